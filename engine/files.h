@@ -1,0 +1,50 @@
+// Files of the asset folder (read-only, "streaming assets") and of the persistent data folder.
+//
+// Relative paths are resolved against the folder the call names; paths that would leave the
+// folder ("..", absolute paths) are refused. Writes go to a temporary file beside the target,
+// are flushed to disk and renamed into place, so a crash leaves the old file or the new one.
+//
+//     engine::Files::configure({.assetFolder = "build/assets", .dataFolder = "/tmp/run"});
+//     auto text = engine::Files::readText(engine::Folder::Assets, "GameIdUserDetails.xml");
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/bytes.h"
+#include "engine/result.h"
+
+namespace engine {
+
+struct FileSettings {
+    std::filesystem::path assetFolder = "assets";  // read-only asset folder
+    std::filesystem::path dataFolder = "data";     // persistent data folder, created when missing
+};
+
+enum class Folder { Assets, Data };
+
+class Files {
+public:
+    static void configure(const FileSettings& settings);
+    static const FileSettings& settings();
+    static std::filesystem::path folder(Folder which);
+
+    // Full path of a name in a folder; fails for names that leave the folder.
+    static Result<std::filesystem::path> resolve(Folder which, std::string_view name);
+
+    static bool exists(Folder which, std::string_view name);
+    static Result<Bytes> readBytes(Folder which, std::string_view name);
+    static Result<std::string> readText(Folder which, std::string_view name);
+    // Lines split at LF, a CR before it removed, no empty line for a final LF.
+    static Result<std::vector<std::string>> readLines(Folder which, std::string_view name);
+
+    // Writing is allowed in the data folder only.
+    static Status writeBytes(std::string_view name, ByteView bytes);
+    static Status writeText(std::string_view name, std::string_view text);
+    static Status writeLines(std::string_view name, const std::vector<std::string>& lines);
+    static Status remove(std::string_view name);
+};
+
+}  // namespace engine

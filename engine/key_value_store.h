@@ -1,0 +1,73 @@
+// The persistent key-value store: integers, floats and strings by key, in one SQLite file.
+//
+// Every write is durable when the call returns. Absent keys read 0, 0.0 or "" (or the fallback
+// given). A key may hold one kind of value at a time; writing another kind replaces it, and reading
+// a key as the wrong kind gives the fallback. Keys come from configuration documents too, so every
+// statement binds its parameters.
+//
+// A file that is corrupt or unreadable at open is renamed aside ("<name>.corrupt-<n>"), the fact is
+// logged, and a fresh store starts in its place.
+//
+// Prefs is the process-wide store the system's code uses; the runtime opens it in the persistent
+// data folder at launch:
+//
+//     engine::Prefs::setInt("consent", 1);
+//     if (engine::Prefs::getInt("consent") == 1) ...
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/result.h"
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    // Opens (or creates) the store file; moves a corrupt file aside first.
+    static Result<std::unique_ptr<KeyValueStore>> open(const std::filesystem::path& file);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    int getInt(std::string_view key, int fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    bool hasKey(std::string_view key) const;
+
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    void deleteKey(std::string_view key);
+    void deleteAll();
+    // Writes are durable already; this is for callers that ask for it explicitly.
+    void save();
+
+private:
+    struct Impl;
+    explicit KeyValueStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The process-wide store. Until open() succeeds, reads give fallbacks and writes are dropped
+// (and logged once).
+class Prefs {
+public:
+    static Status open(const std::filesystem::path& file);
+    static void close();
+
+    static int getInt(std::string_view key, int fallback = 0);
+    static float getFloat(std::string_view key, float fallback = 0.0f);
+    static std::string getString(std::string_view key, std::string_view fallback = {});
+    static bool hasKey(std::string_view key);
+    static void setInt(std::string_view key, int value);
+    static void setFloat(std::string_view key, float value);
+    static void setString(std::string_view key, std::string_view value);
+    static void deleteKey(std::string_view key);
+    static void deleteAll();
+    static void save();
+};
+
+}  // namespace engine
