@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsqlite3-dev libcurl4-openssl-dev libssl-dev ca-certificates
-  libgif-dev libstb-dev libpugixml-dev nlohmann-json3-dev libglm-dev
+  libgif-dev libpng-dev libstb-dev libpugixml-dev nlohmann-json3-dev libglm-dev
   libcpp-httplib-dev
 )
 if [[ "${1:-}" == "--tests" ]]; then

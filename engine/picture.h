@@ -1,0 +1,40 @@
+// Pictures: PNG and JPEG bytes into textures, and textures into PNG bytes.
+//
+// Decoding takes the picture's own size (a texture decoded into takes whatever size the file has)
+// and refuses anything over the limits from the file's header alone, before any pixel memory is
+// taken, so a hostile file that declares a huge size costs nothing. Other formats are refused.
+// Both functions are safe to call from worker threads at the same time.
+//
+//     auto texture = engine::decodePicture(bytes);
+//     if (!texture) { engine::Log::write("picture: " + texture.error()); return; }
+//     auto png = engine::encodePng(**texture);
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/bytes.h"
+#include "engine/result.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+struct PictureLimits {
+    int maxWidth = 4096;                        // pixels
+    int maxHeight = 4096;                       // pixels
+    std::size_t maxPixels = 4096 * 4096;        // width * height; 64 MiB of RGBA at the default
+};
+
+struct PngSettings {
+    // zlib level, 0 (stored, fastest) to 9 (smallest); values outside are clamped. 3 is about twice
+    // as fast as zlib's default 6 on GIF frames and icons, for files some 30 % larger.
+    int compressionLevel = 3;
+};
+
+// Decodes a PNG or JPEG file into an RGBA texture of the picture's size.
+Result<std::shared_ptr<Texture>> decodePicture(ByteView bytes, const PictureLimits& limits = {});
+
+// Encodes a texture as an 8-bit RGBA PNG file; fails for an empty texture.
+Result<Bytes> encodePng(const Texture& texture, const PngSettings& settings = {});
+
+}  // namespace engine
