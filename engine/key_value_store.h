@@ -1,12 +1,18 @@
 // The persistent key-value store: integers, floats and strings by key, in one SQLite file.
 //
-// Every write is durable when the call returns. Absent keys read 0, 0.0 or "" (or the fallback
-// given). A key may hold one kind of value at a time; writing another kind replaces it, and reading
+// Absent keys read 0, 0.0 or "" (or the fallback given). A key may hold one kind of value at a time; writing another kind replaces it, and reading
 // a key as the wrong kind gives the fallback. Keys come from configuration documents too, so every
 // statement binds its parameters.
 //
-// A file that is corrupt or unreadable at open is renamed aside ("<name>.corrupt-<n>"), the fact is
-// logged, and a fresh store starts in its place.
+// Every write is one SQLite transaction in write-ahead-journal mode with full syncing: when the
+// call returns, the value is on disk. A write that fails (disk full) is logged; the caller carries on.
+//
+// A file that is corrupt or unreadable at open (integrity check, schema) is renamed aside to
+// "<name>.corrupt-<n>" with the lowest n whose name is free (its journal goes along as
+// "<name>.corrupt-<n>-wal"), the fact is logged, and a fresh store starts in its place. A file
+// locked by another connection is left alone and open fails.
+//
+// One thread at a time: the store is used from the main thread.
 //
 // Prefs is the process-wide store the system's code uses; the runtime opens it in the persistent
 // data folder at launch:
@@ -42,7 +48,7 @@ public:
     void setString(std::string_view key, std::string_view value);
     void deleteKey(std::string_view key);
     void deleteAll();
-    // Writes are durable already; this is for callers that ask for it explicitly.
+    // Writes are durable already; this folds the journal into the main file for callers that ask.
     void save();
 
 private:
@@ -52,9 +58,10 @@ private:
 };
 
 // The process-wide store. Until open() succeeds, reads give fallbacks and writes are dropped
-// (and logged once).
+// (and logged once). A process-state reset closes it.
 class Prefs {
 public:
+    // Closes the store that is open, if any, then opens `file`.
     static Status open(const std::filesystem::path& file);
     static void close();
 
