@@ -1,8 +1,14 @@
 // Files of the asset folder (read-only, "streaming assets") and of the persistent data folder.
 //
 // Relative paths are resolved against the folder the call names; paths that would leave the
-// folder ("..", absolute paths) are refused. Writes go to a temporary file beside the target,
-// are flushed to disk and renamed into place, so a crash leaves the old file or the new one.
+// folder ("..", absolute paths) are refused, since names come partly from downloaded URLs.
+// Subfolders are allowed ("gif/frame0.png") and created on write. Writes go to a temporary file
+// beside the target, are flushed to disk and renamed into place (and the folder flushed), so a
+// crash leaves the old file or the new one, never a part of either. Texts are the bytes as they
+// are: no encoding is checked or converted.
+//
+// Reads may come from worker threads; configure() belongs to start-up on the main thread. A
+// process-state reset restores the default settings.
 //
 //     engine::Files::configure({.assetFolder = "build/assets", .dataFolder = "/tmp/run"});
 //     auto text = engine::Files::readText(engine::Folder::Assets, "GameIdUserDetails.xml");
@@ -27,8 +33,10 @@ enum class Folder { Assets, Data };
 
 class Files {
 public:
+    // Keeps both folders as absolute paths and creates the data folder when it is missing.
     static void configure(const FileSettings& settings);
     static const FileSettings& settings();
+    // The folder as an absolute path (the "streaming assets" or "persistent data" path).
     static std::filesystem::path folder(Folder which);
 
     // Full path of a name in a folder; fails for names that leave the folder.
@@ -44,6 +52,7 @@ public:
     static Status writeBytes(std::string_view name, ByteView bytes);
     static Status writeText(std::string_view name, std::string_view text);
     static Status writeLines(std::string_view name, const std::vector<std::string>& lines);
+    // Removing a file that is not there succeeds.
     static Status remove(std::string_view name);
 };
 

@@ -1,0 +1,223 @@
+#include "engine/files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/process_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Files;
+using engine::Folder;
+
+class FilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::create_directories(root / "assets" / "sub");
+        std::ofstream(root / "assets" / "GameIdUserDetails.xml") << "<config/>";
+        std::ofstream(root / "assets" / "sub" / "nested.txt") << "deep";
+        std::ofstream(root / "secret.txt") << "outside";
+        engine::ProcessState::resetAll();
+        Files::configure({.assetFolder = root / "assets", .dataFolder = root / "data" / "persistent"});
+    }
+    void TearDown() override {
+        engine::ProcessState::resetAll();
+        fs::remove_all(root);
+    }
+
+    std::vector<std::string> dataFolderEntries() const {
+        std::vector<std::string> names;
+        for (auto& entry : fs::directory_iterator(root / "data" / "persistent")) names.push_back(entry.path().filename());
+        return names;
+    }
+
+    fs::path root;
+};
+
+TEST_F(FilesTest, FoldersAreAbsoluteAndTheDataFolderIsCreated) {
+    EXPECT_TRUE(fs::is_directory(root / "data" / "persistent"));
+    EXPECT_EQ(Files::folder(Folder::Assets), root / "assets");
+    EXPECT_EQ(Files::folder(Folder::Data), root / "data" / "persistent");
+
+    Files::configure({.assetFolder = "relative/assets", .dataFolder = root / "d" / "." / "x" / ".." / "y"});
+    EXPECT_TRUE(Files::folder(Folder::Assets).is_absolute());
+    EXPECT_EQ(Files::folder(Folder::Data), root / "d" / "y");
+    EXPECT_TRUE(fs::is_directory(root / "d" / "y"));
+
+    engine::ProcessState::resetAll();
+    EXPECT_EQ(Files::settings().dataFolder, engine::FileSettings{}.dataFolder);
+}
+
+TEST_F(FilesTest, AssetsAreReadAndNeverWritten) {
+    EXPECT_TRUE(Files::exists(Folder::Assets, "GameIdUserDetails.xml"));
+    EXPECT_TRUE(Files::exists(Folder::Assets, "sub/nested.txt"));
+    EXPECT_FALSE(Files::exists(Folder::Assets, "sub"));  // a folder is not a file
+    EXPECT_FALSE(Files::exists(Folder::Data, "GameIdUserDetails.xml"));
+    EXPECT_EQ(*Files::readText(Folder::Assets, "GameIdUserDetails.xml"), "<config/>");
+    EXPECT_EQ(*Files::readText(Folder::Assets, "sub/nested.txt"), "deep");
+
+    auto missing = Files::readBytes(Folder::Assets, "nope.png");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("nope.png"), std::string::npos);
+    EXPECT_FALSE(Files::readText(Folder::Assets, "sub"));
+
+    // Writing names the data folder only: the same name lands there, the asset stays.
+    ASSERT_TRUE(Files::writeText("GameIdUserDetails.xml", "mine"));
+    EXPECT_EQ(*Files::readText(Folder::Assets, "GameIdUserDetails.xml"), "<config/>");
+    EXPECT_EQ(*Files::readText(Folder::Data, "GameIdUserDetails.xml"), "mine");
+}
+
+TEST_F(FilesTest, BytesAndTextRoundTrip) {
+    engine::Bytes all;
+    for (int i = 0; i < 256; ++i) all.push_back(static_cast<std::uint8_t>(i));
+    ASSERT_TRUE(Files::writeBytes("all.bin", all));
+    EXPECT_EQ(*Files::readBytes(Folder::Data, "all.bin"), all);
+
+    ASSERT_TRUE(Files::writeBytes("empty.bin", {}));
+    EXPECT_TRUE(Files::exists(Folder::Data, "empty.bin"));
+    EXPECT_TRUE(Files::readBytes(Folder::Data, "empty.bin")->empty());
+
+    const std::string text = std::string("line\r\nzero\0byte", 15) + "\xff\xfe";
+    ASSERT_TRUE(Files::writeText("gif/desc.txt", text));  // subfolder created
+    EXPECT_EQ(*Files::readText(Folder::Data, "gif/desc.txt"), text);
+
+    ASSERT_TRUE(Files::writeText("all.bin", "replaced"));
+    EXPECT_EQ(*Files::readText(Folder::Data, "all.bin"), "replaced");
+
+    ASSERT_TRUE(Files::remove("all.bin"));
+    EXPECT_FALSE(Files::exists(Folder::Data, "all.bin"));
+    EXPECT_TRUE(Files::remove("all.bin"));  // already gone
+}
+
+TEST_F(FilesTest, LinesSplitAtLineFeeds) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"\n", {""}},
+        {"a\n\n\nb", {"a", "", "", "b"}},
+        {"a\rb\n", {"a\rb"}},  // a lone CR is text
+        {"a\r", {"a\r"}},
+        {"a\r\r\n", {"a\r"}},  // one CR removed, the one before the LF
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        ASSERT_TRUE(Files::writeText("lines.txt", c.text));
+        EXPECT_EQ(*Files::readLines(Folder::Data, "lines.txt"), c.lines);
+    }
+
+    const std::vector<std::string> lines = {"first", "", "third with spaces "};
+    ASSERT_TRUE(Files::writeLines("out.txt", lines));
+    EXPECT_EQ(*Files::readText(Folder::Data, "out.txt"), "first\n\nthird with spaces \n");
+    EXPECT_EQ(*Files::readLines(Folder::Data, "out.txt"), lines);
+}
+
+// Names come partly from downloaded URLs: none may reach outside its folder.
+TEST_F(FilesTest, NamesThatLeaveTheFolderAreRefused) {
+    fs::create_directories(root / "data" / "persistent2");
+    const std::vector<std::string> names = {
+        "",
+        ".",
+        "..",
+        "../secret.txt",
+        "../../secret.txt",
+        "a/../../secret.txt",
+        "sub/..",
+        "../persistent2/x",
+        "/etc/passwd",
+        (root / "secret.txt").string(),
+        "//secret.txt",
+        std::string("ok.txt\0../../secret.txt", 23),
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        EXPECT_FALSE(Files::resolve(Folder::Data, name));
+        EXPECT_FALSE(Files::resolve(Folder::Assets, name));
+        EXPECT_FALSE(Files::exists(Folder::Assets, name));
+        EXPECT_FALSE(Files::readText(Folder::Assets, name));
+        EXPECT_FALSE(Files::readLines(Folder::Data, name));
+        EXPECT_FALSE(Files::writeText(name, "overwritten"));
+        EXPECT_FALSE(Files::remove(name));
+    }
+    std::ifstream in(root / "secret.txt");
+    std::string secret;
+    in >> secret;
+    EXPECT_EQ(secret, "outside");
+    EXPECT_TRUE(fs::is_empty(root / "data" / "persistent2"));
+
+    // Dots inside names and harmless "./" are fine.
+    EXPECT_EQ(*Files::resolve(Folder::Data, "./a..b.png"), root / "data" / "persistent" / "a..b.png");
+    EXPECT_EQ(*Files::resolve(Folder::Data, "x/./y"), root / "data" / "persistent" / "x" / "y");
+}
+
+TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    ASSERT_TRUE(Files::writeText("keep.txt", "old"));
+    fs::create_directories(root / "data" / "persistent" / "taken");
+    std::ofstream(root / "data" / "persistent" / "taken" / "inside") << "x";
+    EXPECT_FALSE(Files::writeText("taken", "cannot replace a folder"));
+    EXPECT_FALSE(Files::writeText("keep.txt/child", "a file is not a folder"));
+    EXPECT_EQ(*Files::readText(Folder::Data, "keep.txt"), "old");
+    auto names = dataFolderEntries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"keep.txt", "taken"}));
+}
+
+// Readers racing a writer, and a writer killed at any moment, see the old content or the new, whole.
+TEST_F(FilesTest, ReplacingIsAtomic) {
+    const std::string a(1 << 20, 'a');
+    const std::string b(1 << 20, 'b');
+    ASSERT_TRUE(Files::writeText("picture.png", a));
+
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(started[0]);
+        char go = 1;
+        if (write(started[1], &go, 1) != 1) _exit(3);
+        for (int i = 0;; ++i)
+            if (!Files::writeText("picture.png", i % 2 ? a : b)) _exit(2);
+    }
+    close(started[1]);
+    char go = 0;
+    ASSERT_EQ(read(started[0], &go, 1), 1);
+    close(started[0]);
+
+    int changes = 0;
+    char last = 'a';
+    for (int i = 0; i < 300 && changes < 6; ++i) {
+        auto text = Files::readText(Folder::Data, "picture.png");
+        ASSERT_TRUE(text) << text.error();
+        ASSERT_TRUE(*text == a || *text == b) << "size " << text->size();
+        changes += (*text)[0] != last;
+        last = (*text)[0];
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own: " << status;
+    EXPECT_GT(changes, 0);
+
+    auto text = Files::readText(Folder::Data, "picture.png");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(*text == a || *text == b);
+}
+
+}  // namespace
