@@ -185,11 +185,10 @@ bool JsonFields::readInteger(std::string_view key, std::int64_t& out, std::int64
     return true;
 }
 
-int JsonFields::readChoice(std::string_view key, const std::vector<std::string_view>& names) {
-    const nlohmann::json* value = take(key);
-    if (!value) return -1;
-    if (value->is_string()) {
-        const std::string& text = value->get_ref<const std::string&>();
+int JsonFields::matchChoice(const std::string& path, const nlohmann::json& value,
+                            const std::vector<std::string_view>& names) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (names[i] == text) return static_cast<int>(i);
         }
@@ -199,8 +198,30 @@ int JsonFields::readChoice(std::string_view key, const std::vector<std::string_v
         if (i > 0) message += ", ";
         message += names[i];
     }
-    fail(key, message);
+    failAt(path, message);
     return -1;
+}
+
+int JsonFields::readChoice(std::string_view key, const std::vector<std::string_view>& names) {
+    const nlohmann::json* value = take(key);
+    if (!value) return -1;
+    return matchChoice(keyPath(key), *value, names);
+}
+
+bool JsonFields::readChoices(std::string_view key, const std::vector<std::string_view>& names,
+                             std::vector<int>& out) {
+    const nlohmann::json* value = take(key);
+    if (!value) return false;
+    if (!value->is_array()) {
+        fail(key, "expected an array of strings");
+        return false;
+    }
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        int index = matchChoice(keyPath(key) + "[" + std::to_string(i) + "]", (*value)[i], names);
+        if (index < 0) return false;
+        out.push_back(index);
+    }
+    return true;
 }
 
 JsonFields& JsonFields::object(std::string_view key, const std::function<void(JsonFields&)>& read) {

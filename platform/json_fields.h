@@ -89,6 +89,20 @@ public:
         return *this;
     }
 
+    // An array of strings, each one of the names given.
+    template <typename T>
+    JsonFields& choices(std::string_view key, std::vector<T>& out, std::initializer_list<Choice<T>> choices) {
+        std::vector<std::string_view> names;
+        for (const Choice<T>& c : choices) names.push_back(c.name);
+        std::vector<int> indexes;
+        if (readChoices(key, names, indexes)) {
+            std::vector<T> values;
+            for (int index : indexes) values.push_back(choices.begin()[index].value);
+            out = std::move(values);
+        }
+        return *this;
+    }
+
     // A nested object, read by `read` and then checked for unknown keys.
     JsonFields& object(std::string_view key, const std::function<void(JsonFields&)>& read);
     // An array of objects; each element is read by `read` with its index.
@@ -119,6 +133,9 @@ private:
     bool readInteger(std::string_view key, std::int64_t& out, std::int64_t min, std::int64_t max);
     bool readNumber(std::string_view key, double& out, double min, double max);
     int readChoice(std::string_view key, const std::vector<std::string_view>& names);
+    bool readChoices(std::string_view key, const std::vector<std::string_view>& names, std::vector<int>& out);
+    int matchChoice(const std::string& path, const nlohmann::json& value,
+                    const std::vector<std::string_view>& names);
 
     template <typename T>
     static std::int64_t clampToInt64(T value) {

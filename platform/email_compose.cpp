@@ -1,0 +1,67 @@
+#include "platform/email_compose.h"
+
+#include <cstdio>
+
+#include "engine/application.h"
+#include "engine/process_state.h"
+#include "platform/device.h"
+
+#ifndef STUNT_EMAIL_ACTIVITY_CLASS
+#error "STUNT_EMAIL_ACTIVITY_CLASS is set by platform/CMakeLists.txt"
+#endif
+
+namespace platform {
+
+namespace {
+
+std::vector<ComposedEmail>& composedMails() {
+    static std::vector<ComposedEmail> mails;
+    return mails;
+}
+
+const bool registered = engine::ProcessState::add([] { composedMails().clear(); });
+
+// Percent-encodes everything but the unreserved characters, so no text can add a header or a
+// parameter to the link.
+std::string encode(std::string_view text, std::string_view alsoKept = {}) {
+    std::string out;
+    for (unsigned char c : text) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '.' || c == '_' || c == '~' ||
+                          alsoKept.find(static_cast<char>(c)) != std::string_view::npos;
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            char buffer[4];
+            std::snprintf(buffer, sizeof buffer, "%%%02X", c);
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string_view EmailCompose::activityClassName() { return STUNT_EMAIL_ACTIVITY_CLASS; }
+
+EmailCompose* EmailCompose::instance(std::string_view className) {
+    static EmailCompose activity;
+    if (engine::Application::platform() != engine::PlatformKind::Android) return nullptr;
+    if (className != activityClassName()) return nullptr;
+    return &activity;
+}
+
+void EmailCompose::sendEmail(std::string_view productName, std::string_view packageName,
+                             std::string_view version, std::string_view recipient) {
+    std::string subject = std::string(productName) + " " + std::string(version);
+    std::string body = "Package: " + std::string(packageName);
+    ComposedEmail mail{std::string(productName), std::string(packageName), std::string(version),
+                       std::string(recipient),
+                       "mailto:" + encode(recipient, "@") + "?subject=" + encode(subject) + "&body=" + encode(body)};
+    composedMails().push_back(mail);
+    Device::openUrl(mail.link);
+}
+
+const std::vector<ComposedEmail>& EmailCompose::composed() { return composedMails(); }
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/device.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/application.h"
+#include "platform/email_compose.h"
+#include "tests/platform/platform_fixture.h"
+
+namespace {
+
+using platform::Device;
+using platform::DeviceSettings;
+
+class DeviceTest : public platform_tests::PlatformTest {};
+
+TEST_F(DeviceTest, PackageLookUpAnswersForInstalledPackagesOnly) {
+    struct Case {
+        const char* name;
+        engine::PlatformKind platform;
+        const char* activity;
+        const char* package;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"installed", engine::PlatformKind::Android, "a.Main", "com.example.other", true},
+        {"own package", engine::PlatformKind::Android, "a.Main", "com.marquon.stuntcar", true},
+        {"unknown", engine::PlatformKind::Android, "a.Main", "com.example.unknown", false},
+        {"prefix of an installed one", engine::PlatformKind::Android, "a.Main", "com.example", false},
+        {"empty name", engine::PlatformKind::Android, "a.Main", "", false},
+        {"no current activity", engine::PlatformKind::Android, "", "com.example.other", false},
+        {"desktop", engine::PlatformKind::Desktop, "a.Main", "com.example.other", false},
+    };
+    for (const Case& c : cases) {
+        DeviceSettings settings;
+        settings.platform = c.platform;
+        settings.currentActivity = c.activity;
+        settings.installedPackages = {"com.example.other", "com.example.third"};
+        Device::configure(settings);
+        engine::Status status = Device::packageInfo(c.package);
+        EXPECT_EQ(status.ok(), c.installed) << c.name;
+        EXPECT_EQ(status.error().empty(), c.installed) << c.name;
+    }
+}
+
+TEST_F(DeviceTest, ConfigureSetsThePlatformKindAndReachability) {
+    DeviceSettings settings;
+    settings.platform = engine::PlatformKind::Desktop;
+    settings.network = platform::Reachability::ViaCarrierDataNetwork;
+    Device::configure(settings);
+    EXPECT_EQ(engine::Application::platform(), engine::PlatformKind::Desktop);
+    EXPECT_EQ(Device::reachability(), platform::Reachability::ViaCarrierDataNetwork);
+
+    Device::setReachability(platform::Reachability::NotReachable);
+    EXPECT_EQ(Device::reachability(), platform::Reachability::NotReachable);
+}
+
+TEST_F(DeviceTest, LinksAreRecordedAndTracedButNotLaunched) {
+    Device::openUrl("market://details?id=com.example.game");
+    Device::openUrl("market://details?id=");
+    Device::openUrl("https://store.example/store/apps/details?id=x y");
+
+    EXPECT_EQ(Device::linksOpened(), (std::vector<std::string>{"market://details?id=com.example.game",
+                                                               "market://details?id=",
+                                                               "https://store.example/store/apps/details?id=x y"}));
+    EXPECT_EQ(traced("link"), (std::vector<std::string>{"link\tmarket://details?id=com.example.game",
+                                                        "link\tmarket://details?id=",
+                                                        "link\thttps://store.example/store/apps/details?id=x y"}));
+}
+
+TEST_F(DeviceTest, EmailComposeFindsOnlyTheBuildsActivityClassOnAndroid) {
+    EXPECT_NE(platform::EmailCompose::instance(platform::EmailCompose::activityClassName()), nullptr);
+    EXPECT_EQ(platform::EmailCompose::instance("com.example.NoSuchActivity"), nullptr);
+
+    DeviceSettings desktop;
+    desktop.platform = engine::PlatformKind::Desktop;
+    Device::configure(desktop);
+    EXPECT_EQ(platform::EmailCompose::instance(platform::EmailCompose::activityClassName()), nullptr);
+}
+
+TEST_F(DeviceTest, SendEmailRecordsTheMailAndOpensAnEncodedMailtoLink) {
+    auto* mail = platform::EmailCompose::instance(platform::EmailCompose::activityClassName());
+    ASSERT_NE(mail, nullptr);
+    mail->sendEmail("Stunt Car", "com.marquon.stuntcar", "1.0", "help@example.com&cc=x@evil.example");
+
+    ASSERT_EQ(platform::EmailCompose::composed().size(), 1u);
+    const platform::ComposedEmail& sent = platform::EmailCompose::composed()[0];
+    EXPECT_EQ(sent.productName, "Stunt Car");
+    EXPECT_EQ(sent.packageName, "com.marquon.stuntcar");
+    EXPECT_EQ(sent.version, "1.0");
+    EXPECT_EQ(sent.recipient, "help@example.com&cc=x@evil.example");
+    // The recipient cannot add parameters to the link.
+    EXPECT_EQ(sent.link,
+              "mailto:help@example.com%26cc%3Dx@evil.example?subject=Stunt%20Car%201.0"
+              "&body=Package%3A%20com.marquon.stuntcar");
+    EXPECT_EQ(Device::linksOpened(), std::vector<std::string>{sent.link});
+}
+
+}  // namespace
