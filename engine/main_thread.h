@@ -16,6 +16,8 @@ namespace engine {
 class MainThread {
 public:
     static void post(std::function<void()> fn);
+    // The runtime's part: runs the posts and the due real timers, at the start of a frame.
+    static void runPending();
 };
 
 class RealTimer {

@@ -1,0 +1,77 @@
+#include "engine/input.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <map>
+
+#include "engine/check.h"
+#include "engine/process_state.h"
+
+namespace engine {
+
+namespace {
+constexpr int kKeys = int(Key::Count);
+
+struct Buttons {
+    std::bitset<kKeys> keys;
+    std::bitset<Input::kMouseButtons> mouse;
+};
+
+struct InputState {
+    Buttons written;   // as the backend last set it
+    Buttons now;       // this frame
+    Buttons before;    // last frame
+    Vec2 mousePosition{0.0};
+    Vec2 scrollWritten{0.0};
+    Vec2 scroll{0.0};
+    std::map<std::string, double, std::less<>> axes;
+};
+
+InputState& state() {
+    static InputState s;
+    return s;
+}
+
+const bool registered = ProcessState::add([] { state() = InputState{}; });
+
+std::size_t index(Key key) {
+    STUNT_CHECK(key != Key::Count);
+    return std::size_t(key);
+}
+std::size_t buttonIndex(int button) {
+    STUNT_CHECK(button >= 0 && button < Input::kMouseButtons);
+    return std::size_t(button);
+}
+}  // namespace
+
+bool Input::key(Key key) { return state().now.keys[index(key)]; }
+bool Input::keyDown(Key key) { return state().now.keys[index(key)] && !state().before.keys[index(key)]; }
+bool Input::keyUp(Key key) { return !state().now.keys[index(key)] && state().before.keys[index(key)]; }
+bool Input::mouseButton(int b) { return state().now.mouse[buttonIndex(b)]; }
+bool Input::mouseButtonDown(int b) { return state().now.mouse[buttonIndex(b)] && !state().before.mouse[buttonIndex(b)]; }
+bool Input::mouseButtonUp(int b) { return !state().now.mouse[buttonIndex(b)] && state().before.mouse[buttonIndex(b)]; }
+Vec2 Input::mousePosition() { return state().mousePosition; }
+Vec2 Input::mouseScrollDelta() { return state().scroll; }
+
+double Input::axis(std::string_view name) {
+    const auto& axes = state().axes;
+    const auto found = axes.find(name);
+    return found == axes.end() ? 0.0 : found->second;
+}
+
+void Input::setKey(Key key, bool held) { state().written.keys[index(key)] = held; }
+void Input::setMouseButton(int b, bool held) { state().written.mouse[buttonIndex(b)] = held; }
+void Input::setMousePosition(Vec2 position) { state().mousePosition = position; }
+void Input::addScroll(Vec2 delta) { state().scrollWritten += delta; }
+void Input::setAxis(std::string name, double value) { state().axes[std::move(name)] = std::clamp(value, -1.0, 1.0); }
+
+void Input::beginFrame() {
+    auto& s = state();
+    s.before = s.now;
+    s.now = s.written;
+    s.scroll = s.scrollWritten;
+    s.scrollWritten = Vec2(0.0);
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/runtime.h"
+
+#include <algorithm>
+#include <random>
+#include <thread>
+
+#include "engine/application.h"
+#include "engine/background.h"
+#include "engine/check.h"
+#include "engine/frame_clock.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/main_thread.h"
+#include "engine/process_state.h"
+#include "engine/random.h"
+#include "engine/trace.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+Runtime* currentRuntime = nullptr;
+}
+
+RealClock::RealClock() : launch_(std::chrono::steady_clock::now()) {}
+
+void RealClock::advance() {
+    using namespace std::chrono;
+    const int fps = Application::targetFrameRate();
+    if (fps > 0) {
+        const auto frameStart = launch_ + duration_cast<steady_clock::duration>(duration<double>(now_));
+        std::this_thread::sleep_until(frameStart + duration_cast<steady_clock::duration>(duration<double>(1.0 / fps)));
+    }
+    now_ = duration<double>(steady_clock::now() - launch_).count();
+}
+
+Runtime::Runtime(RuntimeSettings settings, std::unique_ptr<Clock> clock, std::unique_ptr<Backend> backend)
+    : settings_(settings),
+      clock_(clock ? std::move(clock) : std::make_unique<VirtualClock>()),
+      backend_(backend ? std::move(backend) : std::make_unique<Backend>()) {
+    STUNT_CHECK(currentRuntime == nullptr);
+    ProcessState::resetAll();
+    currentRuntime = this;
+    Random::seed(settings_.randomSeed ? *settings_.randomSeed : std::random_device{}());
+    FrameClock::get().fixedDeltaTime = settings_.fixedStep;
+    FrameClock::get().realtime = clock_->now();
+    world_ = std::make_unique<World>();
+    logSink_ = Log::addSink([](std::string_view line) { Trace::emit("log", line); });
+}
+
+Runtime::~Runtime() {
+    Log::removeSink(logSink_);
+    world_.reset();
+    currentRuntime = nullptr;
+}
+
+Runtime* Runtime::current() { return currentRuntime; }
+
+void Runtime::start(int buildIndex) { world_->loadNow(buildIndex, LoadMode::Single); }
+
+void Runtime::addFixedStepHook(std::function<void(double)> hook) { fixedStepHooks_.push_back(std::move(hook)); }
+
+void Runtime::step() {
+    FrameClock& frame = FrameClock::get();
+    // Headless: background work started last frame finishes before this frame's time is taken.
+    if (clock_->isVirtual() && Background::inFlight() > 0) Background::waitIdle(settings_.backgroundWaitCap);
+    const double before = clock_->now();
+    clock_->advance();
+    frame.realtime = clock_->now();
+    const double elapsed = std::min(frame.realtime - before, settings_.maxDeltaTime);
+
+    MainThread::runPending();
+    if (Application::isCovered()) {
+        // Another screen is in front: no game frame; the frame's times stay at zero.
+        frame.deltaTime = frame.unscaledDeltaTime = 0.0;
+        return;
+    }
+
+    ++frame.frameCount;
+    frame.unscaledDeltaTime = elapsed;
+    frame.deltaTime = elapsed * frame.timeScale;
+    frame.unscaledTime += frame.unscaledDeltaTime;
+    frame.time += frame.deltaTime;
+
+    backend_->pollInput();
+    Input::beginFrame();
+    world_->runStarts();
+    runFixedSteps();
+    world_->runStarts();
+    world_->runUpdates();
+    world_->resumeRoutines();
+    world_->runScheduled();
+    world_->runLateUpdates();
+    world_->runGui();
+    backend_->render();
+    world_->resumeEndOfFrameRoutines();
+    world_->destroyPending();
+    world_->applySceneChanges();
+}
+
+void Runtime::runFixedSteps() {
+    FrameClock& frame = FrameClock::get();
+    fixedAccumulator_ += frame.deltaTime;
+    const double frameDelta = frame.deltaTime;
+    int steps = 0;
+    // A small tolerance so that 0.02 s frames of accumulated rounding still step every frame.
+    while (fixedAccumulator_ + 1e-9 >= settings_.fixedStep && steps < settings_.maxFixedStepsPerFrame) {
+        fixedAccumulator_ -= settings_.fixedStep;
+        ++steps;
+        // Inside a physics step, deltaTime is the fixed step, as behaviours expect there.
+        frame.deltaTime = settings_.fixedStep;
+        world_->runFixedUpdates();
+        for (auto& hook : fixedStepHooks_) hook(settings_.fixedStep);
+    }
+    if (steps == settings_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, settings_.fixedStep);
+    frame.deltaTime = frameDelta;
+}
+
+}  // namespace engine

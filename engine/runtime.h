@@ -1,0 +1,125 @@
+// Runtime: the frame loop. It owns the world (objects, scenes, routines) and drives one frame per
+// step() through a clock and a backend.
+//
+// One frame, in order:
+//   1. the clock advances; main-thread posts and due real timers run (also while covered)
+//   2. while the application is covered, nothing else happens
+//   3. input is read; pending starts run
+//   4. fixed physics steps, one per 0.02 s of scaled time: fixedUpdate, then the physics hooks
+//      (which step the simulation and dispatch trigger and collision events)
+//   5. pending starts (for behaviours switched on during the physics steps); update
+//   6. routines resumed; scheduled calls
+//   7. late update; GUI passes; rendering
+//   8. end-of-frame routines; objects destroyed during the frame go; scene loads and unloads
+//
+// Headless runs use a VirtualClock that advances a fixed step per frame, so runs are exact and
+// repeatable; while background work is in flight the headless runtime holds the clock (up to a
+// real-time cap per frame) so that results arrive in the same frame every run.
+//
+//     engine::Runtime runtime({}, std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+//     engine::SceneManager::addToBuild(0, "Demo", buildDemo);
+//     runtime.start(0);
+//     while (!engine::Application::quitRequested()) runtime.step();
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+struct RuntimeSettings {
+    double fixedStep = 0.02;            // physics step, scaled seconds
+    double maxDeltaTime = 1.0 / 3.0;    // longest frame the game sees, seconds (after a stall)
+    int maxFixedStepsPerFrame = 17;     // physics steps one frame may run (0.333 s / 0.02 s)
+    double backgroundWaitCap = 5.0;     // headless: longest real wait per frame for background work
+    std::optional<std::uint32_t> randomSeed;  // none: seeded from the operating system
+};
+
+// The source of frame times.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds since launch at the start of the current frame.
+    virtual double now() const = 0;
+    // Moves to the start of the next frame (virtual: one step; real: waits for the frame rate).
+    virtual void advance() = 0;
+    // Whether frames follow a virtual clock, which must not run ahead of background work.
+    virtual bool isVirtual() const = 0;
+};
+
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(double step = 1.0 / 60.0) : step_(step) {}
+    double now() const override { return double(frames_) * step_; }
+    void advance() override { ++frames_; }
+    bool isVirtual() const override { return true; }
+
+private:
+    double step_;
+    std::int64_t frames_ = 0;
+};
+
+// Wall-clock time, paced to Application::targetFrameRate().
+class RealClock : public Clock {
+public:
+    RealClock();
+    double now() const override { return now_; }
+    void advance() override;
+    bool isVirtual() const override { return false; }
+
+private:
+    std::chrono::steady_clock::time_point launch_;
+    double now_ = 0.0;
+};
+
+// Window, renderer and input of one way of running (windowed or headless).
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Writes this frame's input through the Input set* functions.
+    virtual void pollInput() {}
+    virtual void render() {}
+};
+
+class Runtime {
+public:
+    // Resets the process state (a fresh launch). A null clock means a VirtualClock of 1/60 s,
+    // a null backend draws nothing and reads no input.
+    explicit Runtime(RuntimeSettings settings = {}, std::unique_ptr<Clock> clock = nullptr,
+                     std::unique_ptr<Backend> backend = nullptr);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* current();
+
+    // Loads the first scene at once (before the first frame).
+    void start(int buildIndex);
+    // Runs one frame.
+    void step();
+
+    // Called once per fixed step after fixedUpdate, with the step in seconds (the physics world).
+    void addFixedStepHook(std::function<void(double step)> hook);
+
+    const RuntimeSettings& settings() const { return settings_; }
+    Clock& clock() { return *clock_; }
+
+private:
+    void runFixedSteps();
+
+    RuntimeSettings settings_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<World> world_;
+    std::vector<std::function<void(double)>> fixedStepHooks_;
+    double fixedAccumulator_ = 0.0;
+    int logSink_ = 0;
+};
+
+}  // namespace engine

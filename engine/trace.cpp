@@ -1,0 +1,33 @@
+#include "engine/trace.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/process_state.h"
+#include "engine/time.h"
+
+namespace engine {
+
+namespace {
+Trace::Listener& listener() {
+    static Trace::Listener current;
+    return current;
+}
+const bool registered = ProcessState::add([] { listener() = nullptr; });
+}  // namespace
+
+void Trace::emit(std::string_view kind, std::string_view text) {
+    if (listener()) listener()(Time::realtimeSinceStartup(), kind, text);
+}
+
+void Trace::setListener(Listener newListener) { listener() = std::move(newListener); }
+
+std::string Trace::format(double seconds, std::string_view kind, std::string_view text) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%.3f", seconds);
+    std::string line = stamp;
+    line.append("\t").append(kind).append("\t").append(text);
+    return line;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// Transform: where an object is. Local position, rotation and scale are relative to the parent;
+// the world values are derived through the parent chain on every call (no caches to go stale).
+#pragma once
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Object;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(&owner) {}
+
+    Object& object() const { return *owner_; }
+    Transform* parent() const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 position) { localPosition_ = position; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat rotation) { localRotation_ = glm::normalize(rotation); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 scale) { localScale_ = scale; }
+    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+
+    Vec3 position() const;
+    void setPosition(Vec3 position);
+    Quat rotation() const;
+    void setRotation(Quat rotation);
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+    // Product of the scales up the chain (exact only without rotated, non-uniform parents).
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    // Moves by `offset`, given in this transform's own axes (Self) or in world axes.
+    void translate(Vec3 offset, Space space = Space::Self);
+    // Turns by Euler angles in degrees about its own axes (Self) or the world axes.
+    void rotate(Vec3 degrees, Space space = Space::Self);
+
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+private:
+    Object* owner_;
+    Vec3 localPosition_{0.0};
+    Quat localRotation_ = identityRotation();
+    Vec3 localScale_{1.0};
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// Scheduled calls: delays and periods in scaled time, cancelling, running while the object is
+// off, ending when it is destroyed.
+#include <gtest/gtest.h>
+
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "tests/support/headless_test.h"
+
+namespace {
+
+using testing_support::HeadlessTest;
+
+class ScheduledCallTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        engine::SceneManager::addToBuild(0, "Main", [this](engine::Scene&) {
+            host = engine::createObject("host")->addComponent<engine::Behaviour>();
+        });
+        runtime().start(0);
+    }
+    engine::Behaviour* host = nullptr;
+    int fired = 0;
+};
+
+TEST_F(ScheduledCallTest, FiresOnceAfterItsDelayInScaledTime) {
+    host->invoke("loadnextscene", 1.0, [this] { ++fired; });
+    EXPECT_TRUE(host->isInvoking("loadnextscene"));
+    engine::Time::setTimeScale(0.0);
+    stepReal(2.0);
+    EXPECT_EQ(fired, 0);
+    engine::Time::setTimeScale(1.0);
+    stepScaled(0.95);
+    EXPECT_EQ(fired, 0);
+    stepScaled(0.1);
+    EXPECT_EQ(fired, 1);
+    stepScaled(2.0);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(host->isInvoking("loadnextscene"));
+}
+
+TEST_F(ScheduledCallTest, RepeatsWithItsPeriodUntilCancelled) {
+    host->invokeRepeating("tick", 0.5, 0.25, [this] { ++fired; });
+    stepScaled(1.0);  // 0.5, 0.75, 1.0
+    EXPECT_EQ(fired, 3);
+    host->cancelInvoke("tick");
+    stepScaled(1.0);
+    EXPECT_EQ(fired, 3);
+}
+
+TEST_F(ScheduledCallTest, FiresWhileTheObjectIsOffAndNotAfterItIsDestroyed) {
+    host->invoke("a", 0.5, [this] { ++fired; });
+    host->invoke("b", 1.5, [this] { ++fired; });
+    host->object().setActive(false);
+    stepScaled(1.0);
+    EXPECT_EQ(fired, 1);
+    engine::destroy(&host->object());
+    stepScaled(1.0);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ScheduledCallTest, CancelByNameLeavesOthersAndCancelAllStopsEverything) {
+    host->invoke("a", 0.1, [this] { fired += 1; });
+    host->invoke("b", 0.1, [this] { fired += 10; });
+    host->invoke("c", 0.1, [this] { fired += 100; });
+    host->cancelInvoke("a");
+    stepScaled(0.2);
+    EXPECT_EQ(fired, 110);
+    host->invoke("d", 0.1, [this] { fired += 1000; });
+    host->cancelInvoke();
+    EXPECT_FALSE(host->isInvoking());
+    stepScaled(0.2);
+    EXPECT_EQ(fired, 110);
+}
+
+}  // namespace

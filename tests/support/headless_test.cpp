@@ -1,0 +1,81 @@
+#include "tests/support/headless_test.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/trace.h"
+
+namespace testing_support {
+
+namespace {
+constexpr std::uint32_t kTestSeed = 12345;
+
+engine::RuntimeSettings testSettings() {
+    engine::RuntimeSettings settings;
+    settings.randomSeed = kTestSeed;
+    return settings;
+}
+}  // namespace
+
+void HeadlessTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dataFolder_ = std::filesystem::temp_directory_path() /
+                  ("stunt-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                   std::to_string(::getpid()));
+    std::filesystem::remove_all(dataFolder_);
+    std::filesystem::create_directories(dataFolder_);
+    restartRuntime(testSettings());
+}
+
+void HeadlessTest::restartRuntime(engine::RuntimeSettings settings) {
+    runtime_.reset();
+    runtime_ = std::make_unique<engine::Runtime>(settings);
+    engine::Log::clearCaptured();
+    engine::Log::setCapturing(true);
+    trace_.clear();
+    engine::Trace::setListener([this](double seconds, std::string_view kind, std::string_view text) {
+        trace_.push_back(engine::Trace::format(seconds, kind, text));
+    });
+}
+
+void HeadlessTest::TearDown() {
+    runtime_.reset();
+    engine::Trace::setListener(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder_, ignored);
+}
+
+void HeadlessTest::stepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) runtime_->step();
+}
+
+void HeadlessTest::stepScaled(double seconds) {
+    const double until = engine::Time::time() + seconds - 1e-9;
+    // A cap in real time keeps a test at time scale 0 from spinning forever.
+    const double cap = engine::Time::realtimeSinceStartup() + 3600.0;
+    while (engine::Time::time() < until && engine::Time::realtimeSinceStartup() < cap) runtime_->step();
+}
+
+void HeadlessTest::stepReal(double seconds) {
+    const double until = engine::Time::realtimeSinceStartup() + seconds - 1e-9;
+    while (engine::Time::realtimeSinceStartup() < until) runtime_->step();
+}
+
+bool HeadlessTest::stepUntil(const std::function<bool()>& condition, double capSeconds) {
+    const double cap = engine::Time::realtimeSinceStartup() + capSeconds;
+    while (!condition()) {
+        if (engine::Time::realtimeSinceStartup() >= cap) return false;
+        runtime_->step();
+    }
+    return true;
+}
+
+const std::vector<std::string>& HeadlessTest::logLines() const { return engine::Log::captured(); }
+
+bool HeadlessTest::logged(std::string_view line) const {
+    const auto& lines = logLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+}  // namespace testing_support

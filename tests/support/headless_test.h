@@ -1,0 +1,57 @@
+// HeadlessTest: a test fixture that makes each test a fresh launch of the program.
+//
+// Before each test: process state reset, an empty temporary persistent data folder, the store
+// opened there, random numbers seeded, the platform log captured, and a headless runtime on a
+// virtual clock of 1/60 s per frame. Tests then build scenes and step frames:
+//
+//     TEST_F(BootTest, MovesOnAfterThreeSeconds) {
+//         engine::SceneManager::addToBuild(0, "Boot", buildBoot);
+//         runtime().start(0);
+//         stepScaled(3.0);
+//         EXPECT_TRUE(logged("No Ad File Found"));
+//     }
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime.h"
+
+namespace testing_support {
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    engine::Runtime& runtime() { return *runtime_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+    void stepFrames(int frames);
+    // Steps until this much scaled (game) time or real time has passed.
+    void stepScaled(double seconds);
+    void stepReal(double seconds);
+    // Steps until the condition holds or `capSeconds` of real time pass; returns whether it held.
+    bool stepUntil(const std::function<bool()>& condition, double capSeconds = 60.0);
+
+    const std::vector<std::string>& logLines() const;
+    bool logged(std::string_view line) const;
+    // Trace lines ("<seconds>\t<kind>\t<text>") since the test began.
+    const std::vector<std::string>& traceLines() const { return trace_; }
+
+    // Replaces the runtime (for tests that need other settings); process state is reset again.
+    void restartRuntime(engine::RuntimeSettings settings);
+
+private:
+    std::filesystem::path dataFolder_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::vector<std::string> trace_;
+};
+
+}  // namespace testing_support
