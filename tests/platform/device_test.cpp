@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
 #include "engine/application.h"
 #include "platform/email_compose.h"
 #include "tests/platform/platform_fixture.h"
@@ -65,6 +71,67 @@ TEST_F(DeviceTest, LinksAreRecordedAndTracedButNotLaunched) {
     EXPECT_EQ(traced("link"), (std::vector<std::string>{"link\tmarket://details?id=com.example.game",
                                                         "link\tmarket://details?id=",
                                                         "link\thttps://store.example/store/apps/details?id=x y"}));
+}
+
+// A stand-in opener on PATH writes its argument count and first argument as one line.
+class BrowserLaunchTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        bin_ = dataFolder() / "bin";
+        std::filesystem::create_directories(bin_);
+        {
+            std::ofstream script(bin_ / "xdg-open");
+            script << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << (dataFolder() / "opened").string() << "'\n";
+        }
+        std::filesystem::permissions(bin_ / "xdg-open", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath_ = path ? path : "";
+        setenv("PATH", bin_.c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath_.c_str(), 1);
+        DeviceTest::TearDown();
+    }
+
+    // Lines the opener wrote, sorted, once `count` of them are there (or after a few seconds).
+    std::vector<std::string> opened(std::size_t count) const {
+        std::vector<std::string> lines;
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            lines.clear();
+            std::ifstream in(dataFolder() / "opened");
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            if (lines.size() >= count) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
+    std::filesystem::path bin_;
+    std::string savedPath_;
+};
+
+TEST_F(BrowserLaunchTest, OnlyWebAndStoreLinksAreLaunchedEachAsOneArgument) {
+    DeviceSettings settings;
+    settings.launchBrowser = true;
+    Device::configure(settings);
+    Device::openUrl("file:///etc/passwd");
+    Device::openUrl("javascript:alert(1)");
+    Device::openUrl("-h");
+    Device::openUrl("https://example.com/a b;touch injected");
+    Device::openUrl("market://details?id=com.example.game");
+
+    EXPECT_EQ(opened(2), (std::vector<std::string>{"1|https://example.com/a b;touch injected",
+                                                   "1|market://details?id=com.example.game"}));
+    EXPECT_EQ(Device::linksOpened().size(), 5u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "injected"));
+}
+
+TEST_F(BrowserLaunchTest, NothingIsLaunchedUnlessTheSettingSaysSo) {
+    Device::openUrl("https://example.com/");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(dataFolder() / "opened"));
 }
 
 TEST_F(DeviceTest, EmailComposeFindsOnlyTheBuildsActivityClassOnAndroid) {
