@@ -72,13 +72,14 @@ private:
     friend class World;
     void enabledChanged() override;
 
-    unsigned frameHooks_ = 0;
-    std::array<int, 4> hookSlots_{-1, -1, -1, -1};  // positions in the world's per-hook lists
+    // First, beside the vtable pointer: the frame loop reads it for every behaviour it passes.
     bool live_ = false;          // frame hooks run: started, enabled, object active, not destroyed
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
     bool startQueued_ = false;
+    unsigned frameHooks_ = 0;
+    std::array<int, 4> hookSlots_{-1, -1, -1, -1};  // positions in the world's per-hook lists
 };
 
 // Bits of Behaviour::frameHooks().

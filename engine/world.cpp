@@ -302,20 +302,22 @@ void World::runStarts() {
     }
 }
 
-void World::runHook(int list, void (Behaviour::*hook)()) {
+// The hook is a template argument so each pass compiles to a plain virtual call.
+template <void (Behaviour::*Hook)()>
+void World::runHook(int list) {
     auto& entries = hookLists_[list];
     // Behaviours added during the pass are not started yet, so a fixed count is enough.
     const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = entries[i];
-        if (behaviour && behaviour->live_) (behaviour->*hook)();
+        if (behaviour && behaviour->live_) (behaviour->*Hook)();
     }
 }
 
-void World::runFixedUpdates() { runHook(kFixedList, &Behaviour::fixedUpdate); }
-void World::runUpdates() { runHook(kUpdateList, &Behaviour::update); }
-void World::runLateUpdates() { runHook(kLateList, &Behaviour::lateUpdate); }
-void World::runGui() { runHook(kGuiList, &Behaviour::onGui); }
+void World::runFixedUpdates() { runHook<&Behaviour::fixedUpdate>(kFixedList); }
+void World::runUpdates() { runHook<&Behaviour::update>(kUpdateList); }
+void World::runLateUpdates() { runHook<&Behaviour::lateUpdate>(kLateList); }
+void World::runGui() { runHook<&Behaviour::onGui>(kGuiList); }
 
 void World::broadcastPause(bool paused) {
     for (Object* object : activeObjects()) {

@@ -107,7 +107,8 @@ private:
     void queueStart(Behaviour& behaviour);
     void applyHierarchy(Object& object, bool parentActive);
     void refreshLive(Behaviour& behaviour);
-    void runHook(int list, void (Behaviour::*hook)());
+    template <void (Behaviour::*Hook)()>
+    void runHook(int list);
     void compactHookLists();
     void destroyNow(Object& object);
     void destroySubtree(Object& object);
