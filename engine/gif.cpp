@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 #include <string>
+
+#include "engine/background.h"
 
 namespace engine {
 namespace {
@@ -239,6 +242,21 @@ Result<GifAnimation> decodeGif(ByteView bytes, const GifLimits& limits) {
     GifHandle gif(DGifOpen(&input, readFromMemory, &error));
     if (!gif) return fail("GIF unreadable: " + gifError(error));
     return Decoder(gif.get(), limits).run();
+}
+
+std::shared_ptr<GifDecodeJob> decodeGifAsync(Bytes bytes, GifLimits limits) {
+    auto job = std::make_shared<GifDecodeJob>();
+    auto work = [job, bytes = std::move(bytes), limits] {
+        // The budget keeps allocations bounded, but a worker must not die of a failed one.
+        try {
+            job->result_ = decodeGif(bytes, limits);
+        } catch (const std::bad_alloc&) {
+            job->result_ = Result<GifAnimation>(fail("GIF decoding ran out of memory"));
+        }
+    };
+    auto finish = [job] { job->done_.store(true, std::memory_order_release); };
+    Background::submit(std::move(work), std::move(finish));
+    return job;
 }
 
 const Result<GifAnimation>& GifDecodeJob::result() const {

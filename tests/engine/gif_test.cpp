@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/behaviour.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "tests/support/headless_test.h"
+
 namespace {
 
 using engine::Bytes;
@@ -444,6 +451,71 @@ TEST(Gif, FileWithoutFramesIsRefused) {
     auto gif = engine::decodeGif(buildGif(spec));
     ASSERT_FALSE(gif.ok());
     EXPECT_NE(gif.error().find("no frames"), std::string::npos) << gif.error();
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::HeadlessTest;
+
+class GifPlayer : public engine::Behaviour {
+public:
+    std::shared_ptr<engine::GifDecodeJob> job;
+    std::vector<std::string> events;
+
+    engine::Routine load(Bytes bytes) {
+        job = engine::decodeGifAsync(std::move(bytes));
+        events.push_back("started in frame " + std::to_string(engine::Time::frameCount()));
+        co_await job;
+        events.push_back("done in frame " + std::to_string(engine::Time::frameCount()));
+    }
+};
+
+class GifAsyncTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        engine::SceneManager::addToBuild(0, "Main", [this](engine::Scene&) {
+            player = engine::createObject("player")->addComponent<GifPlayer>();
+        });
+        runtime().start(0);
+    }
+    GifPlayer* player = nullptr;
+};
+
+TEST_F(GifAsyncTest, RoutineAwaitsTheDecodeWhichLandsInTheNextFrame) {
+    GifSpec spec = canvas(3, 2);
+    spec.frames = {solid(3, 2, R), solid(3, 2, G)};
+    spec.loopCount = 0;
+    player->startRoutine(player->load(buildGif(spec)));
+    ASSERT_TRUE(player->job);
+    EXPECT_FALSE(player->job->isDone());  // handed over on the main thread only, in a later frame
+    stepFrames(1);
+    ASSERT_TRUE(player->job->isDone());
+    const auto& result = player->job->result();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->frames.size(), 2u);
+    EXPECT_EQ(result->loopCount, 0);
+    const std::int64_t started = engine::Time::frameCount() - 1;
+    stepFrames(1);
+    EXPECT_EQ(player->events, (std::vector<std::string>{"started in frame " + std::to_string(started),
+                                                        "done in frame " + std::to_string(started + 1)}));
+}
+
+TEST_F(GifAsyncTest, RefusedFileGivesAnErrorResult) {
+    auto job = engine::decodeGifAsync(Bytes{'G', 'I', 'F', '8', '9', 'a'});
+    ASSERT_TRUE(stepUntil([&] { return job->isDone(); }));
+    EXPECT_FALSE(job->result().ok());
+    EXPECT_FALSE(job->result().error().empty());
+}
+
+TEST_F(GifAsyncTest, ResultBeforeDoneIsAProgrammerError) {
+    GifSpec spec = canvas(1, 1);
+    spec.frames = {solid(1, 1, R)};
+    auto job = engine::decodeGifAsync(buildGif(spec));
+    EXPECT_THROW((void)job->result(), std::logic_error);
+    ASSERT_TRUE(stepUntil([&] { return job->isDone(); }));
 }
 
 }  // namespace
