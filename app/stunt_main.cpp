@@ -1,6 +1,7 @@
 // The game executable. For now it runs the engine's demo scene headless and prints its trace:
 //
 //     stunt --headless --seconds 5 --data /tmp/stunt-data
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 
 #include "app/demo_scene.h"
 #include "engine/application.h"
+#include "engine/files.h"
+#include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/trace.h"
@@ -20,14 +23,24 @@ struct Options {
     bool headless = false;
     double seconds = 10.0;
     std::filesystem::path dataFolder = "data";
+    std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
 };
+
+// The build puts the asset folder beside the folder of the executable (build/<kind>/assets).
+std::filesystem::path defaultAssetFolder(const char* argv0) {
+    std::error_code error;
+    auto executable = std::filesystem::canonical("/proc/self/exe", error);
+    if (error) executable = std::filesystem::absolute(argv0);
+    return executable.parent_path().parent_path() / "assets";
+}
 
 void printUsage() {
     std::puts(
-        "usage: stunt [--headless] [--seconds S] [--data DIR]\n"
-        "  --headless   run without a window on a virtual clock and print the trace\n"
-        "  --seconds S  run S seconds of virtual time, then quit (default 10)\n"
-        "  --data DIR   persistent data folder (default ./data)");
+        "usage: stunt [--headless] [--seconds S] [--data DIR] [--assets DIR]\n"
+        "  --headless    run without a window on a virtual clock and print the trace\n"
+        "  --seconds S   run S seconds of virtual time, then quit (default 10)\n"
+        "  --data DIR    persistent data folder (default ./data)\n"
+        "  --assets DIR  asset folder (default: the build's asset folder)");
 }
 
 bool parseSeconds(std::string_view text, double& seconds) {
@@ -49,6 +62,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             }
         } else if (arg == "--data" && hasValue) {
             options.dataFolder = argv[++i];
+        } else if (arg == "--assets" && hasValue) {
+            options.assetFolder = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -71,9 +86,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stunt: no window yet, running headless\n");
     }
 
+    if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
+
     engine::RuntimeSettings settings;
     settings.randomSeed = 1;  // headless runs repeat exactly
     engine::Runtime runtime(settings);
+    engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
+    if (const engine::Status opened = engine::Prefs::open(options.dataFolder / engine::kPrefsFileName); !opened) {
+        std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
+        return 1;
+    }
     engine::Trace::setListener([](double seconds, std::string_view kind, std::string_view text) {
         const std::string line = engine::Trace::format(seconds, kind, text);
         std::fwrite(line.data(), 1, line.size(), stdout);
@@ -85,5 +107,6 @@ int main(int argc, char** argv) {
     while (!engine::Application::quitRequested() && engine::Time::realtimeSinceStartup() < options.seconds)
         runtime.step();
     std::fflush(stdout);
+    engine::Prefs::close();
     return 0;
 }

@@ -57,6 +57,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// File name of the process-wide store inside the persistent data folder.
+inline constexpr const char* kPrefsFileName = "prefs.db";
+
 // The process-wide store. Until open() succeeds, reads give fallbacks and writes are dropped
 // (and logged once). A process-state reset closes it.
 class Prefs {

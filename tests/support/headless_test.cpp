@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
+#include "engine/files.h"
+#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/trace.h"
@@ -20,17 +24,22 @@ engine::RuntimeSettings testSettings() {
 
 void HeadlessTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataFolder_ = std::filesystem::temp_directory_path() /
-                  ("stunt-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                   std::to_string(::getpid()));
-    std::filesystem::remove_all(dataFolder_);
+    root_ = std::filesystem::temp_directory_path() / ("stunt-test-" + std::string(info->test_suite_name()) + "-" +
+                                                      info->name() + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    dataFolder_ = root_ / "data";
+    assetFolder_ = root_ / "assets";
     std::filesystem::create_directories(dataFolder_);
+    std::filesystem::create_directories(assetFolder_);
     restartRuntime(testSettings());
 }
 
 void HeadlessTest::restartRuntime(engine::RuntimeSettings settings) {
     runtime_.reset();
     runtime_ = std::make_unique<engine::Runtime>(settings);
+    engine::Files::configure({.assetFolder = assetFolder_, .dataFolder = dataFolder_});
+    const engine::Status opened = engine::Prefs::open(dataFolder_ / engine::kPrefsFileName);
+    ASSERT_TRUE(opened) << opened.error();
     engine::Log::clearCaptured();
     engine::Log::setCapturing(true);
     trace_.clear();
@@ -41,9 +50,10 @@ void HeadlessTest::restartRuntime(engine::RuntimeSettings settings) {
 
 void HeadlessTest::TearDown() {
     runtime_.reset();
+    engine::Prefs::close();
     engine::Trace::setListener(nullptr);
     std::error_code ignored;
-    std::filesystem::remove_all(dataFolder_, ignored);
+    std::filesystem::remove_all(root_, ignored);
 }
 
 void HeadlessTest::stepFrames(int frames) {

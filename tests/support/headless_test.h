@@ -1,7 +1,7 @@
 // HeadlessTest: a test fixture that makes each test a fresh launch of the program.
 //
-// Before each test: process state reset, an empty temporary persistent data folder, the store
-// opened there, random numbers seeded, the platform log captured, and a headless runtime on a
+// Before each test: process state reset, empty temporary persistent data and asset folders, the
+// store opened in the data folder, random numbers seeded, the platform log captured, and a headless runtime on a
 // virtual clock of 1/60 s per frame. Tests then build scenes and step frames:
 //
 //     TEST_F(BootTest, MovesOnAfterThreeSeconds) {
@@ -32,6 +32,7 @@ protected:
 
     engine::Runtime& runtime() { return *runtime_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    const std::filesystem::path& assetFolder() const { return assetFolder_; }
 
     void stepFrames(int frames);
     // Steps until this much scaled (game) time or real time has passed.
@@ -49,7 +50,9 @@ protected:
     void restartRuntime(engine::RuntimeSettings settings);
 
 private:
+    std::filesystem::path root_;
     std::filesystem::path dataFolder_;
+    std::filesystem::path assetFolder_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::vector<std::string> trace_;
 };
