@@ -7,3 +7,7 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DSTUNT_SANITIZE=ON -DSTUNT_WE
 cmake --build build/test --parallel "$(nproc)"
 cd build/test
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+
+# Then every fuzz target for a few seconds (clang, libFuzzer).
+cd ../..
+scripts/fuzz.sh
