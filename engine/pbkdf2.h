@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// Derives `length` bytes from the pass phrase's bytes and the salt.
+// Derives `length` bytes from the pass phrase's bytes and the salt. iterations must be at least
+// 1 (a programmer error otherwise).
 Bytes pbkdf2HmacSha1(std::string_view passPhrase, ByteView salt, int iterations, std::size_t length);
 
 }  // namespace engine

@@ -24,12 +24,14 @@ public:
 
     explicit Rijndael256(std::span<const std::uint8_t, kKeySize> key);
 
+    // One 32-byte block; in and out may be the same buffer.
     void encryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
     void decryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
 
 private:
     static constexpr int kRounds = 14;
-    // Round keys as 32-bit words (8 words per round key), for encryption and decryption.
+    // Round keys as 32-bit column words (8 per round key, byte 0 of a column in the low bits);
+    // the decryption keys are those of the equivalent inverse cipher.
     std::array<std::uint32_t, (kRounds + 1) * 8> encryptKeys_{};
     std::array<std::uint32_t, (kRounds + 1) * 8> decryptKeys_{};
 };

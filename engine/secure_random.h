@@ -6,6 +6,7 @@
 
 namespace engine {
 
+// A generator that cannot deliver is a broken installation, not an input error: STUNT_CHECK.
 Bytes secureRandomBytes(std::size_t count);
 
 }  // namespace engine
