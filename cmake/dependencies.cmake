@@ -10,3 +10,4 @@ find_package(pugixml REQUIRED)
 find_package(nlohmann_json REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(GLM REQUIRED IMPORTED_TARGET glm)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)  # loopback servers of tests and the demo

@@ -1,0 +1,275 @@
+#include "engine/web_request.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/files.h"
+#include "engine/process_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using engine::WebRequest;
+using engine::WebRequestSettings;
+
+constexpr std::size_t kLimit = 64 * 1024;  // body limit the tests run with
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A loopback server with one route per way a transfer can go.
+class TestServer {
+public:
+    TestServer() {
+        server_.Get("/good", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello world", "text/plain");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("nothing here", "text/plain");
+        });
+        server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(2 * kLimit, 'h'), "application/octet-stream");
+        });
+        // No length announced: the limit must hold while the body streams in.
+        server_.Get("/huge-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= 4 * kLimit) {
+                    sink.done();
+                    return true;
+                }
+                std::string chunk(4096, 'c');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        // A few bytes, then nothing, until the client gives up.
+        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+                sink.write("partial", 7);
+                while (!stopping_ && sink.is_writable()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                clientGone_ = !stopping_;
+                return false;
+            });
+        });
+        // One byte every 100 ms: slow, but above a limit of 1 byte per second.
+        server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= 15 || stopping_) {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return sink.write("t", 1);
+            });
+        });
+        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/good"); });
+        server_.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        server_.Get("/redirect-loop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/redirect-loop");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~TestServer() {
+        stopping_ = true;
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    bool clientGone() const { return clientGone_; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> clientGone_{false};
+};
+
+class WebRequestTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("no_proxy", "*", 1);  // loopback only, whatever the environment says
+        std::string pattern = (fs::temp_directory_path() / "web-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::create_directories(root / "assets");
+        std::ofstream(root / "assets" / "GameIdLoadText.txt") << "word one\nword two\n";
+        std::ofstream(root / "outside.txt") << "not yours";
+        engine::ProcessState::resetAll();
+        engine::Files::configure({.assetFolder = root / "assets", .dataFolder = root / "data"});
+        std::ofstream(root / "data" / "cached.png") << "cached bytes";
+        settings.connectTimeout = 2.0;
+        settings.timeout = 20.0;
+        settings.lowSpeedTime = 1.0;
+        settings.maxBodyBytes = kLimit;
+    }
+    void TearDown() override {
+        engine::ProcessState::resetAll();
+        fs::remove_all(root);
+    }
+
+    fs::path root;
+    WebRequestSettings settings;
+};
+
+struct Case {
+    std::string path;
+    std::string error;  // a part of the expected error text; "" for success
+    std::string body;
+    int status;
+};
+
+TEST_F(WebRequestTest, HttpOutcomes) {
+    TestServer server;
+    const std::vector<Case> cases = {
+        {"/good", "", "hello world", 200},
+        {"/missing", "404 Not Found", "nothing here", 404},
+        {"/redirect", "", "hello world", 200},
+        {"/trickle", "", std::string(15, 't'), 200},
+        {"/huge", "over the limit", "", 0},
+        {"/huge-chunked", "over the limit", "", 0},
+        {"/redirect-file", "", "", 0},      // refused, whatever curl calls it
+        {"/redirect-loop", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto response = WebRequest::fetchNow(server.url(c.path), settings);
+        if (c.error.empty() && c.status == 200) {
+            EXPECT_EQ(response.error, "");
+        } else {
+            EXPECT_NE(response.error, "");
+            EXPECT_NE(response.error.find(c.error), std::string::npos) << response.error;
+        }
+        EXPECT_EQ(engine::asText(response.body), c.body);
+        EXPECT_EQ(response.status, c.status);
+    }
+}
+
+TEST_F(WebRequestTest, StalledAndSlowTransfersEndWithinTheirLimits) {
+    TestServer server;
+
+    auto start = Clock::now();
+    auto stalled = WebRequest::fetchNow(server.url("/stall"), settings);  // stall limit 1 s, timeout 20 s
+    EXPECT_NE(stalled.error.find("stalled"), std::string::npos) << stalled.error;
+    EXPECT_TRUE(stalled.body.empty());
+    EXPECT_LT(secondsSince(start), 5.0);
+
+    settings.timeout = 0.5;  // the trickle needs 1.5 s
+    start = Clock::now();
+    auto tooSlow = WebRequest::fetchNow(server.url("/trickle"), settings);
+    EXPECT_NE(tooSlow.error, "");
+    EXPECT_LT(secondsSince(start), 5.0);
+}
+
+TEST_F(WebRequestTest, ACancelledTransferStopsAndLetsGoOfTheServer) {
+    TestServer server;
+    settings.lowSpeedTime = 60.0;
+    std::atomic<bool> cancelled{false};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancelled = true;
+    });
+    auto start = Clock::now();
+    auto response = WebRequest::fetchNow(server.url("/stall"), settings, &cancelled);
+    canceller.join();
+    EXPECT_EQ(response.error, "cancelled");
+    EXPECT_LT(secondsSince(start), 5.0);
+    for (int i = 0; i < 200 && !server.clientGone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(server.clientGone());
+}
+
+TEST_F(WebRequestTest, ConnectionRefusedIsAnError) {
+    // A port that was free a moment ago and has no listener now.
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    int port = ntohs(address.sin_port);
+    close(probe);
+    auto response = WebRequest::fetchNow("http://127.0.0.1:" + std::to_string(port) + "/good", settings);
+    EXPECT_NE(response.error, "");
+    EXPECT_EQ(response.status, 0);
+}
+
+TEST_F(WebRequestTest, WithoutNetworkWebRequestsFailAndFilesStillWork) {
+    TestServer server;
+    WebRequest::setNetworkAvailable(false);
+    EXPECT_FALSE(WebRequest::networkAvailable());
+    for (const std::string& url : {server.url("/good"), std::string("https://127.0.0.1:1/x"), std::string("HTTP://h/")}) {
+        auto response = WebRequest::fetchNow(url, settings);
+        EXPECT_EQ(response.error, "Cannot connect to destination host: no network") << url;
+    }
+    auto request = WebRequest::get(server.url("/good"), settings);
+    EXPECT_TRUE(request.isDone());  // at once, no transfer
+    EXPECT_EQ(request.error(), "Cannot connect to destination host: no network");
+
+    EXPECT_EQ(WebRequest::fetchNow("GameIdLoadText.txt", settings).error, "");
+
+    engine::ProcessState::resetAll();
+    EXPECT_TRUE(WebRequest::networkAvailable());
+}
+
+TEST_F(WebRequestTest, FileAddresses) {
+    const std::string assets = (root / "assets").string();
+    const std::string data = (root / "data").string();
+    const std::vector<Case> cases = {
+        {"GameIdLoadText.txt", "", "word one\nword two\n", 0},
+        {assets + "/GameIdLoadText.txt", "", "word one\nword two\n", 0},
+        {"file://" + assets + "/GameIdLoadText.txt", "", "word one\nword two\n", 0},
+        {"file:///" + assets + "/GameIdLoadText.txt", "", "word one\nword two\n", 0},  // "file:///" + absolute
+        {"FILE://" + data + "/cached.png", "", "cached bytes", 0},
+        {"missing.txt", "missing.txt", "", 0},
+        {"../outside.txt", "refused", "", 0},
+        {(root / "outside.txt").string(), "refused", "", 0},
+        {"file://" + assets + "/../outside.txt", "refused", "", 0},
+        {"file:///etc/hostname", "refused", "", 0},
+        {"file://", "without a path", "", 0},
+        {"", "empty URL", "", 0},
+        {"ftp://127.0.0.1/x", "unsupported", "", 0},
+        {"market://details?id=com.example", "unsupported", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto response = WebRequest::fetchNow(c.path, settings);
+        if (c.error.empty()) {
+            EXPECT_EQ(response.error, "");
+        } else {
+            EXPECT_NE(response.error.find(c.error), std::string::npos) << response.error;
+        }
+        EXPECT_EQ(engine::asText(response.body), c.body);
+        EXPECT_EQ(response.status, 0);
+    }
+
+    std::ofstream(root / "data" / "big.bin") << std::string(kLimit + 1, 'b');
+    EXPECT_NE(WebRequest::fetchNow(data + "/big.bin", settings).error.find("over the limit"), std::string::npos);
+}
+
+TEST_F(WebRequestTest, AnEmptyHandleIsDoneWithAnError) {
+    WebRequest request;
+    EXPECT_TRUE(request.isDone());
+    EXPECT_EQ(request.error(), "no request");
+    EXPECT_TRUE(request.bytes().empty());
+    EXPECT_FALSE(request.picture());
+}
+
+}  // namespace
