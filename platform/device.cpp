@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/process_state.h"
 #include "engine/trace.h"
+#include "engine/web_request.h"
 
 extern char** environ;
 
@@ -31,7 +32,7 @@ DeviceState& state() {
 }
 
 void applyNetworkGate() {
-    // The engine's web requests will take their reachability gate from here once they offer one.
+    engine::WebRequest::setNetworkAvailable(state().reachability != Reachability::NotReachable);
 }
 
 const bool registered = engine::ProcessState::add([] {

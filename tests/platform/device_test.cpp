@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/application.h"
+#include "engine/web_request.h"
 #include "platform/email_compose.h"
 #include "tests/platform/platform_fixture.h"
 
@@ -56,8 +57,18 @@ TEST_F(DeviceTest, ConfigureSetsThePlatformKindAndReachability) {
     EXPECT_EQ(engine::Application::platform(), engine::PlatformKind::Desktop);
     EXPECT_EQ(Device::reachability(), platform::Reachability::ViaCarrierDataNetwork);
 
+    EXPECT_TRUE(engine::WebRequest::networkAvailable());
+
     Device::setReachability(platform::Reachability::NotReachable);
     EXPECT_EQ(Device::reachability(), platform::Reachability::NotReachable);
+    EXPECT_FALSE(engine::WebRequest::networkAvailable());
+    // With no network a web request fails at once.
+    engine::WebRequest request = engine::WebRequest::get("https://example.com/config.xml");
+    EXPECT_TRUE(request.isDone());
+    EXPECT_FALSE(request.error().empty());
+
+    Device::setReachability(platform::Reachability::ViaLocalAreaNetwork);
+    EXPECT_TRUE(engine::WebRequest::networkAvailable());
 }
 
 TEST_F(DeviceTest, LinksAreRecordedAndTracedButNotLaunched) {
