@@ -249,9 +249,9 @@ std::shared_ptr<GifDecodeJob> decodeGifAsync(Bytes bytes, GifLimits limits) {
     auto work = [job, bytes = std::move(bytes), limits] {
         // The budget keeps allocations bounded, but a worker must not die of a failed one.
         try {
-            job->result_ = decodeGif(bytes, limits);
+            job->result_.emplace(decodeGif(bytes, limits));
         } catch (const std::bad_alloc&) {
-            job->result_ = Result<GifAnimation>(fail("GIF decoding ran out of memory"));
+            job->result_.emplace(fail("GIF decoding ran out of memory"));
         }
     };
     auto finish = [job] { job->done_.store(true, std::memory_order_release); };

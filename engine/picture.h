@@ -26,8 +26,8 @@ struct PictureLimits {
 };
 
 struct PngSettings {
-    // zlib level, 0 (stored, fastest) to 9 (smallest); values outside are clamped. 3 is about twice
-    // as fast as zlib's default 6 on GIF frames and icons, for files some 30 % larger.
+    // zlib level, 0 (stored, fastest) to 9 (smallest); values outside are clamped. On GIF frames 3
+    // is about twice as fast as zlib's default 6, for files about a third larger.
     int compressionLevel = 3;
 };
 
