@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,12 +13,21 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/background.h"
+#include "engine/behaviour.h"
 #include "engine/files.h"
+#include "engine/object.h"
+#include "engine/picture.h"
 #include "engine/process_state.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "tests/support/headless_test.h"
 
 namespace {
 
@@ -32,19 +43,21 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // A loopback server with one route per way a transfer can go.
 class TestServer {
 public:
-    TestServer() {
-        server_.Get("/good", [](const httplib::Request&, httplib::Response& res) {
+    explicit TestServer(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>(),
+                        std::string scheme = "http")
+        : server_(std::move(server)), scheme_(std::move(scheme)) {
+        server_->Get("/good", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello world", "text/plain");
         });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        server_->Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("nothing here", "text/plain");
         });
-        server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+        server_->Get("/huge", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(2 * kLimit, 'h'), "application/octet-stream");
         });
         // No length announced: the limit must hold while the body streams in.
-        server_.Get("/huge-chunked", [](const httplib::Request&, httplib::Response& res) {
+        server_->Get("/huge-chunked", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
                 if (offset >= 4 * kLimit) {
                     sink.done();
@@ -55,7 +68,7 @@ public:
             });
         });
         // A few bytes, then nothing, until the client gives up.
-        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+        server_->Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
                 sink.write("partial", 7);
                 while (!stopping_ && sink.is_writable()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -64,7 +77,7 @@ public:
             });
         });
         // One byte every 100 ms: slow, but above a limit of 1 byte per second.
-        server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+        server_->Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [this](std::size_t offset, httplib::DataSink& sink) {
                 if (offset >= 15 || stopping_) {
                     sink.done();
@@ -74,28 +87,35 @@ public:
                 return sink.write("t", 1);
             });
         });
-        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/good"); });
-        server_.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/hostname");
+        server_->Get("/icon.png", [](const httplib::Request&, httplib::Response& res) {
+            auto png = engine::encodePng(engine::Texture::blank(3, 2));
+            res.set_content(engine::asText(*png), "image/png");
         });
-        server_.Get("/redirect-loop", [](const httplib::Request&, httplib::Response& res) {
+        server_->Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/good"); });
+        server_->Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/passwd");
+        });
+        server_->Get("/redirect-loop", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/redirect-loop");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~TestServer() {
         stopping_ = true;
-        server_.stop();
+        server_->stop();
         thread_.join();
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
     bool clientGone() const { return clientGone_; }
 
 private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
     int port_ = 0;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
@@ -211,6 +231,38 @@ TEST_F(WebRequestTest, ConnectionRefusedIsAnError) {
     EXPECT_EQ(response.status, 0);
 }
 
+// A certificate for 127.0.0.1 that no authority signed.
+struct SelfSigned {
+    SelfSigned() {
+        key = EVP_EC_gen("P-256");
+        cert = X509_new();
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert, name);
+        X509_sign(cert, key, EVP_sha256());
+    }
+    ~SelfSigned() {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    }
+    EVP_PKEY* key = nullptr;
+    X509* cert = nullptr;
+};
+
+TEST_F(WebRequestTest, TlsPeersAreVerified) {
+    SelfSigned identity;
+    ASSERT_TRUE(identity.key && identity.cert);
+    TestServer server(std::make_unique<httplib::SSLServer>(identity.cert, identity.key), "https");
+    auto response = WebRequest::fetchNow(server.url("/good"), settings);
+    EXPECT_NE(response.error.find("certificate"), std::string::npos) << response.error;
+    EXPECT_TRUE(response.body.empty());
+}
+
 TEST_F(WebRequestTest, WithoutNetworkWebRequestsFailAndFilesStillWork) {
     TestServer server;
     WebRequest::setNetworkAvailable(false);
@@ -270,6 +322,134 @@ TEST_F(WebRequestTest, AnEmptyHandleIsDoneWithAnError) {
     EXPECT_EQ(request.error(), "no request");
     EXPECT_TRUE(request.bytes().empty());
     EXPECT_FALSE(request.picture());
+}
+
+// --- Through the frame loop --------------------------------------------------------------------
+
+// Fetches in a routine, as the system's code does, and notes in which frames things happened.
+class Fetcher : public engine::Behaviour {
+public:
+    std::vector<std::string> events;
+    std::string text;
+    std::string error;
+    int status = -1;
+    std::optional<engine::Result<std::shared_ptr<engine::Texture>>> picture;
+
+    engine::Routine fetch(std::string url, WebRequestSettings settings) {
+        auto request = WebRequest::get(url, settings);
+        events.push_back("started in frame " + std::to_string(engine::Time::frameCount()));
+        co_await request;
+        events.push_back("done in frame " + std::to_string(engine::Time::frameCount()));
+        text = request.text();
+        error = request.error();
+        status = request.statusCode();
+        picture = request.picture();
+    }
+};
+
+class WebRequestAsyncTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        setenv("no_proxy", "*", 1);
+        HeadlessTest::SetUp();
+        std::ofstream(assetFolder() / "GameIdLoadText.txt") << "word one\nword two\n";
+        engine::SceneManager::addToBuild(0, "Main", [](engine::Scene&) {});
+        runtime().start(0);
+        settings.connectTimeout = 2.0;
+        settings.timeout = 20.0;
+        settings.lowSpeedTime = 1.0;
+        settings.maxBodyBytes = kLimit;
+    }
+    Fetcher* fetcher(const std::string& name) { return engine::createObject(name)->addComponent<Fetcher>(); }
+
+    WebRequestSettings settings;
+};
+
+TEST_F(WebRequestAsyncTest, RoutinesAwaitRequestsWhoseResultsLandInALaterFrame) {
+    TestServer server;
+    auto* good = fetcher("good");
+    auto* missing = fetcher("missing");
+    auto* file = fetcher("file");
+    good->startRoutine(good->fetch(server.url("/good"), settings));
+    missing->startRoutine(missing->fetch(server.url("/missing"), settings));
+    file->startRoutine(file->fetch("GameIdLoadText.txt", settings));
+    const auto started = "started in frame " + std::to_string(engine::Time::frameCount());
+    for (auto* f : {good, missing, file}) EXPECT_EQ(f->events, std::vector<std::string>{started});
+
+    ASSERT_TRUE(stepUntil([&] { return good->events.size() == 2 && missing->events.size() == 2 && file->events.size() == 2; },
+                          10.0));
+    for (auto* f : {good, missing, file}) EXPECT_NE(f->events[1], "done in frame " + started.substr(17));
+    EXPECT_EQ(good->error, "");
+    EXPECT_EQ(good->text, "hello world");
+    EXPECT_EQ(good->status, 200);
+    EXPECT_EQ(missing->error, "404 Not Found");
+    EXPECT_EQ(missing->text, "nothing here");
+    EXPECT_EQ(file->error, "");
+    EXPECT_EQ(file->text, "word one\nword two\n");
+}
+
+TEST_F(WebRequestAsyncTest, PicturesAreDecodedOnTheWorkerOrOnDemand) {
+    TestServer server;
+    std::ofstream(dataFolder() / "cached.png", std::ios::binary) << engine::asText(*engine::encodePng(engine::Texture::blank(5, 4)));
+    auto onWorker = settings;
+    onWorker.decodePicture = true;
+    auto tooSmall = onWorker;
+    tooSmall.pictureLimits.maxWidth = 2;
+
+    auto* lazy = fetcher("lazy");
+    auto* eager = fetcher("eager");
+    auto* cached = fetcher("cached");
+    auto* limited = fetcher("limited");
+    auto* text = fetcher("text");
+    lazy->startRoutine(lazy->fetch(server.url("/icon.png"), settings));
+    eager->startRoutine(eager->fetch(server.url("/icon.png"), onWorker));
+    cached->startRoutine(cached->fetch("file://" + dataFolder().string() + "/cached.png", settings));
+    limited->startRoutine(limited->fetch(server.url("/icon.png"), tooSmall));
+    text->startRoutine(text->fetch(server.url("/good"), settings));
+    ASSERT_TRUE(stepUntil([&] { return lazy->picture && eager->picture && cached->picture && limited->picture && text->picture; },
+                          10.0));
+
+    for (auto* f : {lazy, eager}) {
+        ASSERT_TRUE(*f->picture) << f->picture->error();
+        EXPECT_EQ((**f->picture)->width, 3);
+        EXPECT_EQ((**f->picture)->height, 2);
+    }
+    ASSERT_TRUE(*cached->picture) << cached->picture->error();
+    EXPECT_EQ((**cached->picture)->width, 5);
+    EXPECT_FALSE(*limited->picture);
+    EXPECT_FALSE(*text->picture);
+    EXPECT_EQ(text->error, "");  // the transfer itself was fine
+}
+
+TEST_F(WebRequestAsyncTest, DestroyingTheOwnerCancelsTheTransfer) {
+    engine::RuntimeSettings quick;
+    quick.backgroundWaitCap = 0.1;  // frames do not wait long for the transfer the test abandons
+    restartRuntime(quick);
+    engine::SceneManager::addToBuild(0, "Main", [](engine::Scene&) {});
+    runtime().start(0);
+    TestServer server;
+    settings.lowSpeedTime = 60.0;
+    auto* owner = fetcher("owner");
+    owner->startRoutine(owner->fetch(server.url("/stall"), settings));
+    ASSERT_EQ(engine::Background::inFlight(), 1);
+
+    engine::destroy(&owner->object());
+    stepFrames(1);  // the object goes at the end of the frame, and its routine with it
+    auto start = Clock::now();
+    while (engine::Background::inFlight() > 0 && secondsSince(start) < 5.0) stepFrames(1);
+    EXPECT_EQ(engine::Background::inFlight(), 0);
+    while (!server.clientGone() && secondsSince(start) < 5.0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(server.clientGone());
+}
+
+TEST_F(WebRequestAsyncTest, WithoutNetworkTheRequestIsDoneAtOnce) {
+    WebRequest::setNetworkAvailable(false);
+    auto* offline = fetcher("offline");
+    offline->startRoutine(offline->fetch("http://127.0.0.1:1/never", settings));
+    EXPECT_EQ(engine::Background::inFlight(), 0);
+    stepFrames(1);
+    ASSERT_EQ(offline->events.size(), 2u);
+    EXPECT_EQ(offline->error, "Cannot connect to destination host: no network");
 }
 
 }  // namespace
