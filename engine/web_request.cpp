@@ -58,8 +58,6 @@ bool inside(const fs::path& path, const fs::path& folder) {
 Plan refuse(std::string error) { return {Plan::Kind::Refused, {}, {}, std::move(error)}; }
 
 Plan planFile(std::string_view path) {
-    if (path.empty()) return refuse("empty file path");
-    if (path.find('\0') != std::string_view::npos) return refuse("file path with a NUL character");
     fs::path file(path);
     if (file.is_relative()) {
         auto resolved = Files::resolve(Folder::Assets, path);
@@ -74,6 +72,7 @@ Plan planFile(std::string_view path) {
 
 Plan plan(std::string_view url) {
     if (url.empty()) return refuse("empty URL");
+    if (url.find('\0') != std::string_view::npos) return refuse("URL with a NUL character");
     if (startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")) {
         if (!networkUp) return refuse(kNoNetwork);
         return {Plan::Kind::Web, std::string(url), {}, {}};

@@ -297,6 +297,7 @@ TEST_F(WebRequestTest, FileAddresses) {
         {"file:///etc/hostname", "refused", "", 0},
         {"file://", "without a path", "", 0},
         {"", "empty URL", "", 0},
+        {std::string("GameIdLoadText.txt\0.png", 23), "NUL", "", 0},
         {"ftp://127.0.0.1/x", "unsupported", "", 0},
         {"market://details?id=com.example", "unsupported", "", 0},
     };
