@@ -1,0 +1,35 @@
+// `qrtcfg lint`: runs the documents through the parser as `parse` does and reports what a careful
+// author wants to know before deploying them.
+//
+// Every IDs element is checked under the document kind the parser actually reads it as:
+// missing required attributes (errors: the parser stops there), attributes no kind reads,
+// attributes this kind ignores (notes), network keys a dispatcher would not recognise, flags
+// whose text reads differently from the usual true/false, candidate URLs without a product name
+// and identifiers of the wrong shape (warnings). Findings are printed as
+//     FILE:LINE: error|warning|note: message
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/qrtcfg/documents.h"
+
+namespace qrtcfg {
+
+enum class Severity { Note, Warning, Error };
+
+struct Finding {
+    Severity severity;
+    std::string file;
+    int line = 0;  // 0 when the finding is about the whole document
+    std::string message;
+    bool badInput = false;  // an input that cannot be read or decrypted (reported on standard error)
+};
+
+// Checks the documents in boot order; bad inputs (unreadable, undecryptable) are errors too.
+std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const RunOptions& options);
+
+void printFinding(std::ostream& out, const Finding& finding);
+
+}  // namespace qrtcfg

@@ -1,0 +1,71 @@
+// The attribute tables of the configuration format, in the order the parser reads them.
+//
+// Table A (identifiers and flags, documents of kind Local and Global) and table D (addresses and
+// developer name, Local and Global) are data: one row per attribute with its reading rule and its
+// target field. Table B (BackFillEnabled, PackageA..E, every kind) and table C (cross-promotion
+// lists, Global and AGlobal with backfill on) are read by MarquonAds::getIDs directly from the
+// attribute lists below. The configuration tool reads the same tables to check documents.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace sdk {
+
+enum class Rule {
+    Required,      // must be present; its text is used unchanged
+    Unscrambled,   // must be present; its text goes through MarquonAds::decryptID
+    Default,       // absent: the text `other`
+    Keep,          // absent: the field keeps its value
+    Else,          // absent: the text of attribute `other`, which must then be present
+    Flag,          // absent: absentFlag; present: true when the text contains t or T
+    RequiredFlag,  // must be present; true when the text contains t or T
+    Order,         // network order of placement mpId; absent: the default order `other`
+    Override,      // the OverrideFlag rule: warnings when absent or empty; t -> true, f -> false, else keep
+};
+
+struct AttributeRow {
+    std::string_view attribute;
+    Rule rule;
+    std::string* text = nullptr;   // target of the text rules
+    bool* flag = nullptr;          // target of the flag rules
+    std::string_view other{};      // default text, fall-back attribute, or default order
+    bool absentFlag = false;       // Flag: the value when absent
+    int mpId = -1;                 // Order: the placement, 0..5
+    bool onlyGlobal = false;       // read only from the online game document (kind Global)
+    std::string_view absentLine{}; // written to the log when the attribute is absent
+};
+
+std::span<const AttributeRow> tableA();
+std::span<const AttributeRow> tableD();
+
+inline constexpr std::string_view kBackFillAttribute = "BackFillEnabled";
+// Table B joins the first five into CrossPromoPackages; table C requires all ten.
+inline constexpr std::array<std::string_view, 10> kPackageAttributes{
+    "PackageA", "PackageB", "PackageC", "PackageD", "PackageE",
+    "PackageF", "PackageG", "PackageH", "PackageI", "PackageJ"};
+inline constexpr std::size_t kCrossPromoPackageCount = 5;
+inline constexpr std::array<std::string_view, 10> kGifIconAttributes{
+    "GICONUR",   "GICONUR_A", "GICONUR_B", "GICONUR_C", "GICONUR_D",
+    "GICONUR_E", "GICONUR_F", "GICONUR_G", "GICONUR_H", "GICONUR_I"};
+inline constexpr std::array<std::string_view, 10> kFullInsterAttributes{
+    "FullInsterUR_A", "FullInsterUR_B", "FullInsterUR_C", "FullInsterUR_D", "FullInsterUR_E",
+    "FullInsterUR_F", "FullInsterUR_G", "FullInsterUR_H", "FullInsterUR_I", "FullInsterUR_J"};
+
+// Placements of the order table and the order each gets when its attribute is absent.
+inline constexpr int kPlacementCount = 6;
+inline constexpr std::array<std::string_view, kPlacementCount> kDefaultOrders{
+    "fb,admob,unityad,chartboost,ironsource,applovin",  // 0 selection
+    "fb,admob,unityad,chartboost,ironsource,applovin",  // 1 gp
+    "fb,unityad,chartboost,ironsource,applovin",        // 2 exit
+    "admob,fb,applovin,unity",                          // 3 banner
+    "admob,fb,unityad,chartboost,ironsource,applovin",  // 4 rewarded video
+    "admob,fb",                                         // 5 native
+};
+
+// How a configuration flag reads: true when the text contains "t" or "T" anywhere.
+inline bool readsTrue(std::string_view text) { return text.find_first_of("tT") != std::string_view::npos; }
+
+}  // namespace sdk

@@ -1,0 +1,249 @@
+// The configuration tool, run as a program: the built qrtcfg on real files, including the
+// encrypted local configuration that the build prepared in the asset folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/a_game_utils.h"
+#include "sdk/build_settings.h"
+#include "sdk/string_cipher.h"
+#include "tests/sdk/sdk_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sdk_tests::ConfigDoc;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class QrtcfgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() / ("qrtcfg-test-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string file(const std::string& name, const std::string& content) const {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    // Runs qrtcfg with the arguments (each quoted for the shell) and optional standard input.
+    Outcome run(const std::vector<std::string>& args, const std::string& input = "") const {
+        std::string command = std::string("'") + QRTCFG_PATH + "'";
+        for (const std::string& a : args) command += " '" + a + "'";
+        const std::string in = file("stdin.txt", input);
+        command += " < '" + in + "' > '" + path("stdout.txt") + "' 2> '" + path("stderr.txt") + "'";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(path("stdout.txt")), read(path("stderr.txt"))};
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(QrtcfgTest, ParsesTheEncryptedLocalConfigurationOfTheAssetFolder) {
+    const std::string asset = std::string(STUNT_ASSET_FOLDER) + "/" + std::string(sdk::build::kGameId) + "UserDetails.xml";
+    ASSERT_TRUE(fs::exists(asset)) << asset;
+    ASSERT_EQ(read(asset).find('<'), std::string::npos) << "the asset is stored encrypted";
+
+    Outcome o = run({"parse", asset});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const nlohmann::json report = nlohmann::json::parse(o.out);
+    EXPECT_EQ(report["xmltype"], "AGlobal");
+    EXPECT_EQ(report["isadIDS_loadcounter"], 0);
+    EXPECT_NE(report["MarquonAds"]["UR"], "");
+    EXPECT_NE(report["MarquonAds"]["AUR"], "");
+    EXPECT_EQ(report["AdIDs"]["NativeTitle"], "") << "read from the online game document only";
+    EXPECT_EQ(report["AdIDs"]["AdDelayValue"], "1");
+    EXPECT_EQ(report["log"].back(), "localadscomplete");
+    EXPECT_EQ(report["analytics"], nlohmann::json::parse(
+                                       R"([{"service": "flurry", "name": "InGame XML Available", "value": 0.0}])"));
+    EXPECT_EQ(report["ni"].size(), 6u + 6u + 5u + 3u + 6u + 2u);
+
+    // The build's asset is clean for the checker too.
+    Outcome lint = run({"lint", asset});
+    EXPECT_EQ(lint.status, 0) << lint.out;
+}
+
+TEST_F(QrtcfgTest, ParseRunsTheDocumentChainAsTheBootDoes) {
+    const std::string pass = "OtherPassPhrase1";
+    const std::string local = file("local.enc", StringCipher::Encrypt(ConfigDoc::local().xml(), pass) + "\n");
+    const std::string account = file("account.xml", ConfigDoc::account().xml());
+    const std::string online = file("online.enc", StringCipher::Encrypt(
+                                                      ConfigDoc::local()
+                                                          .merge(ConfigDoc::account())
+                                                          .set("SelectionAdOrder", "admob, fb")
+                                                          .set("NativeTitle", "Stunt Car 2")
+                                                          .xml(),
+                                                      pass));
+    Outcome o = run({"parse", "--pass", pass, "--installed", "com.marquon.game3", local, account, online});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    const nlohmann::json report = nlohmann::json::parse(o.out);
+    EXPECT_EQ(report["xmltype"], "Global");
+    EXPECT_EQ(report["isadIDS_loadcounter"], 2);
+    EXPECT_EQ(report["AdIDs"]["NativeTitle"], "Stunt Car 2");
+    EXPECT_EQ(report["AdIDs"]["AppName"], "");
+    EXPECT_EQ(report["MarquonAds"]["isBackFilledEnabled"], true);
+    EXPECT_EQ(report["MarquonAds"]["AdmobBigBannerSplash"], true);
+    EXPECT_EQ(report["MarquonAds"]["arlist"].size(), 9u);
+    EXPECT_EQ(report["MarquonAds"]["arrpackages"], nlohmann::json(std::vector<std::string>(10)));
+    EXPECT_FALSE(report["MarquonAds"].contains("ni"));
+    EXPECT_EQ(report["AGameUtils"]["MORE_APPS_DN"], "Marquon Games");
+    EXPECT_EQ(report["AGameUtils"]["FLURRY_ID"], "FLURRYLOCAL12345");
+    EXPECT_EQ(report["ni"][0], nlohmann::json::parse(R"({"mp_id": 0, "network_adname": "admob", "netowrk_adorder": 0})"));
+    EXPECT_EQ(report["ni"][1]["network_adname"], " fb");
+    std::vector<std::string> events;
+    for (const auto& e : report["analytics"]) events.push_back(e["name"]);
+    EXPECT_EQ(events, (std::vector<std::string>{"InGame XML Available", "Account XML Available",
+                                                "OnlineGame XML Available"}));
+
+    // Off Android the packages go to arrpackages.
+    Outcome desktop = run({"parse", "--pass=" + pass, "--platform", "desktop", local, account});
+    ASSERT_EQ(desktop.status, 0) << desktop.err;
+    const nlohmann::json d = nlohmann::json::parse(desktop.out);
+    EXPECT_EQ(d["MarquonAds"]["arlist"].size(), 0u);
+    EXPECT_EQ(d["MarquonAds"]["arrpackages"][3], "https://promo.example.com/icons/com.marquon.game3.png");
+}
+
+TEST_F(QrtcfgTest, ParseReportsARejectedDocumentAndWhatItKept) {
+    const std::string local = file("local.xml", ConfigDoc::local().erase("FBBannerID").xml());
+    Outcome o = run({"parse", local});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find(local), std::string::npos);
+    EXPECT_NE(o.err.find("FBBannerID"), std::string::npos);
+    const nlohmann::json report = nlohmann::json::parse(o.out);
+    EXPECT_EQ(report["xmltype"], "Local");
+    EXPECT_EQ(report["AdIDs"]["StartAppID"], "201234567");
+    EXPECT_EQ(report["AdIDs"]["AdmobNative"], "");
+}
+
+TEST_F(QrtcfgTest, EncryptAndDecryptFilesAndStreams) {
+    const std::string plain = ConfigDoc::local().xml();
+    const std::string in = file("plain.xml", plain);
+    ASSERT_EQ(run({"encrypt", in, path("sealed.txt")}).status, 0);
+    const std::string sealed = read(path("sealed.txt"));
+    EXPECT_EQ(StringCipher::Decrypt(sealed, AGameUtils::Cipher_Passwords), plain) << "default: the build's pass phrase";
+
+    Outcome back = run({"decrypt"}, sealed + "\n");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, plain);
+
+    Outcome piped = run({"encrypt", "--pass", "OtherPassPhrase1", "-", "-"}, "grüße");
+    ASSERT_EQ(piped.status, 0);
+    EXPECT_EQ(StringCipher::Decrypt(piped.out, "OtherPassPhrase1"), "grüße");
+
+    // Empty text round-trips to an empty file, which is not a failure.
+    ASSERT_EQ(run({"encrypt", file("empty.txt", ""), path("empty.enc")}).status, 0);
+    Outcome empty = run({"decrypt", path("empty.enc"), path("empty.out")});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_TRUE(fs::exists(path("empty.out")));
+}
+
+TEST_F(QrtcfgTest, TextsThatDoNotDecryptAreErrorsNotEmptyFiles) {
+    const std::string sealed = file("sealed.txt", StringCipher::Encrypt("<QrtAds/>", "OtherPassPhrase1"));
+    const std::vector<std::vector<std::string>> failing{
+        {"decrypt", sealed, path("out.xml")},                                       // wrong pass phrase
+        {"decrypt", file("plain.txt", "<QrtAds/>"), path("out.xml")},               // not Base64
+        {"decrypt", file("short.txt", "c2hvcnQ="), path("out.xml")},                 // too short
+    };
+    for (const auto& args : failing) {
+        SCOPED_TRACE(args[1]);
+        Outcome o = run(args);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find(args[1]), std::string::npos) << o.err;
+        EXPECT_FALSE(fs::exists(path("out.xml")));
+    }
+    Outcome parse = run({"parse", sealed});
+    EXPECT_EQ(parse.status, 2);
+    EXPECT_EQ(parse.out, "");
+    EXPECT_NE(parse.err.find(sealed), std::string::npos);
+}
+
+TEST_F(QrtcfgTest, LintGradesDocuments) {
+    const std::string clean = file("clean.xml", ConfigDoc::local().set("OverrideFlag", "false").xml());
+    Outcome ok = run({"lint", clean});
+    EXPECT_EQ(ok.status, 0) << ok.out;
+
+    const std::string doubtful = file("doubtful.xml", ConfigDoc::local()
+                                                          .set("OverrideFlag", "false")
+                                                          .set("SelectionAdOrder", "admob, fb")
+                                                          .set("GpAdOrder", "fb,unity")
+                                                          .set("AD_BigBanner", "yes")
+                                                          .set("FBLoadingFill", "1")
+                                                          .set("AdmobBanner", "1234")
+                                                          .set("AdmobBaner", "typo")
+                                                          .xml());
+    Outcome warned = run({"lint", doubtful});
+    EXPECT_EQ(warned.status, 1) << warned.out;
+    for (const char* expected : {"\" fb\" at position 1", "\"unity\" at position 1", "AD_BigBanner=\"yes\" reads as false",
+                                 "FBLoadingFill=\"1\" reads as false", "AdmobBanner=\"1234\" does not look like",
+                                 "attribute AdmobBaner is read by no document kind"}) {
+        EXPECT_NE(warned.out.find(expected), std::string::npos) << expected << "\n" << warned.out;
+    }
+    EXPECT_NE(warned.out.find(doubtful + ":3: warning:"), std::string::npos) << "findings carry the element's line";
+
+    const std::string account = file("account.xml", ConfigDoc::account()
+                                                        .set("GICONUR_A", "https://promo.example.com/gif/noname")
+                                                        .erase("PackageJ")
+                                                        .xml());
+    Outcome failed = run({"lint", clean, account});
+    EXPECT_EQ(failed.status, 2) << failed.out;
+    EXPECT_NE(failed.out.find("error: required attribute PackageJ is missing"), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find("GICONUR_A=\"https://promo.example.com/gif/noname\" names no product"), std::string::npos);
+    EXPECT_NE(failed.out.find("read as AGlobal"), std::string::npos);
+}
+
+TEST_F(QrtcfgTest, UsageAndBadInputGoToStandardErrorWithoutTraces) {
+    for (const char* command : {"encrypt", "decrypt", "parse", "lint"}) {
+        Outcome help = run({command, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind(std::string("usage: qrtcfg ") + command, 0), 0u) << help.out;
+    }
+    EXPECT_EQ(run({"--help"}).status, 0);
+
+    Outcome none = run({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("usage:"), std::string::npos);
+    const std::vector<std::vector<std::string>> bad{
+        {"frobnicate"}, {"parse"}, {"parse", "--platform", "ios", "x.xml"}, {"encrypt", "--verbose"},
+        {"encrypt", "--pass"}, {"encrypt", "a", "b", "c"}};
+    for (const auto& args : bad) {
+        Outcome o = run(args);
+        EXPECT_EQ(o.status, 2) << args[0];
+        EXPECT_EQ(o.err.rfind("qrtcfg: ", 0), 0u) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+    const std::string missing = path("missing.xml");
+    Outcome notThere = run({"parse", missing});
+    EXPECT_EQ(notThere.status, 2);
+    EXPECT_NE(notThere.err.find(missing), std::string::npos);
+    Outcome lintMissing = run({"lint", missing});
+    EXPECT_EQ(lintMissing.status, 2);
+    EXPECT_NE(lintMissing.err.find(missing), std::string::npos);
+}
+
+}  // namespace
