@@ -7,6 +7,8 @@
 //     "audience dropped InterstitialAd#5.onLoaded()"      (its object was disposed of)
 //     "unityads viewer skip(rewardedVideo)"                (the viewer acted on a shown ad)
 // Object numbers come from Sandbox::nextObjectId(); 0 (no "#n") marks the SDK's static interface.
+// The record keeps the latest entries only (at least keptEntries), so a long run does not grow
+// without bound; traces see every entry.
 #pragma once
 
 #include <functional>
@@ -40,6 +42,8 @@ struct AdEvent {
 
 class AdRecord {
 public:
+    static constexpr std::size_t keptEntries = 50000;
+
     static void add(Network network, AdEventKind kind, std::string_view name, int object = 0,
                     std::vector<std::string> args = {});
     // Delivers one SDK callback: while `alive` lives, records it and runs fn (which may be empty:

@@ -173,7 +173,8 @@ void AdView::destroy() {
 
 // ---- interstitial
 
-InterstitialAd::InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)), id_(sandbox::Sandbox::nextObjectId()) {
+InterstitialAd::InterstitialAd(std::string adUnitId)
+    : adUnitId_(std::move(adUnitId)), id_(sandbox::Sandbox::nextObjectId()) {
     AdRecord::add(admob, AdEventKind::Call, "InterstitialAd.create", id_, {adUnitId_});
 }
 

@@ -63,7 +63,8 @@ void AdObject::loadAd() {
     load_.start(
         audience, placementId_, liveness_.watch(), [this](const LoadOutcome& outcome) { loaded(outcome); },
         [what = typeName_, id = id_](const LoadOutcome& outcome) {
-            AdRecord::add(audience, AdEventKind::Dropped, what + (outcome.fill ? ".onLoaded" : ".onFailedWithError"), id,
+            const std::string callback = outcome.fill ? ".onLoaded" : ".onFailedWithError";
+            AdRecord::add(audience, AdEventKind::Dropped, what + callback, id,
                           outcome.fill ? std::vector<std::string>{} : std::vector<std::string>{outcome.error});
         });
 }

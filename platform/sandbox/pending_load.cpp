@@ -10,25 +10,24 @@ bool PendingLoad::start(Network network, const std::string& adUnit, std::weak_pt
     if (inFlight_) return false;
     inFlight_ = true;
     const LoadOutcome outcome = Sandbox::decideLoad(network, adUnit);
-    const int generation = ++flight_->generation;
-    engine::RealTimer::after(outcome.latencySeconds, [this, alive = std::move(alive), flight = std::weak_ptr<Flight>(flight_),
-                                                      generation, outcome, done = std::move(done),
-                                                      dropped = std::move(dropped)] {
+    const int generation = ++generation_;
+    auto report = [this, alive = std::move(alive), generation, outcome, done = std::move(done),
+                   dropped = std::move(dropped)] {
         // The owner's token guards `this`: a PendingLoad lives inside the object that owns the token.
         if (alive.expired()) {
             if (dropped) dropped(outcome);
             return;
         }
-        auto f = flight.lock();
-        if (!f || f->generation != generation) return;
+        if (generation != generation_) return;  // cancelled
         inFlight_ = false;
         done(outcome);
-    });
+    };
+    engine::RealTimer::after(outcome.latencySeconds, std::move(report));
     return true;
 }
 
 void PendingLoad::cancel() {
-    ++flight_->generation;
+    ++generation_;
     inFlight_ = false;
 }
 

@@ -33,11 +33,7 @@ public:
     void cancel();
 
 private:
-    // Shared with the scheduled report, which outlives this object when the owner goes away.
-    struct Flight {
-        int generation = 0;
-    };
-    std::shared_ptr<Flight> flight_ = std::make_shared<Flight>();
+    int generation_ = 0;  // of the load in flight; cancel() moves it on
     bool inFlight_ = false;
 };
 

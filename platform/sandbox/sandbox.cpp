@@ -4,6 +4,7 @@
 
 #include "engine/process_state.h"
 #include "platform/device.h"
+#include "platform/sandbox/ad_screen.h"
 
 namespace platform::sandbox {
 
@@ -78,5 +79,15 @@ bool Sandbox::showFails(Network network, std::string_view adUnit) {
 }
 
 int Sandbox::nextObjectId() { return ++state().lastObjectId; }
+
+std::vector<SettingsSection> SandboxFileSettings::sections() {
+    return {{"networks", [this](JsonFields& f) { readSandboxSettings(f, networks); }},
+            {"viewer", [this](JsonFields& f) { readViewerSettings(f, viewer); }}};
+}
+
+void SandboxFileSettings::apply() const {
+    Sandbox::configure(networks);
+    AdScreen::setViewer(viewer);
+}
 
 }  // namespace platform::sandbox

@@ -41,7 +41,9 @@ void readNetwork(JsonFields& net, NetworkSettings& out) {
         std::vector<ScriptedLoad> script;
         net.objects("script", [&](JsonFields& step, std::size_t) {
             ScriptedLoad load;
-            step.field("fill", load.fill).field("latency", load.latencySeconds, 0.0, unbounded).field("error", load.error);
+            step.field("fill", load.fill)
+                .field("latency", load.latencySeconds, 0.0, unbounded)
+                .field("error", load.error);
             script.push_back(load);
         });
         out.script = std::move(script);

@@ -104,8 +104,8 @@ void StartAppWrapper::loadAd(AdType type, std::shared_ptr<AdEventListener> liste
                            if (auto l = weak.lock()) l->onReceiveAd();
                        });
                    } else {
-                       AdRecord::deliver(startapp, "AdEventListener.onFailedToReceiveAd", 0, {adUnit(type), outcome.error},
-                                         weak, [weak, outcome] {
+                       AdRecord::deliver(startapp, "AdEventListener.onFailedToReceiveAd", 0,
+                                         {adUnit(type), outcome.error}, weak, [weak, outcome] {
                                              if (auto l = weak.lock()) l->onFailedToReceiveAd(outcome.error);
                                          });
                    }

@@ -121,7 +121,9 @@ std::function<void(ShowResult)> finisher(std::function<void(ShowResult)> finishC
 
 bool Monetization::isSupported() { return sandbox::Sandbox::settings().network(unity).supported; }
 
-void Monetization::initialize(std::string_view gameId, bool testMode) { start("Monetization.initialize", gameId, testMode); }
+void Monetization::initialize(std::string_view gameId, bool testMode) {
+    start("Monetization.initialize", gameId, testMode);
+}
 
 bool Monetization::isReady(std::string_view placementId) { return ready(placementId); }
 

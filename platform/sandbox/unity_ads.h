@@ -13,7 +13,8 @@
 // frame, never inside the call.
 //
 //     if (Monetization::isReady("rewardedVideo")) {
-//         auto ad = std::dynamic_pointer_cast<ShowAdPlacementContent>(Monetization::getPlacementContent("rewardedVideo"));
+//         auto content = Monetization::getPlacementContent("rewardedVideo");
+//         auto ad = std::dynamic_pointer_cast<ShowAdPlacementContent>(content);
 //         if (ad) ad->show([](ShowResult r) { ... });
 //     }
 #pragma once

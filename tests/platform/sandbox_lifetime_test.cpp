@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct LateCallbackCase {
     std::function<std::shared_ptr<void>(engine::Object* owner, std::shared_ptr<bool> heard)> start;
     std::string dropped;  // the record of the callback that did not arrive
 };
+
+void PrintTo(const LateCallbackCase& c, std::ostream* out) { *out << c.name; }
 
 const platform::admob::AdRequest request = platform::admob::AdRequest::Builder().build();
 
@@ -136,7 +139,9 @@ TEST_P(SandboxLateCallback, NeverReachesWhatTheGameLetGoOf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SandboxLateCallback, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<LateCallbackCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LateCallbackCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SandboxTest, AudienceCallbacksGoThroughTheirOwnerObjectOnly) {
     sb::Sandbox::configure(settings(1.0, 0.2));
@@ -177,7 +182,8 @@ TEST_F(SandboxTest, InterstitialDestroyedWhileOnScreenStaysUpUntilClosedButIsNot
     EXPECT_FALSE(sb::AdScreen::fullScreen());
     EXPECT_FALSE(engine::Application::isCovered());
     EXPECT_FALSE(closed);
-    EXPECT_EQ(recorded(Network::AdMob, sb::AdEventKind::Dropped), std::vector<std::string>{"InterstitialAd.onAdClosed"});
+    EXPECT_EQ(recorded(Network::AdMob, sb::AdEventKind::Dropped),
+              std::vector<std::string>{"InterstitialAd.onAdClosed"});
 }
 
 TEST_F(SandboxTest, EverySdkCallAndDeliveredCallbackIsTracedAsAnAdLine) {

@@ -2,22 +2,22 @@
 // a wrong key, type or range refused with the key's path.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/json_fields.h"
-#include "platform/sandbox/sandbox_settings.h"
+#include "platform/sandbox/ad_screen.h"
+#include "platform/sandbox/sandbox.h"
+#include "platform/settings_file.h"
 
 namespace {
 
 using namespace platform::sandbox;
 
+// Reads a whole settings file with the sandbox's sections, as the game does at launch.
 engine::Status read(std::string_view text, SandboxSettings& networks, ViewerSettings& viewer) {
-    auto document = platform::JsonFields::parse(text, "settings.json");
-    if (!document) return engine::fail(document.error());
-    platform::JsonFields root(*document, "settings.json");
-    root.object("networks", [&](platform::JsonFields& f) { readSandboxSettings(f, networks); });
-    root.object("viewer", [&](platform::JsonFields& f) { readViewerSettings(f, viewer); });
-    return root.finish();
+    SandboxFileSettings sandbox;
+    auto settings = platform::SettingsFile::parse(text, "settings.json", sandbox.sections());
+    if (!settings) return engine::fail(settings.error());
+    networks = sandbox.networks;
+    viewer = sandbox.viewer;
+    return engine::done();
 }
 
 TEST(SandboxSettingsFile, ReadsEveryNetworkItsOverridesAndScriptAndTheViewer) {
@@ -77,7 +77,8 @@ TEST(SandboxSettingsFile, FaultsAreRefusedWithTheKeyTheyAreAt) {
     const Case cases[] = {
         {R"({"networks": {"admob": {"fil": 0.5}}})", "settings.json: networks.admob.fil: unknown key"},
         {R"({"networks": {"facebook": {}}})", "settings.json: networks.facebook: unknown key"},
-        {R"({"networks": {"chartboost": {"fill": "high"}}})", "settings.json: networks.chartboost.fill: expected a number"},
+        {R"({"networks": {"chartboost": {"fill": "high"}}})",
+         "settings.json: networks.chartboost.fill: expected a number"},
         {R"({"networks": {"chartboost": {"fill": 1.5}}})",
          "settings.json: networks.chartboost.fill: expected a number from 0 to 1"},
         {R"({"networks": {"startapp": {"latencyMin": 2, "latencyMax": 1}}})",
@@ -88,6 +89,7 @@ TEST(SandboxSettingsFile, FaultsAreRefusedWithTheKeyTheyAreAt) {
          "settings.json: networks.ironsource.script[0].fill: expected true or false"},
         {R"({"viewer": {"action": "watch"}})",
          "settings.json: viewer.action: expected one of close, complete, skip, none"},
+        {R"({"viewers": {}})", "settings.json: viewers: unknown key"},
     };
     for (const Case& c : cases) {
         SandboxSettings networks;
@@ -96,6 +98,17 @@ TEST(SandboxSettingsFile, FaultsAreRefusedWithTheKeyTheyAreAt) {
         EXPECT_FALSE(status) << c.document;
         EXPECT_EQ(status.error(), c.error) << c.document;
     }
+}
+
+TEST(SandboxSettingsFile, AppliedSectionsReachTheSandboxAndTheViewer) {
+    SandboxFileSettings sandbox;
+    auto settings = platform::SettingsFile::parse(
+        R"({"device": {"network": "wifi"}, "networks": {"seed": 9}, "viewer": {"action": "none"}})", "settings.json",
+        sandbox.sections());
+    ASSERT_TRUE(settings) << settings.error();
+    sandbox.apply();
+    EXPECT_EQ(Sandbox::settings().seed, 9u);
+    EXPECT_EQ(AdScreen::viewer().action, ViewerAction::None);
 }
 
 }  // namespace
