@@ -14,10 +14,6 @@ using sandbox::AdScreen;
 using sandbox::LoadOutcome;
 using sandbox::Network;
 
-const AdSize AdSize::Banner{320, 50, false};
-const AdSize AdSize::SmartBanner{0, 50, true};
-const AdSize AdSize::MediumRectangle{300, 250, false};
-
 namespace {
 
 constexpr Network admob = Network::AdMob;

@@ -41,6 +41,10 @@ struct AdSize {
     static const AdSize MediumRectangle;  // 300 x 250
 };
 
+inline constexpr AdSize AdSize::Banner{320, 50, false};
+inline constexpr AdSize AdSize::SmartBanner{0, 50, true};
+inline constexpr AdSize AdSize::MediumRectangle{300, 250, false};
+
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
 // What a completed rewarded video earned.

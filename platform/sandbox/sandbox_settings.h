@@ -14,6 +14,15 @@
 //     },
 //     "viewer": { "action": "skip", "after": 2.5 }
 //
+// The keys ("networks" section, every one optional):
+//   "seed", "rewardedVideoSeconds", "rewardType", "rewardAmount", "pixelsPerDisplayUnit",
+//   "advertiserId", "nativeAd": {"advertiserName", "socialContext", "body", "sponsoredLabel",
+//   "callToAction", "adChoicesLink"}, and per network ("admob", "audience", "unityads",
+//   "chartboost", "startapp", "ironsource", "applovin"): "fill" 0..1, "latencyMin", "latencyMax",
+//   "refetchSeconds", "supported", "noFillError", "adUnits": {id: {"fill", "latency", "failShow"}},
+//   "script": [{"fill", "latency", "error"}, ...].
+// The "viewer" section: "action": "close" | "complete" | "skip" | "none", "after" (seconds).
+//
 // Ad units of the networks without ad-unit IDs are named by kind: Unity Ads by placement ("video",
 // "rewardedVideo", "banner"); Chartboost "interstitial", "rewardedVideo"; StartApp "fullpage",
 // "rewardedVideo", "splash"; ironSource "interstitial", "rewardedVideo"; AppLovin "interstitial",
