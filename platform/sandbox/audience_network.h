@@ -8,7 +8,7 @@
 // viewer closes it, also when its object is disposed of meanwhile (its callbacks are then lost).
 //
 //     auto ad = std::make_unique<platform::audience::InterstitialAd>(placementId);
-//     ad->registerWith(gameObject());
+//     ad->registerWith(&object());          // the adapter behaviour's own object
 //     ad->onLoaded = [this] { isLoaded = true; };
 //     ad->onFailedWithError = [this](const std::string& error) { ... };
 //     ad->loadAd();
