@@ -1,30 +1,53 @@
-// The game executable. For now it runs the engine's demo scene headless and prints its trace:
+// The game executable.
 //
-//     stunt --headless --seconds 5 --data /tmp/stunt-data
-
+//     stunt --headless --seconds 30               the boot against the demo configuration server
+//     stunt --headless --seconds 5 --offline      the same phone without a network
+//
+// Headless runs use a virtual clock and print a trace, one line per event:
+// "<seconds since launch>\t<kind>\t<text>". The demo build starts a loopback HTTP server before the
+// boot that serves the encrypted account and online game documents (the asset folder's "server"
+// folder), which is where the local configuration's addresses point.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/demo_scene.h"
+#include "app/demo_server.h"
 #include "engine/application.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/trace.h"
+#include "platform/device.h"
+#include "platform/sandbox/sandbox.h"
+#include "platform/settings_file.h"
+#include "scenes/build_list.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
-    double seconds = 10.0;
+    std::optional<double> seconds;  // none: until the game quits
+    bool offline = false;
+    std::filesystem::path settingsFile;
     std::filesystem::path dataFolder = "data";
     std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
 };
+
+void printUsage() {
+    std::puts(
+        "usage: stunt [--headless] [--seconds S] [--offline] [--settings FILE] [--assets DIR] [--data DIR]\n"
+        "  --headless       run without a window on a virtual clock and print the trace\n"
+        "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
+        "  --offline        the device has no network\n"
+        "  --settings FILE  device and sandbox settings (JSON)\n"
+        "  --assets DIR     asset folder (default: the build's asset folder)\n"
+        "  --data DIR       persistent data folder (default ./data)");
+}
 
 // The build puts the asset folder beside the folder of the executable (build/<kind>/assets).
 std::filesystem::path defaultAssetFolder(const char* argv0) {
@@ -32,15 +55,6 @@ std::filesystem::path defaultAssetFolder(const char* argv0) {
     auto executable = std::filesystem::canonical("/proc/self/exe", error);
     if (error) executable = std::filesystem::absolute(argv0);
     return executable.parent_path().parent_path() / "assets";
-}
-
-void printUsage() {
-    std::puts(
-        "usage: stunt [--headless] [--seconds S] [--data DIR] [--assets DIR]\n"
-        "  --headless    run without a window on a virtual clock and print the trace\n"
-        "  --seconds S   run S seconds of virtual time, then quit (default 10)\n"
-        "  --data DIR    persistent data folder (default ./data)\n"
-        "  --assets DIR  asset folder (default: the build's asset folder)");
 }
 
 bool parseSeconds(std::string_view text, double& seconds) {
@@ -55,11 +69,17 @@ bool parseOptions(int argc, char** argv, Options& options) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--offline") {
+            options.offline = true;
         } else if (arg == "--seconds" && hasValue) {
-            if (!parseSeconds(argv[++i], options.seconds)) {
+            double seconds = 0.0;
+            if (!parseSeconds(argv[++i], seconds)) {
                 std::fprintf(stderr, "stunt: --seconds needs a number of seconds, not '%s'\n", argv[i]);
                 return false;
             }
+            options.seconds = seconds;
+        } else if (arg == "--settings" && hasValue) {
+            options.settingsFile = argv[++i];
         } else if (arg == "--data" && hasValue) {
             options.dataFolder = argv[++i];
         } else if (arg == "--assets" && hasValue) {
@@ -76,6 +96,25 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
+// Reads the settings file into the device and the sandbox networks; false after saying why.
+bool applySettingsFile(const std::filesystem::path& file) {
+    platform::sandbox::SandboxFileSettings sandbox;
+    auto settings = platform::SettingsFile::load(file, sandbox.sections());
+    if (!settings) {
+        std::fprintf(stderr, "stunt: %s\n", settings.error().c_str());
+        return false;
+    }
+    platform::SettingsFile::apply(*settings);
+    sandbox.apply();
+    return true;
+}
+
+void printTraceLine(double seconds, std::string_view kind, std::string_view text) {
+    const std::string line = engine::Trace::format(seconds, kind, text);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +124,6 @@ int main(int argc, char** argv) {
         // The window comes with the windowed backend; until then every run is headless.
         std::fprintf(stderr, "stunt: no window yet, running headless\n");
     }
-
     if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
 
     engine::RuntimeSettings settings;
@@ -96,15 +134,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
         return 1;
     }
-    engine::Trace::setListener([](double seconds, std::string_view kind, std::string_view text) {
-        const std::string line = engine::Trace::format(seconds, kind, text);
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-    });
+    if (!options.settingsFile.empty() && !applySettingsFile(options.settingsFile)) return 2;
+    if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
+    engine::Trace::setListener(printTraceLine);
 
-    demo::addScenes();
+    demo::DemoServer server;
+    if (!options.offline) {
+        if (const engine::Status started = server.start(options.assetFolder / "server"); !started)
+            std::fprintf(stderr, "stunt: %s; the configuration documents will not download\n",
+                         started.error().c_str());
+    }
+
+    scenes::addBuildList();
     runtime.start(0);
-    while (!engine::Application::quitRequested() && engine::Time::realtimeSinceStartup() < options.seconds)
+    while (!engine::Application::quitRequested() &&
+           (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds))
         runtime.step();
     std::fflush(stdout);
     engine::Prefs::close();

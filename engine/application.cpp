@@ -14,6 +14,7 @@ struct ApplicationState {
     int targetFrameRate = 60;
     float listenerVolume = 1.0f;
     PlatformKind platform = PlatformKind::Android;
+    bool screenNeverSleeps = false;
     int covers = 0;
 };
 
@@ -36,6 +37,9 @@ void Application::setListenerVolume(float volume) { state().listenerVolume = std
 
 PlatformKind Application::platform() { return state().platform; }
 void Application::setPlatform(PlatformKind kind) { state().platform = kind; }
+
+bool Application::screenNeverSleeps() { return state().screenNeverSleeps; }
+void Application::setScreenNeverSleeps(bool on) { state().screenNeverSleeps = on; }
 
 bool Application::isCovered() { return state().covers > 0; }
 

@@ -27,6 +27,10 @@ public:
     static PlatformKind platform();
     static void setPlatform(PlatformKind kind);
 
+    // Keeps the screen from dimming and sleeping while set (the windowed runner honours it).
+    static bool screenNeverSleeps();
+    static void setScreenNeverSleeps(bool on);
+
     static bool isCovered();
     // Nested covers are counted: the game resumes when the last cover is removed.
     static void cover();

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,26 @@
 #include "sdk/incentivized_callback.h"
 #include "sdk/native_inster_ad_order.h"
 
+class NetworkHandler;
+
 class MarquonAds {
 public:
+    // ---- Configuration and download (sdk/marquon_ads_download.cpp) --------------------------
+    static const std::string QRT_SDK_Version;  // written to the log at every configuration
+    static constexpr int ScreenOrientation_Landscape = 1;
+    static constexpr int ScreenOrientation_Portrait = 2;
+    static int Current_ScreenOrientation;      // orientation given to the last setConfig
+    static std::optional<std::string> packageName;  // given to the last setConfig; read by nothing
+
+    // Configures the SDK and starts the fetch of the document the kind asks for (the account
+    // document for AGlobal, the online game document for Global). With no network the SDK halts:
+    // isadIDS_loadcounter becomes 1 and later results are ignored.
+    static void setConfig(bool debugMode, std::string mpackageName, std::string AppName,
+                          std::string AppBundleVersion, std::shared_ptr<NetworkHandler> networkHandObj,
+                          int screen_Orientation);
+    // Does nothing: documents are only ever read from the network.
+    static void readDataLocally() {}
+
     // ---- Download state -----------------------------------------------------------------
     // Set when the device reported no network at configuration; init and setDataObj then do nothing.
     static bool HaltEverything;

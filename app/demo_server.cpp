@@ -1,0 +1,82 @@
+#include "app/demo_server.h"
+
+#include <httplib.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace demo {
+
+struct DemoServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+};
+
+DemoServer::DemoServer() = default;
+DemoServer::~DemoServer() { stop(); }
+
+namespace {
+// A request path names a file below the folder ("/config/account.xml"): no empty, "." or ".."
+// segments and no backslashes, so nothing outside the folder is ever served.
+bool isPlainPath(const std::string& path) {
+    if (path.empty() || path.find('\\') != std::string::npos) return false;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t slash = path.find('/', from);
+        const std::string segment = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        if (slash == std::string::npos) return true;
+        from = slash + 1;
+    }
+}
+
+const char* contentType(const std::filesystem::path& file) {
+    const auto extension = file.extension().string();
+    if (extension == ".png") return "image/png";
+    if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
+    if (extension == ".gif") return "image/gif";
+    return "text/plain";
+}
+}  // namespace
+
+engine::Status DemoServer::start(const std::filesystem::path& folder, const DemoServerSettings& settings) {
+    stop();
+    impl_ = std::make_unique<Impl>();
+    impl_->server.Get(R"(/(.*))", [folder](const httplib::Request& request, httplib::Response& response) {
+        const std::string name = request.matches[1];
+        // The root answers the connectivity probe.
+        if (name.empty()) {
+            response.set_content("ok", "text/plain");
+            return;
+        }
+        if (!isPlainPath(name)) {
+            response.status = 404;
+            return;
+        }
+        const auto file = folder / name;
+        std::error_code error;
+        std::ifstream in(file, std::ios::binary);
+        if (!std::filesystem::is_regular_file(file, error) || !in) {
+            response.status = 404;
+            return;
+        }
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        response.set_content(std::move(body), contentType(file));
+    });
+    if (!impl_->server.bind_to_port(settings.host, settings.port)) {
+        impl_.reset();
+        return engine::fail("demo server: cannot listen on " + settings.host + ":" + std::to_string(settings.port));
+    }
+    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    return engine::done();
+}
+
+void DemoServer::stop() {
+    if (!impl_) return;
+    impl_->server.stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+    impl_.reset();
+}
+
+}  // namespace demo

@@ -1,0 +1,39 @@
+// DemoServer: the loopback HTTP server of the demo build.
+//
+// It serves the files of one folder (the asset folder's "server" folder: the encrypted account and
+// online game documents, house-ad pictures and GIFs) on 127.0.0.1, so a machine without internet
+// runs the whole configuration chain for real. The local configuration's addresses and the
+// connectivity probe point at it. Only GET of files below the folder is answered ("/" answers the
+// probe); anything else is 404.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/result.h"
+
+namespace demo {
+
+struct DemoServerSettings {
+    std::string host = "127.0.0.1";  // loopback only
+    int port = 8642;                  // the port the demo documents' addresses name
+};
+
+class DemoServer {
+public:
+    DemoServer();
+    ~DemoServer();  // stops the server
+    DemoServer(const DemoServer&) = delete;
+    DemoServer& operator=(const DemoServer&) = delete;
+
+    // Starts serving `folder` on its own thread; fails when the port cannot be bound.
+    engine::Status start(const std::filesystem::path& folder, const DemoServerSettings& settings = {});
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace demo

@@ -1,0 +1,51 @@
+#include "scenes/boot_scene.h"
+
+#include "boot/marquonlocal.h"
+#include "boot/privacy_text_getter.h"
+#include "engine/animation.h"
+#include "engine/camera.h"
+#include "engine/ui.h"
+
+namespace scenes {
+
+namespace {
+// A switched-off object with an image, for pictures that appear once they are loaded.
+engine::Object* pictureObject(const char* name) {
+    engine::Object* object = engine::createObject(name);
+    object->addComponent<engine::Image>()->setEnabled(false);
+    object->setActive(false);
+    return object;
+}
+
+engine::Object* hiddenObject(const char* name) {
+    engine::Object* object = engine::createObject(name);
+    object->setActive(false);
+    return object;
+}
+}  // namespace
+
+void buildBootScene(engine::Scene&) {
+    engine::Object* camera = engine::createObject("Main Camera");
+    camera->setTag("MainCamera");
+    camera->addComponent<engine::Camera>();
+    auto* boot = camera->addComponent<Marquonlocal>();
+    auto* privacy = camera->addComponent<PrivacyTextGetter>();
+
+    engine::Object* bar = engine::createObject("LoadingBar");
+    bar->addComponent<engine::RectSize>()->size = {800.0, 24.0};
+    bar->addComponent<engine::Animator>();
+    boot->LoadingBar = bar;
+
+    engine::Object* words = engine::createObject("LoadingText");
+    boot->load_Text = words->addComponent<engine::Text>();
+
+    boot->disclamerText = pictureObject("Disclaimer");
+    privacy->G_loadingsplash = pictureObject("UserSplash");
+    boot->fbnativesmall = hiddenObject("NativeSmall");
+    boot->fbnativemedium = hiddenObject("NativeMedium");
+    boot->NativePopup = hiddenObject("NativePopup");
+    boot->GifHandlerObj = hiddenObject("GifHandler");
+    boot->panelhomead = engine::createObject("PanelHomeAd");
+}
+
+}  // namespace scenes

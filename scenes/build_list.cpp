@@ -1,0 +1,31 @@
+#include "scenes/build_list.h"
+
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "scenes/boot_scene.h"
+
+namespace scenes {
+
+namespace {
+// The consent screen's one duty until its panels are built: open the boot scene.
+class OpenBoot : public engine::Behaviour {
+public:
+    void start() override { engine::SceneManager::load(1); }
+};
+
+void buildConsentScene(engine::Scene&) { engine::createObject("Consent")->addComponent<OpenBoot>(); }
+
+// Scenes whose content is built elsewhere start empty.
+void buildEmptyScene(engine::Scene&) {}
+}  // namespace
+
+void addBuildList() {
+    engine::SceneManager::addToBuild(0, "Consent", buildConsentScene);
+    engine::SceneManager::addToBuild(1, "Boot", buildBootScene);
+    engine::SceneManager::addToBuild(2, "GifAd", buildEmptyScene);
+    engine::SceneManager::addToBuild(3, "FullScreenAd", buildEmptyScene);
+    engine::SceneManager::addToBuild(4, "GUI", buildEmptyScene);
+    engine::SceneManager::addToBuild(5, "GamePlay", buildEmptyScene);
+}
+
+}  // namespace scenes
