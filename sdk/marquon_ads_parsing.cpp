@@ -1,9 +1,10 @@
 // The configuration parser: the entry points the boot and the download hand documents to, and
 // getIDs with its tables (sdk/config_tables.h).
+#include <algorithm>
 #include <array>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <optional>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/log.h"
@@ -36,19 +37,34 @@ namespace {
 using sdk::AttributeRow;
 using sdk::Rule;
 
-// The attributes of one IDs element by exact name.
+// The attributes of one element, sorted for look-up (one allocation per element; the online
+// game document has well over a hundred attributes). Names are ordered by length first: most
+// of them share long prefixes, and their lengths tell them apart at once.
 class Attributes {
 public:
-    explicit Attributes(pugi::xml_node ids) {
-        for (pugi::xml_attribute a : ids.attributes()) byName_.emplace(a.name(), a.value());
+    explicit Attributes(pugi::xml_node element) {
+        for (pugi::xml_attribute a : element.attributes()) byName_.emplace_back(a.name(), a.value());
+        std::sort(byName_.begin(), byName_.end(), [](const Entry& x, const Entry& y) { return before(x.first, y.first); });
     }
     const std::string_view* find(std::string_view name) const {
-        auto it = byName_.find(name);
-        return it == byName_.end() ? nullptr : &it->second;
+        auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+                                   [](const Entry& e, std::string_view n) { return before(e.first, n); });
+        return it != byName_.end() && it->first == name ? &it->second : nullptr;
+    }
+    // The first name given more than once, if any.
+    std::optional<std::string_view> duplicate() const {
+        auto it = std::adjacent_find(byName_.begin(), byName_.end(),
+                                     [](const Entry& x, const Entry& y) { return x.first == y.first; });
+        if (it == byName_.end()) return std::nullopt;
+        return it->first;
     }
 
 private:
-    std::unordered_map<std::string_view, std::string_view> byName_;
+    using Entry = std::pair<std::string_view, std::string_view>;
+    static bool before(std::string_view x, std::string_view y) {
+        return x.size() != y.size() ? x.size() < y.size() : x < y;
+    }
+    std::vector<Entry> byName_;
 };
 
 engine::Status missing(std::string_view attribute) {
@@ -227,11 +243,8 @@ public:
     bool for_each(pugi::xml_node& node) override {
         if (node.type() != pugi::node_element) return true;
         if (depth() == 0 && ++roots_ > 1) return refuse("the document has more than one root element");
-        names_.clear();
-        for (pugi::xml_attribute a : node.attributes()) {
-            if (!names_.insert(a.name()).second) {
-                return refuse("attribute " + std::string(a.name()) + " given twice on element " + node.name());
-            }
+        if (std::optional<std::string_view> twice = Attributes(node).duplicate()) {
+            return refuse("attribute " + std::string(*twice) + " given twice on element " + node.name());
         }
         return true;
     }
@@ -243,7 +256,6 @@ private:
         return false;
     }
     int roots_ = 0;
-    std::unordered_set<std::string_view> names_;
     std::string error_;
 };
 
