@@ -1,0 +1,128 @@
+// Banner mediation of AdsMainManagerController: one mediated banner on screen when a scene asks
+// and none is up, by the banner order list or by the round robin over AdMob, Audience Network
+// and AppLovin; and every mediated banner off the screen on hide_Banner.
+#include "engine/log.h"
+#include "mediation/ad_event.h"
+#include "mediation/adapter_calls.h"
+#include "mediation/ads_main_manager_controller.h"
+#include "sdk/marquon_ads.h"
+
+using mediation::AdNetwork;
+using mediation::reportAdEvent;
+namespace calls = mediation::calls;
+
+namespace {
+
+// Steps of the banner round robin (ban_attempt).
+constexpr int kAdmobStep = 0;
+constexpr int kFacebookStep = 1;
+constexpr int kApplovinStep = 2;
+
+}  // namespace
+
+void AdsMainManagerController::Load_Banner_Ad() {
+    if (calls::bannerShowing(AdNetwork::Applovin) || calls::bannerShowing(AdNetwork::Admob) ||
+        calls::bannerShowing(AdNetwork::FB))
+        return;
+    engine::Log::write("No Banner Showing Calling Banner");
+    reportAdEvent("First Banner");
+
+    if (!MarquonAds::BannerAd_RoundRobin) {
+        std::string key = get_adnetworkname(kBannerList, 0);
+        for (int position = 0; key != kNoNameFound; key = get_adnetworkname(kBannerList, ++position))
+            if (show_bannerNetworks(key)) return;
+        Load_Buitin_Banner();
+        return;
+    }
+
+    // A network that shows keeps the round robin on itself (AdMob, Audience Network) or hands it
+    // back to AdMob (AppLovin); a lap in which nothing was loaded leaves it at Audience Network.
+    if (ban_attempt == kAdmobStep) {
+        if (is_admobbaner) {
+            reportAdEvent("ADShow Banner Admob");
+            calls::showBanner(AdNetwork::Admob);
+            return;
+        }
+        calls::requestBanner(AdNetwork::Admob);
+        ban_attempt = kFacebookStep;
+    }
+    if (ban_attempt == kFacebookStep) {
+        if (is_facebookbaner) {
+            reportAdEvent("ADShow Banner Facebook");
+            calls::showBanner(AdNetwork::FB);
+            return;
+        }
+        ban_attempt = kApplovinStep;
+        calls::requestBanner(AdNetwork::FB);
+    }
+    if (ban_attempt == kApplovinStep) {
+        ban_attempt = kAdmobStep;
+        if (is_ApLovinbaner) {
+            reportAdEvent("ADShow Banner applovin");
+            calls::showBanner(AdNetwork::Applovin);
+            return;
+        }
+        ban_attempt = kFacebookStep;
+        Load_Buitin_Banner();
+    }
+}
+
+void AdsMainManagerController::hide_Banner() {
+    calls::hideBanner(AdNetwork::Admob);
+    if (is_facebookbaner && calls::bannerShowing(AdNetwork::FB)) calls::hideBanner(AdNetwork::FB);
+    calls::hideBanner(AdNetwork::Applovin);
+}
+
+void AdsMainManagerController::Load_Buitin_Banner() {
+    if (!MarquonAds::AD_DisableStartApp) reportAdEvent("NotATALL Banner");
+}
+
+bool AdsMainManagerController::show_bannerNetworks(const std::string& adnetwork_Name) {
+    if (adnetwork_Name == "admob") {
+        engine::Log::write("show admob network");
+        return show_netowrk_banner_Admob();
+    }
+    if (adnetwork_Name == "fb") return show_netowrk_banner_FB();
+    if (adnetwork_Name == "applovin") return show_netowrk_banner_ApLovin();
+    return false;
+}
+
+bool AdsMainManagerController::show_netowrk_banner_Admob() {
+    engine::Log::write("admob banner called");
+    if (is_admobbaner) {
+        reportAdEvent("ADShow Banner Admob");
+        calls::showBanner(AdNetwork::Admob);
+        return true;
+    }
+    calls::requestBanner(AdNetwork::Admob);
+    return false;
+}
+
+bool AdsMainManagerController::show_netowrk_banner_FB() {
+    engine::Log::write("fb banner called");
+    if (is_facebookbaner) {
+        reportAdEvent("ADShow Banner Facebook");
+        calls::showBanner(AdNetwork::FB);
+        return true;
+    }
+    calls::requestBanner(AdNetwork::FB);
+    return false;
+}
+
+bool AdsMainManagerController::show_netowrk_banner_ApLovin() {
+    if (!is_ApLovinbaner) return false;
+    reportAdEvent("ADShow Banner Aplovin");
+    calls::showBanner(AdNetwork::Applovin);
+    return true;
+}
+
+bool AdsMainManagerController::show_netowrk_banner_Unity() {
+    engine::Log::write("unity banner");
+    if (is_unitybanner) {
+        reportAdEvent("ADShow Banner unity");
+        calls::showBanner(AdNetwork::UnityAd);
+        return true;
+    }
+    calls::requestBanner(AdNetwork::UnityAd);
+    return false;
+}

@@ -1,0 +1,250 @@
+// Interstitial mediation of AdsMainManagerController: the three placements, the ordered walk of
+// their order lists, the round robin over the two rings, and the house fall-back rotation.
+#include <array>
+
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "mediation/ad_event.h"
+#include "mediation/adapter_calls.h"
+#include "mediation/ads_main_manager_controller.h"
+#include "mediation/house_ad_sources.h"
+#include "sdk/marquon_ads.h"
+
+using mediation::AdNetwork;
+using mediation::reportAdEvent;
+namespace calls = mediation::calls;
+
+namespace {
+
+// One slot of a round-robin ring: a network with the ad event of its show, or the empty slot.
+struct RingSlot {
+    bool empty;
+    AdNetwork network;
+    std::string_view event;
+};
+
+using Ring = std::array<RingSlot, 6>;
+
+// The rings are fixed: the order lists of the configuration steer only the ordered walk.
+constexpr Ring kSelectionRing = {{{false, AdNetwork::FB, "ADShow Facebook"},
+                                  {false, AdNetwork::UnityAd, "ADShow UnityAD"},
+                                  {false, AdNetwork::Admob, "ADShow Admob"},
+                                  {false, AdNetwork::Chartboost, "Chartboost Ad show"},
+                                  {false, AdNetwork::IronSource, "ironSource Ad show"},
+                                  {false, AdNetwork::Applovin, "aplovin Ad show"}}};
+constexpr Ring kExitRing = {{{false, AdNetwork::FB, "ADShow Facebook"},
+                             {true, AdNetwork::FB, ""},
+                             {false, AdNetwork::UnityAd, "ADShow UnityAD"},
+                             {false, AdNetwork::Chartboost, "Chartboost Ad show"},
+                             {false, AdNetwork::IronSource, "ironSource Ad show"},
+                             {false, AdNetwork::Applovin, "aplovin Ad show"}}};
+
+constexpr int kOrderedPasses = 3;
+
+// The ordered walk's step for one network: show when ready, else ask for a load.
+bool orderedStep(AdNetwork network, std::string_view event) {
+    if (calls::interstitialReady(network)) {
+        reportAdEvent(event);
+        calls::showInterstitial(network);
+        return true;
+    }
+    calls::requestInterstitial(network);
+    return false;
+}
+
+}  // namespace
+
+void AdsMainManagerController::Load_Instertitial_Selection_Ad() { runInterstitialPlacement(kSelectionList, false); }
+
+void AdsMainManagerController::Load_Instertitial_GP_Ad() { runInterstitialPlacement(kGpList, false); }
+
+void AdsMainManagerController::Load_Instertitial() { runInterstitialPlacement(kExitList, true); }
+
+void AdsMainManagerController::runInterstitialPlacement(int list, bool exitRing) {
+    // After a full sweep of the ring the operation starts again from its beginning, reading the
+    // mode again; a sweep ends the call only by a show or by giving up.
+    while (true) {
+        if (!MarquonAds::Ad_RoundRobin) {
+            orderedInterstitialWalk(list);
+            return;
+        }
+        if (roundRobinSweep(exitRing)) return;
+    }
+}
+
+void AdsMainManagerController::orderedInterstitialWalk(int list) {
+    for (int pass = 0; pass < kOrderedPasses; ++pass) {
+        std::string key = get_adnetworkname(list, 0);
+        if (key == kNoNameFound) break;
+        for (int position = 0; key != kNoNameFound; key = get_adnetworkname(list, ++position))
+            if (show_ADnetworks(key)) return;
+    }
+    Load_BuitinInstertitial_real();
+}
+
+bool AdsMainManagerController::roundRobinSweep(bool exitRing) {
+    const Ring& ring = exitRing ? kExitRing : kSelectionRing;
+    for (int k = 0; k < int(ring.size()); ++k) {
+        if (count_Network % total_AdNetwork != k) continue;
+        if (handleRoundRobinSlot(ring[k].empty ? nullptr : &ring[k].network, ring[k].event)) return true;
+        // The exit ring consumes one more slot after its last one, so its next sweep begins at
+        // the empty slot.
+        if (exitRing && k == int(ring.size()) - 1) {
+            ++count_Network;
+            ++max_attempt;
+            if (roundRobinGaveUp()) return true;
+        }
+    }
+    return false;
+}
+
+bool AdsMainManagerController::handleRoundRobinSlot(const AdNetwork* network, std::string_view event) {
+    ++count_Network;
+    if (network) {
+        if (calls::interstitialReady(*network)) {
+            reportAdEvent(event);
+            calls::showInterstitial(*network);
+            // A Unity Ads show leaves the failed-slot count to carry over into the next call.
+            if (*network != AdNetwork::UnityAd) max_attempt = 0;
+            return true;
+        }
+        calls::requestInterstitial(*network);
+    }
+    ++max_attempt;
+    return roundRobinGaveUp();
+}
+
+bool AdsMainManagerController::roundRobinGaveUp() {
+    if (max_attempt < total_attempt) return false;
+    max_attempt = 0;
+    Load_BuitinInstertitial_real();
+    return true;
+}
+
+bool AdsMainManagerController::show_ADnetworks(const std::string& adnetwork_Name) {
+    if (adnetwork_Name == "admob") return show_netowrkAdmob();
+    if (adnetwork_Name == "fb") return show_netowrkFB();
+    if (adnetwork_Name == "unityad") return show_netowrkUnityAd();
+    if (adnetwork_Name == "chartboost") {
+        engine::Log::write("Showing chartboost");
+        return show_netowrkChartboostAd();
+    }
+    if (adnetwork_Name == "ironsource") return show_netowrkIronSource();
+    if (adnetwork_Name == "applovin") return show_netowrkApplovin();
+    return false;
+}
+
+bool AdsMainManagerController::show_netowrkAdmob() {
+    engine::Log::write("Admob Func Called . . . . .");
+    return orderedStep(AdNetwork::Admob, "ADShow Admob");
+}
+
+bool AdsMainManagerController::show_netowrkFB() {
+    engine::Log::write("facebook Func Called . . . . .");
+    return orderedStep(AdNetwork::FB, "ADShow Facebook");
+}
+
+bool AdsMainManagerController::show_netowrkUnityAd() {
+    engine::Log::write("unity Func Called . . . . .");
+    // Unity Ads fetches by itself: it is only tested.
+    return orderedStep(AdNetwork::UnityAd, "ADShow UnityAD");
+}
+
+bool AdsMainManagerController::show_netowrkChartboostAd() {
+    engine::Log::write("In Showing chartboost Fun");
+    if (calls::interstitialReady(AdNetwork::Chartboost)) {
+        engine::Log::write(" Available chartboost");
+        reportAdEvent("ADShow Chartboost");
+        calls::showInterstitial(AdNetwork::Chartboost);
+        return true;
+    }
+    engine::Log::write(" cache chartboost");
+    calls::requestInterstitial(AdNetwork::Chartboost);
+    return false;
+}
+
+bool AdsMainManagerController::show_netowrkIronSource() {
+    engine::Log::write("show_netowrkIronSource");
+    if (calls::interstitialReady(AdNetwork::IronSource)) {
+        engine::Log::write("IronSource sInterstitialReady");
+        reportAdEvent("ADShow ironsource");
+        calls::showInterstitial(AdNetwork::IronSource);
+        return true;
+    }
+    engine::Log::write("IronSource loadInterstitial");
+    calls::requestInterstitial(AdNetwork::IronSource);
+    return false;
+}
+
+bool AdsMainManagerController::show_netowrkApplovin() {
+    engine::Log::write("applovin Func Called . . . . .");
+    return orderedStep(AdNetwork::Applovin, "ADShow Aplovin");
+}
+
+void AdsMainManagerController::Load_BuitinInstertitial_real() {
+    // Enters at the source lastattempt names and moves on through the later ones; one call tries
+    // at most lasttotalattempt sources (two laps). The give-up tests compare with >= so that a
+    // counter set beyond the threshold (only a tool can do that) still ends the call.
+    while (true) {
+        engine::Log::write("static fullscreen AD");
+        reportAdEvent("ADShow Not AT ALL");
+        if (lastattempt == 0) {
+            lastattempt = 1;
+            ++countlastattempt;
+            if (MarquonAds::AD_DisableStartApp) return;
+            if (calls::interstitialReady(AdNetwork::StartApp)) {
+                reportAdEvent("ADShow StartApp");
+                calls::showInterstitial(AdNetwork::StartApp);
+                countlastattempt = 0;
+                return;
+            }
+            calls::requestInterstitial(AdNetwork::StartApp);
+            if (countlastattempt >= lasttotalattempt) {
+                countlastattempt = 0;
+                return;
+            }
+        }
+        if (lastattempt == 1) {
+            lastattempt = 2;
+            ++countlastattempt;
+            const mediation::GifHouseAds* gifs = mediation::HouseAdSources::gif();
+            if (!MarquonAds::arlistgif.empty() && gifs && gifs->hasDecodedGif()) {
+                reportAdEvent("ADShow Gif");
+                hide_Banner();
+                engine::SceneManager::load(mediation::kGifHouseAdScene, engine::LoadMode::Additive);
+                countlastattempt = 0;
+                return;
+            }
+            if (countlastattempt >= lasttotalattempt) {
+                countlastattempt = 0;
+                return;
+            }
+        }
+        if (lastattempt == 2) {
+            lastattempt = 3;
+            ++countlastattempt;
+            const mediation::FullScreenHouseAd* picture = mediation::HouseAdSources::fullScreen();
+            if (!MarquonAds::arlistfullinster.empty() && picture && picture->isFirstAvailable()) {
+                reportAdEvent("ADShow fullscreen");
+                hide_Banner();
+                engine::SceneManager::load(mediation::kFullScreenHouseAdScene, engine::LoadMode::Additive);
+                countlastattempt = 0;
+                return;
+            }
+            if (countlastattempt >= lasttotalattempt) {
+                countlastattempt = 0;
+                return;
+            }
+        }
+        if (lastattempt >= 3) {
+            lastattempt = 0;
+            if (countlastattempt >= lasttotalattempt) {
+                countlastattempt = 0;
+                return;
+            }
+            continue;
+        }
+        // A negative source number names no source (only a tool can set one): nothing to try.
+        return;
+    }
+}

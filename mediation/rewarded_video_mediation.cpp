@@ -1,0 +1,129 @@
+// Rewarded-video mediation of AdsMainManagerController: the ordered walk of order list 4, the
+// fixed-priority cascades, the preload chain after a reward, and the reward itself.
+#include "engine/log.h"
+#include "mediation/ad_event.h"
+#include "mediation/adapter_calls.h"
+#include "mediation/ads_main_manager_controller.h"
+#include "sdk/marquon_ads.h"
+
+using mediation::AdNetwork;
+using mediation::reportAdEvent;
+namespace calls = mediation::calls;
+
+namespace {
+
+const char* trueFalse(bool value) { return value ? "True" : "False"; }
+
+}  // namespace
+
+// Unity Ads and ironSource fetch by themselves: for them the load request is no call at all.
+bool AdsMainManagerController::rewardedStep(AdNetwork network, std::string_view event) {
+    if (calls::rewardedReady(network)) {
+        reportAdEvent(event);
+        calls::showRewarded(network);
+        return true;
+    }
+    calls::requestRewarded(network);
+    return false;
+}
+
+void AdsMainManagerController::loadReward_VideoAd() {
+    reportAdEvent("First RewardVideo Call");
+    if (!MarquonAds::VideoAd_RoundRobin) {
+        std::string key = get_adnetworkname(kRewardVideoList, 0);
+        for (int position = 0; key != kNoNameFound; key = get_adnetworkname(kRewardVideoList, ++position))
+            if (show_VideoNetworks(key)) return;
+        Load_BuiltinVideo();
+        return;
+    }
+    // The cascade keeps no position between calls and has no house fall-back.
+    if (rewardedStep(AdNetwork::FB, "RewardVideo Facebook")) return;
+    if (rewardedStep(AdNetwork::UnityAd, "RewardVideo Unity")) return;
+    if (rewardedStep(AdNetwork::Admob, "RewardVideo Admob")) return;
+    if (rewardedStep(AdNetwork::Chartboost, "RewardVideo Chartboost")) return;
+    if (rewardedStep(AdNetwork::StartApp, "RewardVideo StartApp")) return;
+    if (rewardedStep(AdNetwork::IronSource, "RewardVideo ironsource")) return;
+    rewardedStep(AdNetwork::Applovin, "RewardVideo Applovin");
+}
+
+void AdsMainManagerController::Load_RewardedVideoAd() {
+    removeall_rewardevent();
+    reportAdEvent("First RewardVideo Call");
+    if (rewardedStep(AdNetwork::FB, "RewardVideo Facebook")) return;
+    if (rewardedStep(AdNetwork::UnityAd, "RewardVideo Unity")) return;
+    if (rewardedStep(AdNetwork::StartApp, "RewardVideo StartApp")) return;
+    if (rewardedStep(AdNetwork::Admob, "RewardVideo Admob")) return;
+    if (rewardedStep(AdNetwork::IronSource, "RewardVideo ironsource")) return;
+    rewardedStep(AdNetwork::Applovin, "RewardVideo Applovin");
+}
+
+void AdsMainManagerController::Request_RewardedVideoAd() {
+    const bool fb = calls::rewardedReady(AdNetwork::FB);
+    const bool unity = calls::rewardedReady(AdNetwork::UnityAd);
+    const bool admob = calls::rewardedReady(AdNetwork::Admob);
+    const bool ironSource = calls::rewardedReady(AdNetwork::IronSource);
+    std::string status = "fb-";
+    status.append(trueFalse(fb)).append("Un-").append(trueFalse(unity));
+    status.append("St-").append(trueFalse(calls::rewardedReady(AdNetwork::StartApp)));
+    status.append("Ad-").append(trueFalse(admob)).append("Mp-irs").append(trueFalse(ironSource));
+    engine::Log::write(status);
+
+    // Chartboost and StartApp are not asked here.
+    if (fb) return;
+    calls::requestRewarded(AdNetwork::FB);
+    if (unity) return;
+    if (admob) return;
+    calls::requestRewarded(AdNetwork::Admob);
+    if (ironSource) return;
+    if (calls::rewardedReady(AdNetwork::Applovin)) return;
+    calls::requestRewarded(AdNetwork::Applovin);
+}
+
+void AdsMainManagerController::Load_BuiltinVideo() {
+    if (MarquonAds::AD_DisableStartApp) return;
+    reportAdEvent("RewardVideo StartApp");
+    calls::requestRewarded(AdNetwork::StartApp);
+}
+
+void AdsMainManagerController::give_Reward() {
+    engine::Log::write("Manager Controller Give Reward.");
+    reportAdEvent("Video Reward");
+    if (videocomplete.count() > 0) videocomplete.raise();
+    Request_RewardedVideoAd();
+}
+
+bool AdsMainManagerController::show_VideoNetworks(const std::string& adnetwork_Name) {
+    if (adnetwork_Name == "admob") return show_netowrk_video_Admob();
+    if (adnetwork_Name == "fb") return show_netowrk_video_FB();
+    if (adnetwork_Name == "unityad") return show_netowrk_video_UnityAd();
+    if (adnetwork_Name == "chartboost") return show_netowrk_video_Chartboost();
+    if (adnetwork_Name == "ironsource") return show_netowrk_video_IronSource();
+    if (adnetwork_Name == "applovin") return show_netowrk_video_Applovin();
+    return false;
+}
+
+bool AdsMainManagerController::show_netowrk_video_Admob() { return rewardedStep(AdNetwork::Admob, "RewardVideo Admob"); }
+
+bool AdsMainManagerController::show_netowrk_video_FB() { return rewardedStep(AdNetwork::FB, "RewardVideo Facebook"); }
+
+bool AdsMainManagerController::show_netowrk_video_UnityAd() { return rewardedStep(AdNetwork::UnityAd, "RewardVideo Unity"); }
+
+bool AdsMainManagerController::show_netowrk_video_Chartboost() {
+    return rewardedStep(AdNetwork::Chartboost, "ADShow Chartboost");
+}
+
+bool AdsMainManagerController::show_netowrk_video_IronSource() {
+    engine::Log::write("show_netowrk_video_IronSource");
+    if (calls::rewardedReady(AdNetwork::IronSource)) {
+        engine::Log::write("isRewardedVideoAvailable");
+        reportAdEvent("RewardVideo ironsource");
+        calls::showRewarded(AdNetwork::IronSource);
+        return true;
+    }
+    engine::Log::write("NotAvailable");
+    return false;
+}
+
+bool AdsMainManagerController::show_netowrk_video_Applovin() {
+    return rewardedStep(AdNetwork::Applovin, "RewardVideo Applovin");
+}
