@@ -64,6 +64,7 @@ void Marquonlocal::setBarSpeed(double speed) {
 }
 
 void Marquonlocal::awake() {
+    connectivityProbeUrl = sdk::build::kConnectivityProbeUrl;
     setBarSpeed(0.2);
     iterateicon = 0;
     if (onetimecall) {
@@ -191,7 +192,7 @@ engine::Routine Marquonlocal::readLoadingWords() {
 }
 
 engine::Routine Marquonlocal::probeConnection() {
-    engine::WebRequest request = engine::WebRequest::get(sdk::build::kConnectivityProbeUrl);
+    engine::WebRequest request = engine::WebRequest::get(connectivityProbeUrl);
     co_await request;
     const bool connected = request.error().empty();
     engine::Log::write(std::string("NET (((((((((((((((((((((((((    = ") + (connected ? "True" : "False"));

@@ -58,6 +58,8 @@ public:
     engine::Ref<engine::Object> NativePopup;     // the native update popup object
 
     // ---- Instance state -------------------------------------------------------------------------
+    // The always-available address the connectivity probe fetches (a build setting).
+    std::string connectivityProbeUrl;
     std::string filePath;  // location of the local configuration
     bool firstcheck = false, secondcheck = false, thirdcheck = false;
     double time = 0.0;        // scaled seconds in the boot scene

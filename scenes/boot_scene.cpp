@@ -1,5 +1,6 @@
 #include "scenes/boot_scene.h"
 
+#include "adapters/ad_manager_template.h"
 #include "boot/marquonlocal.h"
 #include "boot/privacy_text_getter.h"
 #include "engine/animation.h"
@@ -30,6 +31,7 @@ void buildBootScene(engine::Scene&) {
     camera->addComponent<engine::Camera>();
     auto* boot = camera->addComponent<Marquonlocal>();
     auto* privacy = camera->addComponent<PrivacyTextGetter>();
+    boot->admanagerprefab = adapters::createAdManager;
 
     engine::Object* bar = engine::createObject("LoadingBar");
     bar->addComponent<engine::RectSize>()->size = {800.0, 24.0};

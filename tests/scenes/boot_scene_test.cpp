@@ -1,0 +1,266 @@
+// The boot scene against a loopback configuration server: the configuration chain, the timers
+// and the offline and failure paths, checked by their log lines and their times.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "adapters/ad_manager_template.h"
+#include "boot/marquonlocal.h"
+#include "engine/animation.h"
+#include "engine/files.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "platform/analytics.h"
+#include "platform/device.h"
+#include "scenes/boot_scene.h"
+#include "sdk/a_game_utils.h"
+#include "sdk/marquon_ads.h"
+#include "sdk/string_cipher.h"
+#include "tests/sdk/sdk_test_support.h"
+#include "tests/support/headless_test.h"
+
+namespace {
+
+using sdk_tests::ConfigDoc;
+
+// Serves fixed bodies by path; counts the requests of each path.
+class ConfigServer {
+public:
+    ConfigServer() {
+        server_.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            ++requests_[request.path];
+            const auto found = bodies_.find(request.path);
+            if (found == bodies_.end()) {
+                response.status = 404;
+                return;
+            }
+            response.set_content(found->second, "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~ConfigServer() {
+        server_.stop();
+        thread_.join();
+    }
+
+    void serve(const std::string& path, std::string body) {
+        std::lock_guard lock(mutex_);
+        bodies_[path] = std::move(body);
+    }
+    int requests(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        return requests_[path];
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::map<std::string, std::string> bodies_;
+    std::map<std::string, int> requests_;
+};
+
+std::string encrypted(const std::string& text) { return StringCipher::Encrypt(text, AGameUtils::Cipher_Passwords); }
+
+class BootTest : public testing_support::HeadlessTest {
+protected:
+    static constexpr const char* kGameId = "t";
+
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        engine::Prefs::setString("GameId", kGameId);
+        server.serve("/probe", "ok");
+        writeAsset(std::string(kGameId) + "LoadText.txt", encrypted("Waxing the ramps\nFilling the nitro tanks"));
+        engine::SceneManager::addToBuild(1, "Boot", scenes::buildBootScene);
+        engine::SceneManager::addToBuild(4, "GUI", [](engine::Scene&) {});
+    }
+
+    void writeAsset(const std::string& name, const std::string& text) {
+        std::ofstream(assetFolder() / name, std::ios::binary) << text;
+    }
+    void writeLocalConfiguration(ConfigDoc doc) {
+        doc.set("AUR", server.url("/account.xml")).set("UR", server.url("/game.xml"));
+        writeAsset(std::string(kGameId) + "UserDetails.xml", encrypted(doc.xml()));
+    }
+    // The online game document: a full local configuration plus the account's lists.
+    ConfigDoc gameDocument() const {
+        return ConfigDoc::local().merge(ConfigDoc::account()).set("AUR", server.url("/account.xml")).set(
+            "UR", server.url("/game.xml"));
+    }
+
+    void startBoot() {
+        runtime().start(1);
+        boot = engine::findComponent<Marquonlocal>();
+        ASSERT_NE(boot, nullptr);
+        boot->connectivityProbeUrl = server.url("/probe");
+    }
+
+    // Seconds since launch at which build index 4 was loaded; none when it was not.
+    std::optional<double> menuLoadedAt() const {
+        for (const auto& line : traceLines())
+            if (line.find("\tscene\tload 4 GUI single") != std::string::npos) return std::stod(line);
+        return std::nullopt;
+    }
+    double barSpeed() const {
+        return engine::findObject("LoadingBar")->getComponent<engine::Animator>()->getFloat("Barspeed");
+    }
+    // The log lines among `wanted`, in the order they were written.
+    std::vector<std::string> loggedAmong(const std::vector<std::string>& wanted) const {
+        std::vector<std::string> found;
+        for (const auto& line : logLines())
+            if (std::find(wanted.begin(), wanted.end(), line) != wanted.end()) found.push_back(line);
+        return found;
+    }
+
+    ConfigServer server;
+    Marquonlocal* boot = nullptr;
+};
+
+TEST_F(BootTest, WithoutANetworkTheMenuFollowsAboutThreeSecondsAfterTheStart) {
+    writeLocalConfiguration(ConfigDoc::local());
+    platform::Device::setReachability(platform::Reachability::NotReachable);
+    startBoot();
+    stepReal(1.0);
+    EXPECT_EQ(barSpeed(), 10.0);
+    stepReal(4.0);
+    ASSERT_TRUE(menuLoadedAt());
+    EXPECT_NEAR(*menuLoadedAt(), 3.0, 0.15);
+    EXPECT_EQ(server.requests("/account.xml"), 0);
+    // The start-up sequence still brings the ad layer to life, with no start-up ad.
+    EXPECT_NE(engine::findObject(adapters::kAdManagerName), nullptr);
+    bool consentCheck = false;
+    for (const auto& event : platform::Analytics::events())
+        consentCheck |= event.service == "flurry" && event.name == "Consent Check";
+    EXPECT_TRUE(consentCheck);
+    const std::vector<std::string> story{"localadscomplete", "NET (((((((((((((((((((((((((    = False",
+                                         "QRT SDK::Internet not Available. Dont Expect any ads.", "L",
+                                         "loadnextscene"};
+    EXPECT_EQ(loggedAmong(story), story);
+}
+
+TEST_F(BootTest, AnAccountAnswerWithSiteInfoCountsAsMissing) {
+    writeLocalConfiguration(ConfigDoc::local());
+    server.serve("/account.xml", "<html><div class=\"site-info\">Hosted</div></html>");
+    startBoot();
+    stepReal(5.0);
+    EXPECT_EQ(MarquonAds::isadIDS_loadcounter, 1);
+    EXPECT_TRUE(logged("L"));
+    ASSERT_TRUE(menuLoadedAt());
+    EXPECT_NEAR(*menuLoadedAt(), 3.0, 0.2);
+    EXPECT_EQ(server.requests("/game.xml"), 0);
+}
+
+TEST_F(BootTest, BothDocumentsWalkTheChainAndTheMenuFollowsTheBootTimer) {
+    writeLocalConfiguration(ConfigDoc::local());
+    server.serve("/account.xml", encrypted(ConfigDoc::account().xml()));
+    server.serve("/game.xml", encrypted(gameDocument().xml()));
+    startBoot();
+    stepReal(2.0);
+    EXPECT_EQ(loggedAmong({"localadscomplete", "Acount type complete", "Globalxml type complete", "G"}),
+              (std::vector<std::string>{"localadscomplete", "Acount type complete", "Globalxml type complete", "G"}));
+    EXPECT_EQ(Marquonlocal::xmltype, XML::Global);
+    EXPECT_EQ(MarquonAds::isadIDS_loadcounter, 2);
+    EXPECT_FALSE(menuLoadedAt());
+    stepReal(23.5);
+    EXPECT_EQ(barSpeed(), 30.0);  // the boot timer has fired
+    stepReal(1.5);
+    ASSERT_TRUE(menuLoadedAt());
+    EXPECT_NEAR(*menuLoadedAt(), 26.0, 0.1);
+    EXPECT_NE(engine::findObject(adapters::kAdManagerName), nullptr) << "the ad manager outlives the boot";
+    EXPECT_EQ(server.requests("/account.xml"), 1);
+    EXPECT_EQ(server.requests("/game.xml"), 1);
+}
+
+TEST_F(BootTest, NativeAdsExtendTheStay) {
+    writeLocalConfiguration(ConfigDoc::local());
+    server.serve("/account.xml", encrypted(ConfigDoc::account().xml()));
+    server.serve("/game.xml", encrypted(gameDocument().xml()));
+    startBoot();
+    stepReal(1.0);
+    boot->setnextscentimer(5.0);  // a native ad shown
+    boot->setnextscentimer(8.0);  // a native ad loaded
+    stepReal(38.5);
+    ASSERT_TRUE(menuLoadedAt());
+    EXPECT_NEAR(*menuLoadedAt(), 39.0, 0.1);
+}
+
+TEST_F(BootTest, AnOnlineGameDocumentThatCannotBeFetchedLeavesTheMoveToTheBootTimer) {
+    writeLocalConfiguration(ConfigDoc::local());
+    server.serve("/account.xml", encrypted(ConfigDoc::account().xml()));
+    startBoot();
+    stepReal(3.0);
+    EXPECT_EQ(loggedAmong({"Acount type complete", "L"}), (std::vector<std::string>{"Acount type complete", "L"}));
+    EXPECT_FALSE(menuLoadedAt());
+    stepReal(25.0);
+    ASSERT_TRUE(menuLoadedAt());
+    EXPECT_NEAR(*menuLoadedAt(), 26.0, 0.1);
+}
+
+TEST_F(BootTest, AMissingLocalConfigurationDownloadsNothing) {
+    startBoot();
+    stepReal(27.0);
+    EXPECT_TRUE(logged("filenotfound"));
+    EXPECT_EQ(Marquonlocal::xmltype, XML::Local);
+    EXPECT_EQ(server.requests("/account.xml"), 0);
+    ASSERT_TRUE(menuLoadedAt());
+    EXPECT_NEAR(*menuLoadedAt(), 26.0, 0.1);
+}
+
+TEST_F(BootTest, LoadingWordsSplitAtLineFeedsOnlyAndRotate) {
+    writeAsset(std::string(kGameId) + "LoadText.txt", encrypted("Waxing the ramps\r\nFilling the nitro tanks\r\n"));
+    startBoot();
+    stepReal(1.5);
+    EXPECT_EQ(boot->loading_Words,
+              (std::vector<std::string>{"Waxing the ramps\r", "Filling the nitro tanks\r", ""}));
+    const std::string shown = engine::Ui::textOf("LoadingText");
+    EXPECT_TRUE(shown.ends_with("...")) << shown;
+}
+
+TEST_F(BootTest, TheChainCachesTheCrossPromotionIcons) {
+    const std::string icon = "\x89PNG fake icon bytes";
+    ConfigDoc account = ConfigDoc::account();
+    account.set("PackageA", server.url("/promo/com.marquon.racer.png"));
+    account.set("PackageB", server.url("/promo/com.marquon.bikes.png"));
+    server.serve("/promo/com.marquon.racer.png", icon);
+    server.serve("/promo/com.marquon.bikes.png", icon);
+    ConfigDoc game = gameDocument();
+    game.merge(account);
+    writeLocalConfiguration(ConfigDoc::local());
+    server.serve("/account.xml", encrypted(account.xml()));
+    server.serve("/game.xml", encrypted(game.xml()));
+    startBoot();
+    stepReal(3.0);
+    EXPECT_EQ(engine::Files::readText(engine::Folder::Data, "com.marquon.racer.png").value(), icon);
+    EXPECT_EQ(engine::Files::readText(engine::Folder::Data, "com.marquon.bikes.png").value(), icon);
+    // The other eight icons are not on the server: the chain ends at the first failure.
+    EXPECT_TRUE(logged("Internet not connected-- couldnot find icon"));
+}
+
+TEST_F(BootTest, ALaterVisitReadsNothingAndDoesNotMoveOn) {
+    writeLocalConfiguration(ConfigDoc::local());
+    server.serve("/account.xml", encrypted(ConfigDoc::account().xml()));
+    server.serve("/game.xml", encrypted(gameDocument().xml()));
+    startBoot();
+    stepReal(27.0);
+    ASSERT_TRUE(menuLoadedAt());
+    engine::SceneManager::load(1);
+    stepFrames(1);
+    engine::Log::clearCaptured();
+    stepReal(30.0);
+    EXPECT_FALSE(logged("localadscomplete"));
+    EXPECT_FALSE(logged("loadnextscene"));
+    EXPECT_EQ(engine::SceneManager::activeScene()->buildIndex(), 1);
+}
+
+}  // namespace
