@@ -4,7 +4,7 @@
 // Objects are created in a scene and owned by it; code keeps Ref<Object> (engine/ref.h) to hold
 // on to one. "Active in the scene" means the object and all its parents are active. Destroying an
 // object takes effect at the end of the frame (its children go with it); until then it is still
-// there, flagged as destroyed.
+// there and runs as usual.
 //
 //     Object* panel = engine::createObject("PausePanel");
 //     auto* label = panel->addComponent<engine::Text>();
@@ -55,6 +55,7 @@ public:
     Object* findChild(std::string_view path) const;
 
     Scene& scene() const { return *scene_; }
+    // True while its destruction is being carried out (its onDisable and onDestroy hooks run).
     bool isDestroyed() const { return destroyed_; }
 
     template <typename T, typename... Args>
