@@ -3,10 +3,10 @@
 #include <map>
 
 #include "engine/main_thread.h"
-#include "engine/process_state.h"
 #include "platform/sandbox/ad_record.h"
 #include "platform/sandbox/ad_screen.h"
 #include "platform/sandbox/liveness.h"
+#include "platform/sandbox/network_state.h"
 #include "platform/sandbox/pending_load.h"
 
 namespace platform::applovin {
@@ -38,17 +38,7 @@ struct AppLovinState {
     sandbox::Liveness liveness;  // ends with the process state
 };
 
-std::unique_ptr<AppLovinState>& slot() {
-    static std::unique_ptr<AppLovinState> s;
-    return s;
-}
-
-AppLovinState& st() {
-    if (!slot()) slot() = std::make_unique<AppLovinState>();
-    return *slot();
-}
-
-const bool registered = engine::ProcessState::add([] { slot().reset(); });
+AppLovinState& st() { return sandbox::NetworkState<AppLovinState>::get(); }
 
 void call(std::string_view name, std::vector<std::string> args = {}) {
     AdRecord::add(applovin, AdEventKind::Call, name, 0, std::move(args));

@@ -4,10 +4,10 @@
 #include <memory>
 #include <utility>
 
-#include "engine/process_state.h"
 #include "platform/sandbox/ad_record.h"
 #include "platform/sandbox/ad_screen.h"
 #include "platform/sandbox/liveness.h"
+#include "platform/sandbox/network_state.h"
 #include "platform/sandbox/pending_load.h"
 
 namespace platform::chartboost {
@@ -37,17 +37,7 @@ struct ChartboostState {
     sandbox::Liveness liveness;  // ends with the process state
 };
 
-std::unique_ptr<ChartboostState>& slot() {
-    static std::unique_ptr<ChartboostState> s;
-    return s;
-}
-
-ChartboostState& st() {
-    if (!slot()) slot() = std::make_unique<ChartboostState>();
-    return *slot();
-}
-
-const bool registered = engine::ProcessState::add([] { slot().reset(); });
+ChartboostState& st() { return sandbox::NetworkState<ChartboostState>::get(); }
 
 // The ad unit of the settings: the kind (the game has one location).
 std::string adUnit(AdKind kind) { return kind == AdKind::RewardedVideo ? "rewardedVideo" : "interstitial"; }

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/main_thread.h"
-#include "engine/process_state.h"
 #include "platform/sandbox/ad_record.h"
 #include "platform/sandbox/ad_screen.h"
 #include "platform/sandbox/liveness.h"
+#include "platform/sandbox/network_state.h"
 #include "platform/sandbox/pending_load.h"
 
 namespace platform::ironsource {
@@ -30,17 +30,7 @@ struct IronSourceState {
     sandbox::Liveness liveness;  // ends with the process state
 };
 
-std::unique_ptr<IronSourceState>& slot() {
-    static std::unique_ptr<IronSourceState> s;
-    return s;
-}
-
-IronSourceState& st() {
-    if (!slot()) slot() = std::make_unique<IronSourceState>();
-    return *slot();
-}
-
-const bool registered = engine::ProcessState::add([] { slot().reset(); });
+IronSourceState& st() { return sandbox::NetworkState<IronSourceState>::get(); }
 
 void call(std::string_view name, std::vector<std::string> args = {}) {
     AdRecord::add(ironsource, AdEventKind::Call, name, 0, std::move(args));

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "engine/key_value_store.h"
-#include "engine/process_state.h"
 #include "platform/sandbox/ad_record.h"
 #include "platform/sandbox/ad_screen.h"
 #include "platform/sandbox/liveness.h"
+#include "platform/sandbox/network_state.h"
 #include "platform/sandbox/pending_load.h"
 
 namespace platform::startapp {
@@ -31,17 +31,9 @@ struct StartAppState {
     sandbox::Liveness liveness;  // ends with the process state
 };
 
-std::unique_ptr<StartAppState>& slot() {
-    static std::unique_ptr<StartAppState> s;
-    return s;
-}
-
-const bool registered = engine::ProcessState::add([] { slot().reset(); });
-
 // The SDK's state, initialised on first use.
 StartAppState& st() {
-    if (!slot()) slot() = std::make_unique<StartAppState>();
-    StartAppState& s = *slot();
+    StartAppState& s = sandbox::NetworkState<StartAppState>::get();
     if (!s.initialized) {
         s.initialized = true;
         AdRecord::add(startapp, AdEventKind::Sdk, "initialize", 0, {engine::Prefs::getString("StartAppID")});

@@ -3,10 +3,10 @@
 #include <map>
 
 #include "engine/main_thread.h"
-#include "engine/process_state.h"
 #include "platform/sandbox/ad_record.h"
 #include "platform/sandbox/ad_screen.h"
 #include "platform/sandbox/liveness.h"
+#include "platform/sandbox/network_state.h"
 #include "platform/sandbox/pending_load.h"
 
 namespace platform::unityads {
@@ -46,17 +46,7 @@ struct UnityState {
     }
 };
 
-std::unique_ptr<UnityState>& slot() {
-    static std::unique_ptr<UnityState> s;
-    return s;
-}
-
-UnityState& st() {
-    if (!slot()) slot() = std::make_unique<UnityState>();
-    return *slot();
-}
-
-const bool registered = engine::ProcessState::add([] { slot().reset(); });
+UnityState& st() { return sandbox::NetworkState<UnityState>::get(); }
 
 void call(std::string_view name, std::vector<std::string> args = {}) {
     AdRecord::add(unity, AdEventKind::Call, name, 0, std::move(args));

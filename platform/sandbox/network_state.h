@@ -1,0 +1,36 @@
+// NetworkState: the static state of one sandbox SDK, made on its first use in a launch and
+// dropped by every process-state reset, so each launch meets an SDK that was never called.
+//
+// The SDKs with a static interface keep everything in one struct in their source file; a struct
+// that holds pending loads or signals cannot be assigned afresh, so it is made anew instead.
+//
+//     struct ChartboostState { bool started = false; sandbox::PendingLoad load; ... };
+//     ChartboostState& st() { return sandbox::NetworkState<ChartboostState>::get(); }
+#pragma once
+
+#include <memory>
+
+#include "engine/process_state.h"
+
+namespace platform::sandbox {
+
+template <typename State>
+class NetworkState {
+public:
+    static State& get() {
+        (void)registered_;  // naming it makes the reset below part of the program
+        std::unique_ptr<State>& s = slot();
+        if (!s) s = std::make_unique<State>();
+        return *s;
+    }
+
+private:
+    // A function-local static, so a use from another file's static initialiser finds it made.
+    static std::unique_ptr<State>& slot() {
+        static std::unique_ptr<State> s;
+        return s;
+    }
+    static inline const bool registered_ = engine::ProcessState::add([] { slot().reset(); });
+};
+
+}  // namespace platform::sandbox
