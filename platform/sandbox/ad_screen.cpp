@@ -19,20 +19,17 @@ struct Shown {
     double endsAt = 0.0;  // rewarded videos: when the countdown runs out, real seconds since launch
 };
 
-struct PlacedBanner {
-    BannerAd banner;
-    std::function<void()> clicked;
-};
-
-struct PlacedNative {
-    NativeAdView ad;
+// A banner or a native ad on the screen, with what a click on it calls.
+template <typename Ad>
+struct Placed {
+    Ad ad;
     std::function<void()> clicked;
 };
 
 struct ScreenState {
     std::optional<Shown> shown;
-    std::vector<PlacedBanner> banners;
-    std::vector<PlacedNative> natives;
+    std::vector<Placed<BannerAd>> banners;
+    std::vector<Placed<NativeAdView>> natives;
     ViewerSettings viewer;
     int lastId = 0;
 };
@@ -51,6 +48,43 @@ void later(std::function<void()> fn) {
 
 void recordAct(std::string_view act, const FullScreenAd& ad) {
     AdRecord::add(ad.network, AdEventKind::Viewer, act, 0, {std::string(adKindName(ad.kind)), ad.adUnit});
+}
+
+// Banners and native ads are kept alike: in order of placing, by the id the screen gave them.
+template <typename Ad>
+std::vector<Ad> adsOf(const std::vector<Placed<Ad>>& list) {
+    std::vector<Ad> out;
+    for (const Placed<Ad>& p : list) out.push_back(p.ad);
+    return out;
+}
+
+template <typename Ad>
+int placeAd(std::vector<Placed<Ad>>& list, Ad ad, std::function<void()> clicked) {
+    ad.id = ++state().lastId;
+    const int id = ad.id;
+    list.push_back({std::move(ad), std::move(clicked)});
+    return id;
+}
+
+template <typename Ad>
+void updateAd(std::vector<Placed<Ad>>& list, const Ad& ad) {
+    for (Placed<Ad>& p : list)
+        if (p.ad.id == ad.id) p.ad = ad;
+}
+
+template <typename Ad>
+void removeAd(std::vector<Placed<Ad>>& list, int id) {
+    std::erase_if(list, [id](const Placed<Ad>& p) { return p.ad.id == id; });
+}
+
+template <typename Ad>
+void clickAd(const std::vector<Placed<Ad>>& list, int id, std::string_view act) {
+    for (const Placed<Ad>& p : list) {
+        if (p.ad.id != id) continue;
+        AdRecord::add(p.ad.network, AdEventKind::Viewer, act, 0, {p.ad.adUnit});
+        later(p.clicked);
+        return;
+    }
 }
 
 bool isShown(int id) { return state().shown && state().shown->ad.id == id; }
@@ -130,17 +164,9 @@ std::optional<FullScreenAd> AdScreen::fullScreen() {
     return ad;
 }
 
-std::vector<BannerAd> AdScreen::banners() {
-    std::vector<BannerAd> out;
-    for (const PlacedBanner& b : state().banners) out.push_back(b.banner);
-    return out;
-}
+std::vector<BannerAd> AdScreen::banners() { return adsOf(state().banners); }
 
-std::vector<NativeAdView> AdScreen::nativeAds() {
-    std::vector<NativeAdView> out;
-    for (const PlacedNative& n : state().natives) out.push_back(n.ad);
-    return out;
-}
+std::vector<NativeAdView> AdScreen::nativeAds() { return adsOf(state().natives); }
 
 void AdScreen::close() {
     if (!state().shown) return;
@@ -175,23 +201,9 @@ void AdScreen::destroyWithoutClose() {
     leave(false, true);
 }
 
-void AdScreen::clickBanner(int id) {
-    for (const PlacedBanner& b : state().banners) {
-        if (b.banner.id != id) continue;
-        AdRecord::add(b.banner.network, AdEventKind::Viewer, "clickBanner", 0, {b.banner.adUnit});
-        later(b.clicked);
-        return;
-    }
-}
+void AdScreen::clickBanner(int id) { clickAd(state().banners, id, "clickBanner"); }
 
-void AdScreen::clickNative(int id) {
-    for (const PlacedNative& n : state().natives) {
-        if (n.ad.id != id) continue;
-        AdRecord::add(n.ad.network, AdEventKind::Viewer, "clickNative", 0, {n.ad.adUnit});
-        later(n.clicked);
-        return;
-    }
-}
+void AdScreen::clickNative(int id) { clickAd(state().natives, id, "clickNative"); }
 
 const ViewerSettings& AdScreen::viewer() { return state().viewer; }
 void AdScreen::setViewer(const ViewerSettings& viewer) { state().viewer = viewer; }
@@ -229,35 +241,24 @@ void AdScreen::present(Network network, AdKind kind, std::string adUnit, FullScr
 }
 
 int AdScreen::placeBanner(BannerAd banner, std::function<void()> clicked) {
-    banner.id = ++state().lastId;
-    const int id = banner.id;
-    state().banners.push_back({std::move(banner), std::move(clicked)});
-    return id;
+    return placeAd(state().banners, std::move(banner), std::move(clicked));
 }
 
-void AdScreen::updateBanner(const BannerAd& banner) {
-    for (PlacedBanner& b : state().banners)
-        if (b.banner.id == banner.id) b.banner = banner;
+void AdScreen::updateBanner(const BannerAd& banner) { updateAd(state().banners, banner); }
+
+void AdScreen::setBannerVisible(int id, bool visible) {
+    for (Placed<BannerAd>& b : state().banners)
+        if (b.ad.id == id) b.ad.visible = visible;
 }
 
-void AdScreen::removeBanner(int id) {
-    std::erase_if(state().banners, [id](const PlacedBanner& b) { return b.banner.id == id; });
-}
+void AdScreen::removeBanner(int id) { removeAd(state().banners, id); }
 
 int AdScreen::placeNative(NativeAdView ad, std::function<void()> clicked) {
-    ad.id = ++state().lastId;
-    const int id = ad.id;
-    state().natives.push_back({std::move(ad), std::move(clicked)});
-    return id;
+    return placeAd(state().natives, std::move(ad), std::move(clicked));
 }
 
-void AdScreen::updateNative(const NativeAdView& ad) {
-    for (PlacedNative& n : state().natives)
-        if (n.ad.id == ad.id) n.ad = ad;
-}
+void AdScreen::updateNative(const NativeAdView& ad) { updateAd(state().natives, ad); }
 
-void AdScreen::removeNative(int id) {
-    std::erase_if(state().natives, [id](const PlacedNative& n) { return n.ad.id == id; });
-}
+void AdScreen::removeNative(int id) { removeAd(state().natives, id); }
 
 }  // namespace platform::sandbox

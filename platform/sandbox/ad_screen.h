@@ -102,6 +102,7 @@ public:
     static void present(Network network, AdKind kind, std::string adUnit, FullScreenHooks hooks);
     static int placeBanner(BannerAd banner, std::function<void()> clicked);
     static void updateBanner(const BannerAd& banner);  // by id; nothing when it was removed
+    static void setBannerVisible(int id, bool visible);  // likewise
     static void removeBanner(int id);
     static int placeNative(NativeAdView ad, std::function<void()> clicked);
     static void updateNative(const NativeAdView& ad);

@@ -139,22 +139,12 @@ void AdView::clicked() {
 
 void AdView::show() {
     AdRecord::add(admob, AdEventKind::Call, op("show"), id_);
-    if (destroyed_ || screenId_ == 0) return;
-    for (sandbox::BannerAd banner : AdScreen::banners()) {
-        if (banner.id != screenId_) continue;
-        banner.visible = true;
-        AdScreen::updateBanner(banner);
-    }
+    if (!destroyed_ && screenId_ != 0) AdScreen::setBannerVisible(screenId_, true);
 }
 
 void AdView::hide() {
     AdRecord::add(admob, AdEventKind::Call, op("hide"), id_);
-    if (destroyed_ || screenId_ == 0) return;
-    for (sandbox::BannerAd banner : AdScreen::banners()) {
-        if (banner.id != screenId_) continue;
-        banner.visible = false;
-        AdScreen::updateBanner(banner);
-    }
+    if (!destroyed_ && screenId_ != 0) AdScreen::setBannerVisible(screenId_, false);
 }
 
 void AdView::destroy() {

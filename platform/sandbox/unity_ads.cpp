@@ -213,11 +213,7 @@ void Advertisement::Banner::hide(bool unloadBanner) {
         s.bannerLiveness.renew();
         return;
     }
-    for (sandbox::BannerAd banner : AdScreen::banners()) {
-        if (banner.id != s.bannerScreenId) continue;
-        banner.visible = false;
-        AdScreen::updateBanner(banner);
-    }
+    AdScreen::setBannerVisible(s.bannerScreenId, false);
 }
 
 }  // namespace platform::unityads
