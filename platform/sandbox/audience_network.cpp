@@ -69,6 +69,17 @@ void AdObject::loadAd() {
         });
 }
 
+void AdObject::loaded(const LoadOutcome& outcome) {
+    isLoaded_ = outcome.fill;
+    if (outcome.fill) {
+        filled();
+        fire("onLoaded", [this] { if (onLoaded) onLoaded(); });
+    } else {
+        fire("onFailedWithError", [this, outcome] { if (onFailedWithError) onFailedWithError(outcome.error); },
+             {outcome.error});
+    }
+}
+
 void AdObject::dispose() {
     call("dispose");
     if (disposed_) return;
@@ -84,16 +95,6 @@ InterstitialAd::InterstitialAd(std::string placementId) : AdObject("Interstitial
 
 InterstitialAd::~InterstitialAd() {
     if (!disposed_) dispose();
-}
-
-void InterstitialAd::loaded(const LoadOutcome& outcome) {
-    isLoaded_ = outcome.fill;
-    if (outcome.fill) {
-        fire("onLoaded", [this] { if (onLoaded) onLoaded(); });
-    } else {
-        fire("onFailedWithError", [this, outcome] { if (onFailedWithError) onFailedWithError(outcome.error); },
-             {outcome.error});
-    }
 }
 
 bool InterstitialAd::show() {
@@ -120,16 +121,6 @@ RewardedVideoAd::~RewardedVideoAd() {
     if (!disposed_) dispose();
 }
 
-void RewardedVideoAd::loaded(const LoadOutcome& outcome) {
-    isLoaded_ = outcome.fill;
-    if (outcome.fill) {
-        fire("onLoaded", [this] { if (onLoaded) onLoaded(); });
-    } else {
-        fire("onFailedWithError", [this, outcome] { if (onFailedWithError) onFailedWithError(outcome.error); },
-             {outcome.error});
-    }
-}
-
 bool RewardedVideoAd::show() {
     call("show");
     if (disposed_ || !isLoaded_) return false;
@@ -150,16 +141,6 @@ AdView::AdView(std::string placementId, AdSize) : AdObject("AdView", std::move(p
 
 AdView::~AdView() {
     if (!disposed_) dispose();
-}
-
-void AdView::loaded(const LoadOutcome& outcome) {
-    isLoaded_ = outcome.fill;
-    if (outcome.fill) {
-        fire("onLoaded", [this] { if (onLoaded) onLoaded(); });
-    } else {
-        fire("onFailedWithError", [this, outcome] { if (onFailedWithError) onFailedWithError(outcome.error); },
-             {outcome.error});
-    }
 }
 
 bool AdView::show(double offsetY) {
@@ -206,16 +187,7 @@ NativeAd::~NativeAd() {
     if (!disposed_) dispose();
 }
 
-void NativeAd::loaded(const LoadOutcome& outcome) {
-    isLoaded_ = outcome.fill;
-    if (outcome.fill) {
-        content_ = sandbox::Sandbox::settings().nativeAd;
-        fire("onLoaded", [this] { if (onLoaded) onLoaded(); });
-    } else {
-        fire("onFailedWithError", [this, outcome] { if (onFailedWithError) onFailedWithError(outcome.error); },
-             {outcome.error});
-    }
-}
+void NativeAd::filled() { content_ = sandbox::Sandbox::settings().nativeAd; }
 
 void NativeAd::registerViewsForInteraction(std::vector<sandbox::ScreenRect> clickableAreas) {
     call("registerViewsForInteraction", {std::to_string(clickableAreas.size())});

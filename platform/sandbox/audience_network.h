@@ -36,12 +36,18 @@ public:
     static double convert(double pixels);
 };
 
-// What every Audience Network ad object shares: identity, registration, load and disposal.
+// What every Audience Network ad object shares: identity, registration, load and disposal, and
+// the callbacks every kind has.
 class AdObject {
 public:
     AdObject(const AdObject&) = delete;
     AdObject& operator=(const AdObject&) = delete;
     virtual ~AdObject();
+
+    std::function<void()> onLoaded;
+    std::function<void(const std::string& error)> onFailedWithError;
+    std::function<void()> onLoggedImpression;
+    std::function<void()> onClicked;
 
     // Callbacks are delivered through this engine object, only while it exists.
     void registerWith(engine::Ref<engine::Object> owner);
@@ -59,14 +65,18 @@ protected:
     void fire(const char* name, std::function<void()> fn, std::vector<std::string> args = {});
     // fire() as a function to run later; it does not touch this object once it is disposed of.
     std::function<void()> later(const char* name, std::function<void()> fn);
-    virtual void loaded(const sandbox::LoadOutcome& outcome) = 0;
+    // A load filled: what the kind keeps of the ad, before onLoaded is called.
+    virtual void filled() {}
     virtual void disposing() {}
 
     bool disposed_ = false;
+    bool isLoaded_ = false;  // the latest load filled (full-screen kinds: and it was not shown since)
     int id_;
     sandbox::Liveness liveness_;
 
 private:
+    void loaded(const sandbox::LoadOutcome& outcome);
+
     std::string typeName_;
     std::string placementId_;
     bool registered_ = false;
@@ -79,19 +89,11 @@ public:
     explicit InterstitialAd(std::string placementId);
     ~InterstitialAd() override;
 
-    std::function<void()> onLoaded;
-    std::function<void(const std::string& error)> onFailedWithError;
-    std::function<void()> onLoggedImpression;
-    std::function<void()> onClicked;
     std::function<void()> onClosed;
     std::function<void()> onActivityDestroyed;  // its screen was destroyed without being closed first
 
     // Shows the loaded ad; false (and nothing shown) when none has loaded.
     bool show();
-
-private:
-    void loaded(const sandbox::LoadOutcome& outcome) override;
-    bool isLoaded_ = false;
 };
 
 class RewardedVideoAd : public AdObject {
@@ -99,19 +101,11 @@ public:
     explicit RewardedVideoAd(std::string placementId);
     ~RewardedVideoAd() override;
 
-    std::function<void()> onLoaded;
-    std::function<void(const std::string& error)> onFailedWithError;
-    std::function<void()> onLoggedImpression;
-    std::function<void()> onClicked;
     std::function<void()> onCompleted;  // the video was watched to its end
     std::function<void()> onClosed;
 
     // Shows the loaded video; false (and nothing shown) when none has loaded.
     bool show();
-
-private:
-    void loaded(const sandbox::LoadOutcome& outcome) override;
-    bool isLoaded_ = false;
 };
 
 // A banner view. It stays invisible after loading until show().
@@ -120,19 +114,12 @@ public:
     AdView(std::string placementId, AdSize size);
     ~AdView() override;
 
-    std::function<void()> onLoaded;
-    std::function<void(const std::string& error)> onFailedWithError;
-    std::function<void()> onLoggedImpression;
-    std::function<void()> onClicked;
-
     // Shows the loaded banner offsetY display units below the top of the screen; false when
     // nothing has loaded.
     bool show(double offsetY);
 
 private:
-    void loaded(const sandbox::LoadOutcome& outcome) override;
     void disposing() override;
-    bool isLoaded_ = false;
     bool impressionLogged_ = false;
     int screenId_ = 0;
 };
@@ -155,11 +142,6 @@ public:
     explicit NativeAd(std::string placementId);
     ~NativeAd() override;
 
-    std::function<void()> onLoaded;
-    std::function<void(const std::string& error)> onFailedWithError;
-    std::function<void()> onLoggedImpression;
-    std::function<void()> onClicked;
-
     // The clickable areas of the ad's layout (media view, call-to-action, icon), screen pixels.
     // Puts the loaded ad on screen; nothing when it has not loaded.
     void registerViewsForInteraction(std::vector<sandbox::ScreenRect> clickableAreas);
@@ -174,12 +156,11 @@ public:
 
 private:
     friend class AdChoices;
-    void loaded(const sandbox::LoadOutcome& outcome) override;
+    void filled() override;
     void disposing() override;
     void bindAdChoices();
 
     sandbox::NativeAdContent content_{"", "", "", "", "", ""};
-    bool isLoaded_ = false;
     bool adChoicesBound_ = false;
     int screenId_ = 0;
 };
