@@ -1,5 +1,5 @@
-// Shared pieces of the SDK tests: a fixture with an open store, and configuration documents
-// built attribute by attribute.
+// Shared pieces of the SDK tests: the fixture (a fresh launch per test, with its own folders and
+// store), and configuration documents built attribute by attribute.
 #pragma once
 
 #include <string>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/application.h"
-#include "engine/key_value_store.h"
 #include "platform/device.h"
 #include "tests/support/headless_test.h"
 
@@ -16,21 +15,11 @@ namespace sdk_tests {
 
 class SdkTest : public testing_support::HeadlessTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        ASSERT_TRUE(engine::Prefs::open(dataFolder() / "prefs.sqlite3"));
-    }
-    void TearDown() override {
-        engine::Prefs::close();
-        HeadlessTest::TearDown();
-    }
-
-    // Starts over as a new launch within the test (process state reset, store reopened).
+    // Starts over as a new launch within the test: process state reset, the same store reopened.
     void freshLaunch() {
         engine::RuntimeSettings settings;
         settings.randomSeed = 12345;
         restartRuntime(settings);
-        ASSERT_TRUE(engine::Prefs::open(dataFolder() / "prefs.sqlite3"));
     }
 
     static void useDevice(engine::PlatformKind kind, std::vector<std::string> installed = {}) {
