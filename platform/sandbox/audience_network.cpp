@@ -80,6 +80,16 @@ void AdObject::loaded(const LoadOutcome& outcome) {
     }
 }
 
+bool AdObject::showFullScreen(sandbox::AdKind kind, sandbox::FullScreenHooks hooks) {
+    call("show");
+    if (disposed_ || !isLoaded_) return false;
+    isLoaded_ = false;
+    hooks.opened = later("onLoggedImpression", [this] { if (onLoggedImpression) onLoggedImpression(); });
+    hooks.clicked = later("onClicked", [this] { if (onClicked) onClicked(); });
+    AdScreen::present(audience, kind, placementId(), std::move(hooks));
+    return true;
+}
+
 void AdObject::dispose() {
     call("dispose");
     if (disposed_) return;
@@ -98,19 +108,13 @@ InterstitialAd::~InterstitialAd() {
 }
 
 bool InterstitialAd::show() {
-    call("show");
-    if (disposed_ || !isLoaded_) return false;
-    isLoaded_ = false;
     sandbox::FullScreenHooks hooks;
-    hooks.opened = later("onLoggedImpression", [this] { if (onLoggedImpression) onLoggedImpression(); });
-    hooks.clicked = later("onClicked", [this] { if (onClicked) onClicked(); });
     auto closed = later("onClosed", [this] { if (onClosed) onClosed(); });
     hooks.closed = [closed](bool) { closed(); };
     hooks.destroyedWithoutClose = later("onActivityDestroyed", [this] {
         if (onActivityDestroyed) onActivityDestroyed();
     });
-    AdScreen::present(audience, sandbox::AdKind::Interstitial, placementId(), std::move(hooks));
-    return true;
+    return showFullScreen(sandbox::AdKind::Interstitial, std::move(hooks));
 }
 
 // ---- rewarded video
@@ -122,17 +126,11 @@ RewardedVideoAd::~RewardedVideoAd() {
 }
 
 bool RewardedVideoAd::show() {
-    call("show");
-    if (disposed_ || !isLoaded_) return false;
-    isLoaded_ = false;
     sandbox::FullScreenHooks hooks;
-    hooks.opened = later("onLoggedImpression", [this] { if (onLoggedImpression) onLoggedImpression(); });
-    hooks.clicked = later("onClicked", [this] { if (onClicked) onClicked(); });
     hooks.completed = later("onCompleted", [this] { if (onCompleted) onCompleted(); });
     auto closed = later("onClosed", [this] { if (onClosed) onClosed(); });
     hooks.closed = [closed](bool) { closed(); };
-    AdScreen::present(audience, sandbox::AdKind::RewardedVideo, placementId(), std::move(hooks));
-    return true;
+    return showFullScreen(sandbox::AdKind::RewardedVideo, std::move(hooks));
 }
 
 // ---- banner view

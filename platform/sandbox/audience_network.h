@@ -65,6 +65,9 @@ protected:
     void fire(const char* name, std::function<void()> fn, std::vector<std::string> args = {});
     // fire() as a function to run later; it does not touch this object once it is disposed of.
     std::function<void()> later(const char* name, std::function<void()> fn);
+    // Shows the loaded full-screen ad with the hooks of its kind, adding the impression (when it
+    // opens) and the click; false (and nothing shown) when none has loaded.
+    bool showFullScreen(sandbox::AdKind kind, sandbox::FullScreenHooks hooks);
     // A load filled: what the kind keeps of the ad, before onLoaded is called.
     virtual void filled() {}
     virtual void disposing() {}
