@@ -57,11 +57,8 @@ std::string positionText(AdPosition position) {
 }
 
 // Records the drop of the load result that did not reach a destroyed object.
-std::function<void(const LoadOutcome&)> dropped(std::string typeName, int id) {
-    return [typeName = std::move(typeName), id](const LoadOutcome& outcome) {
-        AdRecord::add(admob, AdEventKind::Dropped, typeName + (outcome.fill ? ".onAdLoaded" : ".onAdFailedToLoad"), id,
-                      outcome.fill ? std::vector<std::string>{} : std::vector<std::string>{outcome.error});
-    };
+std::function<void(const LoadOutcome&)> dropped(const std::string& typeName, int id) {
+    return sandbox::PendingLoad::recordDrop(admob, typeName + ".onAdLoaded", typeName + ".onAdFailedToLoad", id);
 }
 
 }  // namespace

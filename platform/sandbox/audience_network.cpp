@@ -62,11 +62,7 @@ void AdObject::loadAd() {
     if (disposed_) return;
     load_.start(
         audience, placementId_, liveness_.watch(), [this](const LoadOutcome& outcome) { loaded(outcome); },
-        [what = typeName_, id = id_](const LoadOutcome& outcome) {
-            const std::string callback = outcome.fill ? ".onLoaded" : ".onFailedWithError";
-            AdRecord::add(audience, AdEventKind::Dropped, what + callback, id,
-                          outcome.fill ? std::vector<std::string>{} : std::vector<std::string>{outcome.error});
-        });
+        sandbox::PendingLoad::recordDrop(audience, op("onLoaded"), op("onFailedWithError"), id_));
 }
 
 void AdObject::loaded(const LoadOutcome& outcome) {

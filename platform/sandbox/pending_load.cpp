@@ -1,6 +1,7 @@
 #include "platform/sandbox/pending_load.h"
 
 #include "engine/main_thread.h"
+#include "platform/sandbox/ad_record.h"
 
 namespace platform::sandbox {
 
@@ -29,6 +30,14 @@ bool PendingLoad::start(Network network, const std::string& adUnit, std::weak_pt
 void PendingLoad::cancel() {
     ++generation_;
     inFlight_ = false;
+}
+
+std::function<void(const LoadOutcome&)> PendingLoad::recordDrop(Network network, std::string loadedName,
+                                                                std::string failedName, int object) {
+    return [=](const LoadOutcome& outcome) {
+        AdRecord::add(network, AdEventKind::Dropped, outcome.fill ? loadedName : failedName, object,
+                      outcome.fill ? std::vector<std::string>{} : std::vector<std::string>{outcome.error});
+    };
 }
 
 }  // namespace platform::sandbox

@@ -32,6 +32,11 @@ public:
     // Forgets the load in flight: its result is never reported.
     void cancel();
 
+    // A `dropped` that records the lost callback of object: loadedName on a fill
+    // ("InterstitialAd.onAdLoaded"), else failedName with the error.
+    static std::function<void(const LoadOutcome&)> recordDrop(Network network, std::string loadedName,
+                                                              std::string failedName, int object);
+
 private:
     int generation_ = 0;  // of the load in flight; cancel() moves it on
     bool inFlight_ = false;
