@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,7 @@ class AnalyticsTest : public platform_tests::PlatformTest {
 protected:
     std::vector<nlohmann::json> fileLines() const {
         std::vector<nlohmann::json> lines;
-        std::ifstream in(persistentFolder() / "analytics.jsonl");
+        std::ifstream in(dataFolder() / "analytics.jsonl");
         for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
@@ -57,7 +58,7 @@ TEST_F(AnalyticsTest, FacebookRefusesEventsBeforeInit) {
     FacebookSdk::activateApp();
     EXPECT_TRUE(Analytics::events().empty());
     EXPECT_TRUE(traced("analytics").empty());
-    EXPECT_FALSE(std::filesystem::exists(persistentFolder() / "analytics.jsonl"));
+    EXPECT_FALSE(std::filesystem::exists(dataFolder() / "analytics.jsonl"));
 }
 
 TEST_F(AnalyticsTest, EventsAreWrittenAsJsonLinesAndTraced) {
@@ -96,9 +97,9 @@ TEST_F(AnalyticsTest, EventsAreWrittenAsJsonLinesAndTraced) {
 }
 
 TEST_F(AnalyticsTest, LinesAreAppendedToAnExistingFile) {
-    std::filesystem::create_directories(persistentFolder());
+    std::filesystem::create_directories(dataFolder());
     {
-        std::ofstream earlier(persistentFolder() / "analytics.jsonl");
+        std::ofstream earlier(dataFolder() / "analytics.jsonl");
         earlier << R"({"service":"flurry","name":"earlier run","value":0,"time":1})" << '\n';
     }
     FlurryAnalytics::logEvent("this run");
@@ -110,8 +111,8 @@ TEST_F(AnalyticsTest, LinesAreAppendedToAnExistingFile) {
 
 TEST_F(AnalyticsTest, AnUnwritableFolderIsLoggedOnceAndEventsAreStillKept) {
     // A file where the data folder should be makes every append fail.
-    std::filesystem::remove_all(persistentFolder());
-    { std::ofstream blocker(persistentFolder()); }
+    std::filesystem::remove_all(dataFolder());
+    { std::ofstream blocker(dataFolder()); }
     FlurryAnalytics::logEvent("one");
     FlurryAnalytics::logEvent("two");
     EXPECT_EQ(Analytics::events().size(), 2u);
