@@ -35,6 +35,11 @@ struct Counts {
     int rewards = 0;  // rewarded videos reported watched to the end
     int skipped = 0;  // rewarded videos reported left before the end
     std::vector<std::string> errors;
+
+    void loadFailed(const std::string& error) {
+        ++failed;
+        errors.push_back(error);
+    }
 };
 
 class Driver {
@@ -79,8 +84,6 @@ protected:
 
 // ---- drivers
 
-
-
 namespace detail {
 
 inline const platform::admob::AdRequest request = platform::admob::AdRequest::Builder().build();
@@ -91,10 +94,7 @@ public:
         auto& video = platform::admob::RewardBasedVideoAd::instance();
         auto c = counts;
         connections_.push_back(video.onAdLoaded.connect([c] { ++c->loaded; }));
-        connections_.push_back(video.onAdFailedToLoad.connect([c](const std::string& e) {
-            ++c->failed;
-            c->errors.push_back(e);
-        }));
+        connections_.push_back(video.onAdFailedToLoad.connect([c](const std::string& e) { c->loadFailed(e); }));
         connections_.push_back(video.onAdRewarded.connect([c](const platform::admob::Reward&) { ++c->rewards; }));
     }
     std::string interstitialUnit() const override { return "ca-app-pub-test/inter"; }
@@ -107,10 +107,7 @@ public:
             ++c->loaded;
             ready_ = true;
         };
-        interstitial_->onAdFailedToLoad = [c](const std::string& e) {
-            ++c->failed;
-            c->errors.push_back(e);
-        };
+        interstitial_->onAdFailedToLoad = [c](const std::string& e) { c->loadFailed(e); };
         interstitial_->loadAd(request);
     }
     bool interstitialReady() override { return ready_; }
@@ -133,41 +130,15 @@ public:
     explicit AudienceDriver(engine::Object* owner) : owner_(owner) {}
     std::string interstitialUnit() const override { return "fb-inter"; }
     std::string rewardedUnit() const override { return "fb-video"; }
-    void loadInterstitial() override {
-        interstitialReady_ = false;
-        interstitial_ = std::make_unique<platform::audience::InterstitialAd>(interstitialUnit());
-        interstitial_->registerWith(owner_);
-        auto c = counts;
-        interstitial_->onLoaded = [this, c] {
-            ++c->loaded;
-            interstitialReady_ = true;
-        };
-        interstitial_->onFailedWithError = [c](const std::string& e) {
-            ++c->failed;
-            c->errors.push_back(e);
-        };
-        interstitial_->loadAd();
-    }
+    void loadInterstitial() override { load(interstitial_, interstitialUnit(), interstitialReady_); }
     bool interstitialReady() override { return interstitialReady_; }
     void showInterstitial() override {
         interstitialReady_ = false;
         interstitial_->show();
     }
     void loadRewarded() override {
-        rewardedReady_ = false;
-        rewarded_ = std::make_unique<platform::audience::RewardedVideoAd>(rewardedUnit());
-        rewarded_->registerWith(owner_);
-        auto c = counts;
-        rewarded_->onLoaded = [this, c] {
-            ++c->loaded;
-            rewardedReady_ = true;
-        };
-        rewarded_->onFailedWithError = [c](const std::string& e) {
-            ++c->failed;
-            c->errors.push_back(e);
-        };
-        rewarded_->onCompleted = [c] { ++c->rewards; };
-        rewarded_->loadAd();
+        load(rewarded_, rewardedUnit(), rewardedReady_);
+        rewarded_->onCompleted = [c = counts] { ++c->rewards; };
     }
     bool rewardedReady() override { return rewardedReady_; }
     void showRewarded() override {
@@ -176,6 +147,21 @@ public:
     }
 
 private:
+    // Replaces `ad` by a new one registered with the owner and loads it; `ready` follows the load.
+    template <typename Ad>
+    void load(std::unique_ptr<Ad>& ad, const std::string& unit, bool& ready) {
+        ready = false;
+        ad = std::make_unique<Ad>(unit);
+        ad->registerWith(owner_);
+        auto c = counts;
+        ad->onLoaded = [&ready, c] {
+            ++c->loaded;
+            ready = true;
+        };
+        ad->onFailedWithError = [c](const std::string& e) { c->loadFailed(e); };
+        ad->loadAd();
+    }
+
     engine::Object* owner_;
     std::unique_ptr<platform::audience::InterstitialAd> interstitial_;
     std::unique_ptr<platform::audience::RewardedVideoAd> rewarded_;
@@ -267,10 +253,7 @@ private:
             ++counts->loaded;
             received = true;
         }
-        void onFailedToReceiveAd(const std::string& error) override {
-            ++counts->failed;
-            counts->errors.push_back(error);
-        }
+        void onFailedToReceiveAd(const std::string& error) override { counts->loadFailed(error); }
         std::shared_ptr<Counts> counts;
         bool received = false;
     };

@@ -30,6 +30,18 @@ void PrintTo(const LateCallbackCase& c, std::ostream* out) { *out << c.name; }
 
 const platform::admob::AdRequest request = platform::admob::AdRequest::Builder().build();
 
+// The start of a case that loads an Audience Network ad of kind Ad, registered with the owner.
+template <typename Ad>
+auto audienceLoad(const char* placementId) {
+    return [placementId](engine::Object* owner, std::shared_ptr<bool> heard) -> std::shared_ptr<void> {
+        auto ad = std::make_shared<Ad>(placementId);
+        ad->registerWith(owner);
+        ad->onLoaded = [heard] { *heard = true; };
+        ad->loadAd();
+        return ad;
+    };
+}
+
 std::vector<LateCallbackCase> cases() {
     return {
         {"AdMobBannerDestroyedWhileLoading", Network::AdMob,
@@ -50,23 +62,9 @@ std::vector<LateCallbackCase> cases() {
          },
          "InterstitialAd.onAdLoaded"},
         {"AudienceInterstitialDisposedWhileLoading", Network::AudienceNetwork,
-         [](engine::Object* owner, std::shared_ptr<bool> heard) {
-             auto ad = std::make_shared<platform::audience::InterstitialAd>("fb");
-             ad->registerWith(owner);
-             ad->onLoaded = [heard] { *heard = true; };
-             ad->loadAd();
-             return ad;
-         },
-         "InterstitialAd.onLoaded"},
+         audienceLoad<platform::audience::InterstitialAd>("fb"), "InterstitialAd.onLoaded"},
         {"AudienceNativeAdDisposedWhileLoading", Network::AudienceNetwork,
-         [](engine::Object* owner, std::shared_ptr<bool> heard) {
-             auto ad = std::make_shared<platform::audience::NativeAd>("fb-native");
-             ad->registerWith(owner);
-             ad->onLoaded = [heard] { *heard = true; };
-             ad->loadAd();
-             return ad;
-         },
-         "NativeAd.onLoaded"},
+         audienceLoad<platform::audience::NativeAd>("fb-native"), "NativeAd.onLoaded"},
         {"StartAppListenerReleasedWhileLoading", Network::StartApp,
          [](engine::Object*, std::shared_ptr<bool> heard) {
              struct Listener : platform::startapp::AdEventListener {
