@@ -15,6 +15,7 @@
 #include "app/qrtcfg/lint.h"
 #include "app/qrtcfg/report.h"
 #include "app/qrtcfg/text_files.h"
+#include "app/qrtcfg_simulate.h"
 #include "engine/check.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/string_cipher.h"
@@ -32,6 +33,7 @@ Commands:
   decrypt   decrypt a text encrypted with the configuration cipher
   parse     run configuration documents through the ad SDK's parser and print the result as JSON
   lint      check configuration documents before deploying them
+  simulate  replay the mediation decisions of a configuration without a device
 
 Run "qrtcfg <command> --help" for the options of a command.
 )";
@@ -239,6 +241,7 @@ int run(const std::vector<std::string>& args) {
     if (command == "decrypt") return runCipher(rest, false);
     if (command == "parse") return runParse(rest);
     if (command == "lint") return runLint(rest);
+    if (command == "simulate") return qrtcfg::runSimulate(rest, std::cout, std::cerr);
     throw UsageError("unknown command " + command);
 }
 

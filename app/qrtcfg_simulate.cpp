@@ -1,0 +1,381 @@
+#include "app/qrtcfg_simulate.h"
+
+#include <charconv>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "adapters/ad_manager_template.h"
+#include "app/qrtcfg/documents.h"
+#include "engine/object.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/trace.h"
+#include "mediation/ads_main_manager_controller.h"
+#include "mediation/ads_utils.h"
+#include "mediation/house_ad_sources.h"
+#include "platform/sandbox/ad_screen.h"
+#include "platform/sandbox/sandbox.h"
+#include "sdk/a_game_utils.h"
+#include "sdk/ad_ids.h"
+
+namespace qrtcfg {
+
+const std::string_view kSimulateHelp = R"(usage: qrtcfg simulate [--pass P] [--platform android|desktop] [--installed PKG]...
+                       [--ready LIST]... [--set NAME=N]... DOC... -- CALL...
+
+Replays mediation decisions for a configuration without a device. The documents are parsed as by
+"qrtcfg parse"; then the mediation controller and the adapters that exist run headless over the
+sandbox ad networks, and each CALL is made on the controller in turn.
+
+  --ready LIST     comma list of what fills: NETWORK.KIND, NETWORK one of admob, fb, unityad,
+                   chartboost, ironsource, applovin, startapp and KIND one of interstitial, video,
+                   banner; and the house sources gif (a decoded GIF is cached) and fullscreen (the
+                   first house picture is cached). Every other load fails. Ad units are told
+                   apart by their identifiers: an identifier that two kinds share fills for both.
+  --set NAME=N     starts a controller counter at N (0 or more): count_Network, max_attempt,
+                   lastattempt, countlastattempt, ban_attempt
+  --pass P, --platform KIND, --installed PKG   as for "qrtcfg parse"
+
+CALLs:
+  selection, gp, exit   the interstitial placement, called directly (no ad-call delay)
+  banner                Load_Banner_Ad
+  hide_banner           hide_Banner
+  video                 loadReward_VideoAd
+
+Loads that fill complete, and shown ads close (rewarded videos watched to their end), before
+the next CALL starts. Networks whose adapters do not exist are never ready and are not called.
+
+Output: JSON lines in the order things happen: {"t":"debug","text":S} for debug lines,
+{"t":"call","name":"NETWORK.OPERATION"} for each adapter or SDK operation mediation calls,
+{"t":"event","name":S} for each ad event, {"t":"scene","load":N} for each house screen opened,
+and at the end of each CALL {"t":"state",...} with the five counters. The adapters start (and
+make their first loads) before the first CALL; that is not printed.
+
+Exit status: 0 done, 1 the parser rejected a document (the simulation runs on what it kept),
+2 bad usage or a document that cannot be read or decrypted.
+)";
+
+namespace {
+
+namespace sb = platform::sandbox;
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr std::string_view kCounters[] = {"count_Network", "max_attempt", "lastattempt", "countlastattempt",
+                                          "ban_attempt"};
+constexpr std::string_view kNetworks[] = {"admob", "fb", "unityad", "chartboost", "ironsource", "applovin", "startapp"};
+constexpr std::string_view kKinds[] = {"interstitial", "video", "banner"};
+constexpr std::string_view kCalls[] = {"selection", "gp", "exit", "banner", "hide_banner", "video"};
+
+// Real seconds that pass after each CALL (and after the start-up): loads report in the frame
+// after they were asked for, so chains of retries settle well within it.
+constexpr double kSettleSeconds = 1.0;
+// Length of a sandbox rewarded video in the simulation, real seconds.
+constexpr double kVideoSeconds = 0.05;
+
+template <std::size_t N>
+bool oneOf(std::string_view value, const std::string_view (&list)[N]) {
+    for (std::string_view item : list)
+        if (item == value) return true;
+    return false;
+}
+
+struct Options {
+    RunOptions run;
+    std::set<std::string> ready;        // "admob.interstitial", "gif", ...
+    std::map<std::string, int> counters;
+    std::vector<std::string> documents;
+    std::vector<std::string> calls;
+    bool help = false;
+};
+
+void addReady(Options& options, std::string_view list) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', start);
+        const std::string item(list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        const std::size_t dot = item.find('.');
+        const bool valid = item == "gif" || item == "fullscreen" ||
+                           (dot != std::string::npos && oneOf(std::string_view(item).substr(0, dot), kNetworks) &&
+                            oneOf(std::string_view(item).substr(dot + 1), kKinds));
+        if (!valid) throw UsageError("--ready: unknown entry \"" + item + "\"");
+        options.ready.insert(item);
+        if (comma == std::string_view::npos) return;
+        start = comma + 1;
+    }
+}
+
+void addCounter(Options& options, std::string_view setting) {
+    const std::size_t equals = setting.find('=');
+    const std::string name(setting.substr(0, equals));
+    if (equals == std::string_view::npos || !oneOf(name, kCounters))
+        throw UsageError("--set needs NAME=N with NAME one of count_Network, max_attempt, lastattempt, "
+                         "countlastattempt, ban_attempt");
+    const std::string_view number = setting.substr(equals + 1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    // Negative counters name no slot or source: the controller would never get past them.
+    if (error != std::errc() || end != number.data() + number.size() || value < 0)
+        throw UsageError("--set " + name + ": N must be a whole number, 0 or more");
+    options.counters[name] = value;
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options options;
+    options.run.passPhrase = AGameUtils::Cipher_Passwords;
+    bool callsStarted = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (callsStarted) {
+            if (!oneOf(arg, kCalls)) throw UsageError("unknown CALL " + arg);
+            options.calls.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            callsStarted = true;
+            continue;
+        }
+        if (arg == "-" || !arg.starts_with("-")) {
+            options.documents.push_back(arg);
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        std::string name = arg;
+        std::optional<std::string> value;
+        if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        }
+        if (name != "--pass" && name != "--platform" && name != "--installed" && name != "--ready" && name != "--set")
+            throw UsageError("unknown option " + name);
+        if (!value) {
+            if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
+            value = args[++i];
+        }
+        if (name == "--pass") {
+            if (value->empty()) throw UsageError("the pass phrase must not be empty");
+            options.run.passPhrase = *value;
+        } else if (name == "--platform") {
+            if (*value == "android") {
+                options.run.platform = engine::PlatformKind::Android;
+            } else if (*value == "desktop") {
+                options.run.platform = engine::PlatformKind::Desktop;
+            } else {
+                throw UsageError("--platform must be android or desktop, not " + *value);
+            }
+        } else if (name == "--installed") {
+            options.run.installed.push_back(*value);
+        } else if (name == "--ready") {
+            addReady(options, *value);
+        } else {
+            addCounter(options, *value);
+        }
+    }
+    if (options.help) return options;
+    if (options.documents.empty()) throw UsageError("simulate needs at least one document");
+    if (!callsStarted || options.calls.empty()) throw UsageError("simulate needs \"--\" followed by at least one CALL");
+    return options;
+}
+
+// The sandbox ad units behind NETWORK.KIND: the configured identifiers of the networks that
+// have them, the sandbox's kind names for the others.
+std::pair<sb::Network, std::vector<std::string>> adUnits(std::string_view network, std::string_view kind) {
+    const bool inter = kind == "interstitial", video = kind == "video";
+    if (network == "admob") {
+        if (inter) return {sb::Network::AdMob, {AdIDs::AdmobInterID, AdIDs::AdmobInter_CustomID, AdIDs::AdmobInter_HighID}};
+        if (video) return {sb::Network::AdMob, {AdIDs::AdmobVideoID}};
+        return {sb::Network::AdMob, {AdIDs::AdmobNormalBannerID}};
+    }
+    if (network == "fb") {
+        if (inter)
+            return {sb::Network::AudienceNetwork,
+                    {AdIDs::FBInterID, AdIDs::FBInter_CustomID, AdIDs::FBInter_AllID, AdIDs::FBInterPanelID,
+                     AdIDs::FBInterPanel_CustomID, AdIDs::FBInterPanel_AllID, AdIDs::FBInterExitID,
+                     AdIDs::FBInterExit_CustomID, AdIDs::FBInterExit_AllID}};
+        if (video) return {sb::Network::AudienceNetwork, {AdIDs::FBVideoID, AdIDs::FBVideoID_Custom, AdIDs::FBVideoID_All}};
+        return {sb::Network::AudienceNetwork, {AdIDs::FBBannerID}};
+    }
+    if (network == "unityad") return {sb::Network::UnityAds, {inter ? "video" : video ? "rewardedVideo" : "banner"}};
+    if (network == "chartboost") {
+        if (inter) return {sb::Network::Chartboost, {"interstitial"}};
+        if (video) return {sb::Network::Chartboost, {"rewardedVideo"}};
+        return {sb::Network::Chartboost, {}};  // no Chartboost banner
+    }
+    if (network == "ironsource") {
+        if (inter) return {sb::Network::IronSource, {"interstitial"}};
+        if (video) return {sb::Network::IronSource, {"rewardedVideo"}};
+        return {sb::Network::IronSource, {}};
+    }
+    if (network == "applovin") return {sb::Network::AppLovin, {inter ? "interstitial" : video ? "rewardedInterstitial" : "banner"}};
+    if (inter) return {sb::Network::StartApp, {"fullpage"}};
+    if (video) return {sb::Network::StartApp, {"rewardedVideo"}};
+    return {sb::Network::StartApp, {}};
+}
+
+void configureSandbox(const std::set<std::string>& ready) {
+    sb::SandboxSettings settings;
+    settings.rewardedVideoSeconds = kVideoSeconds;
+    for (sb::Network n : sb::allNetworks) {
+        sb::NetworkSettings& network = settings.network(n);
+        network.fillProbability = 0.0;
+        network.minLatencySeconds = network.maxLatencySeconds = 0.0;
+    }
+    for (const std::string& item : ready) {
+        const std::size_t dot = item.find('.');
+        if (dot == std::string::npos) continue;  // a house source
+        auto [network, units] = adUnits(std::string_view(item).substr(0, dot), std::string_view(item).substr(dot + 1));
+        for (const std::string& unit : units) settings.network(network).adUnits[unit].fillProbability = 1.0;
+    }
+    sb::Sandbox::configure(settings);
+    sb::AdScreen::setViewer({sb::ViewerAction::Complete, 0.0});
+}
+
+// The house sources, as --ready says.
+struct HouseSources : mediation::GifHouseAds, mediation::FullScreenHouseAd {
+    bool gif = false;
+    bool fullScreen = false;
+    bool hasDecodedGif() const override { return gif; }
+    bool isFirstAvailable() const override { return fullScreen; }
+};
+
+// Turns the trace of the run into the output lines.
+void printTraced(std::ostream& out, std::string_view kind, std::string_view text) {
+    nlohmann::ordered_json line;
+    if (kind == "log") {
+        line = {{"t", "debug"}, {"text", text}};
+    } else if (kind == "mediation" && text.starts_with("call ")) {
+        line = {{"t", "call"}, {"name", text.substr(5)}};
+    } else if (kind == "analytics" && text.starts_with("flurry ")) {
+        // "flurry <name> <value>": every ad event reaches Flurry exactly once.
+        const std::string_view rest = text.substr(7);
+        line = {{"t", "event"}, {"name", rest.substr(0, rest.rfind(' '))}};
+    } else if (kind == "scene" && text.ends_with(" additive")) {
+        const std::string_view rest = text.substr(text.find(' ') + 1);
+        const int index = std::stoi(std::string(rest.substr(0, rest.find(' '))));
+        if (index != mediation::kGifHouseAdScene && index != mediation::kFullScreenHouseAdScene) return;
+        line = {{"t", "scene"}, {"load", index}};
+    } else {
+        return;
+    }
+    out << line.dump() << '\n';
+}
+
+void printState(std::ostream& out, const AdsMainManagerController& c) {
+    nlohmann::ordered_json line = {{"t", "state"},
+                                   {"count_Network", c.count_Network},
+                                   {"max_attempt", c.max_attempt},
+                                   {"lastattempt", c.lastattempt},
+                                   {"countlastattempt", c.countlastattempt},
+                                   {"ban_attempt", c.ban_attempt}};
+    out << line.dump() << '\n';
+}
+
+void call(AdsMainManagerController& c, const std::string& name) {
+    if (name == "selection") c.Load_Instertitial_Selection_Ad();
+    if (name == "gp") c.Load_Instertitial_GP_Ad();
+    if (name == "exit") c.Load_Instertitial();
+    if (name == "banner") c.Load_Banner_Ad();
+    if (name == "hide_banner") c.hide_Banner();
+    if (name == "video") c.loadReward_VideoAd();
+}
+
+void settle(engine::Runtime& runtime) {
+    const double until = engine::Time::realtimeSinceStartup() + kSettleSeconds;
+    while (engine::Time::realtimeSinceStartup() < until) runtime.step();
+}
+
+void setCounter(AdsMainManagerController& c, const std::string& name, int value) {
+    if (name == "count_Network") c.count_Network = value;
+    if (name == "max_attempt") c.max_attempt = value;
+    if (name == "lastattempt") c.lastattempt = value;
+    if (name == "countlastattempt") c.countlastattempt = value;
+    if (name == "ban_attempt") c.ban_attempt = value;
+}
+
+int simulate(const Options& options, std::ostream& out, std::ostream& err) {
+    // Read everything first: a bad input stops the run before anything runs.
+    std::vector<Document> documents;
+    for (const std::string& name : options.documents) {
+        engine::Result<Document> document = loadDocument(name, options.run.passPhrase);
+        if (!document) {
+            err << "qrtcfg: " << document.error() << '\n';
+            return 2;
+        }
+        documents.push_back(std::move(*document));
+    }
+
+    // The runtime first: making it starts a fresh launch, which the parser run then configures.
+    auto runtime = std::make_unique<engine::Runtime>();
+    auto run = ParserRun::start(options.run);
+    if (!run) {
+        err << "qrtcfg: " << run.error() << '\n';
+        return 2;
+    }
+    int status = 0;
+    for (const Document& document : documents) {
+        if (engine::Status parsed = (*run)->feed(document); !parsed) {
+            err << "qrtcfg: " << document.name << ": " << parsed.error() << '\n';
+            status = 1;
+        }
+    }
+
+    auto empty = [](engine::Scene&) {};
+    engine::SceneManager::addToBuild(0, "Simulation", empty);
+    engine::SceneManager::addToBuild(mediation::kGifHouseAdScene, "GifAd", empty);
+    engine::SceneManager::addToBuild(mediation::kFullScreenHouseAdScene, "FullScreenAd", empty);
+    runtime->start(0);
+    configureSandbox(options.ready);
+    HouseSources house;
+    house.gif = options.ready.count("gif") > 0;
+    house.fullScreen = options.ready.count("fullscreen") > 0;
+    mediation::HouseAdSources::setGif(&house);
+    mediation::HouseAdSources::setFullScreen(&house);
+
+    engine::createObject("AdsUtils")->addComponent<AdsUtils>();
+    adapters::createAdManager({});
+    settle(*runtime);
+    AdsMainManagerController& controller = *AdsMainManagerController::instance;
+    for (const auto& [name, value] : options.counters) setCounter(controller, name, value);
+    // Each CALL's lines end with its state line, after what it started has settled.
+    engine::Trace::setListener(
+        [&out](double, std::string_view kind, std::string_view text) { printTraced(out, kind, text); });
+    for (const std::string& name : options.calls) {
+        call(controller, name);
+        settle(*runtime);
+        printState(out, controller);
+    }
+    engine::Trace::setListener(nullptr);
+    runtime.reset();
+    return status;
+}
+
+}  // namespace
+
+int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options options;
+    try {
+        options = parseOptions(args);
+    } catch (const UsageError& error) {
+        err << "qrtcfg: " << error.what() << "\n(run \"qrtcfg simulate --help\" for usage)\n";
+        return 2;
+    }
+    if (options.help) {
+        out << kSimulateHelp;
+        return 0;
+    }
+    return simulate(options, out, err);
+}
+
+}  // namespace qrtcfg

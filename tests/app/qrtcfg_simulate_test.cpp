@@ -1,0 +1,169 @@
+// qrtcfg simulate, run as a program on configuration documents written by the test.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/sdk/sdk_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using sdk_tests::ConfigDoc;
+
+struct Outcome {
+    int status = -1;
+    std::vector<json> lines;  // the output, one JSON value per line
+    std::string err;
+};
+
+class SimulateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() / ("qrtcfg-simulate-" + std::string(info->name()) + "-" +
+                                              std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string document(const std::string& name, const ConfigDoc& doc) const {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << doc.xml();
+        return path.string();
+    }
+
+    // Runs "qrtcfg simulate" with the arguments, each quoted for the shell.
+    Outcome simulate(const std::vector<std::string>& args) const {
+        std::string command = std::string("'") + QRTCFG_PATH + "' simulate";
+        for (const std::string& a : args) command += " '" + a + "'";
+        const fs::path out = folder_ / "stdout.txt", err = folder_ / "stderr.txt";
+        command += " > '" + out.string() + "' 2> '" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, read(err)};
+        std::istringstream lines(read(out));
+        for (std::string line; std::getline(lines, line);) o.lines.push_back(json::parse(line));
+        return o;
+    }
+
+    // The lines printed for CALL number `n` (0 first): from after the previous state line to its
+    // own state line, which is left out.
+    static std::vector<json> ofCall(const Outcome& o, int n) {
+        std::vector<json> call;
+        int seen = 0;
+        for (const json& line : o.lines) {
+            if (line["t"] == "state") {
+                if (seen++ == n) return call;
+                call.clear();
+                continue;
+            }
+            call.push_back(line);
+        }
+        return {};
+    }
+    static json stateAfter(const Outcome& o, int n) {
+        int seen = 0;
+        for (const json& line : o.lines)
+            if (line["t"] == "state" && seen++ == n) return line;
+        return nullptr;
+    }
+    static std::vector<std::string> named(const std::vector<json>& lines, const std::string& kind) {
+        std::vector<std::string> names;
+        for (const json& line : lines)
+            if (line["t"] == kind) names.push_back(line.contains("name") ? line["name"] : line["text"]);
+        return names;
+    }
+
+private:
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(SimulateTest, OrderedWalkShowsTheReadyNetworkInOrder) {
+    const std::string local = document("local.xml", ConfigDoc::local().set("GpAdOrder", "fb,admob"));
+    const Outcome o = simulate({"--ready", "admob.interstitial", local, "--", "gp"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> expected = {
+        {{"t", "debug"}, {"text", "facebook Func Called . . . . ."}},
+        {{"t", "debug"}, {"text", "Admob Func Called . . . . ."}},
+        {{"t", "event"}, {"name", "ADShow Admob"}},
+        {{"t", "call"}, {"name", "admob.show_interestitial"}},
+        {{"t", "debug"}, {"text", "show Admob interestitial"}},
+        // The adapter asked for the next one at once; it fills before the CALL ends.
+        {{"t", "debug"}, {"text", "Interstitial_HandleAdLoaded event received."}},
+    };
+    EXPECT_EQ(ofCall(o, 0), expected);
+    EXPECT_EQ(stateAfter(o, 0), (json{{"t", "state"}, {"count_Network", 0}, {"max_attempt", 0}, {"lastattempt", 0},
+                                      {"countlastattempt", 0}, {"ban_attempt", 0}}));
+}
+
+TEST_F(SimulateTest, RoundRobinWithNothingReadyGivesUpAfterTwelveSlots) {
+    const std::string local = document("local.xml", ConfigDoc::local().set("AD_RoundRobin", "true"));
+    const Outcome o = simulate({local, "--", "gp", "exit"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    // "gp" asks AdMob (slot 2) on each of its two sweeps; the exit ring has no AdMob slot.
+    EXPECT_EQ(named(ofCall(o, 0), "call"),
+              (std::vector<std::string>{"admob.Request_AdmobInterestitial", "admob.Request_AdmobInterestitial"}));
+    EXPECT_EQ(named(ofCall(o, 1), "call"), std::vector<std::string>{});
+    EXPECT_EQ(stateAfter(o, 0)["count_Network"], 12);
+    EXPECT_EQ(stateAfter(o, 1)["count_Network"], 24);
+    EXPECT_EQ(stateAfter(o, 1)["max_attempt"], 0);
+}
+
+TEST_F(SimulateTest, HouseFallBackOpensTheReadyHouseScreen) {
+    const std::string local = document("local.xml", ConfigDoc::local().set("GpAdOrder", ""));
+    const std::string account = document("account.xml", ConfigDoc::account());
+    const Outcome o = simulate({"--ready", "fullscreen", local, account, "--", "gp"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<json> call = ofCall(o, 0);
+    EXPECT_EQ(named(call, "event"), (std::vector<std::string>{"ADShow Not AT ALL", "ADShow fullscreen"}));
+    EXPECT_EQ(call.back(), (json{{"t", "scene"}, {"load", 3}}));
+    EXPECT_EQ(stateAfter(o, 0)["lastattempt"], 3);
+}
+
+TEST_F(SimulateTest, CountersStartWhereSetAndCarryAcrossCalls) {
+    const std::string local = document("local.xml", ConfigDoc::local().set("AD_BannerRoundRobin", "true"));
+    const Outcome o = simulate({"--set", "ban_attempt=1", "--set=lastattempt=2", local, "--", "banner", "banner"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    // From the Audience Network step: AdMob is not asked, the lap ends at the fall-back.
+    EXPECT_EQ(named(ofCall(o, 0), "event"), (std::vector<std::string>{"First Banner", "NotATALL Banner"}));
+    EXPECT_EQ(named(ofCall(o, 0), "call"), std::vector<std::string>{});
+    EXPECT_EQ(stateAfter(o, 1)["ban_attempt"], 1);
+    EXPECT_EQ(stateAfter(o, 1)["lastattempt"], 2);
+}
+
+TEST_F(SimulateTest, RejectsBadUsageBeforeRunning) {
+    const std::string local = document("local.xml", ConfigDoc::local());
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const Case& c : {Case{{local, "--", "pause"}, "unknown CALL pause"},
+                          Case{{local, "gp"}, "followed by at least one CALL"},
+                          Case{{"--", "gp"}, "at least one document"},
+                          Case{{"--ready", "admob.native", local, "--", "gp"}, "unknown entry \"admob.native\""},
+                          Case{{"--set", "count_Network=-1", local, "--", "gp"}, "0 or more"},
+                          Case{{"--set", "total_attempt=3", local, "--", "gp"}, "NAME=N"}}) {
+        const Outcome o = simulate(c.args);
+        EXPECT_EQ(o.status, 2) << c.message;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_TRUE(o.lines.empty());
+    }
+}
+
+}  // namespace
