@@ -94,6 +94,7 @@ void AdsManagerMainMenu::awake() {
     mediation::AdAdapters::setRewarded(mediation::AdNetwork::Admob, this);
     mediation::AdAdapters::setBanner(mediation::AdNetwork::Admob, this);
     mediation::AdAdapters::setBigBanner(this);
+    sdk::AdmobBannerSeam::live = this;
 }
 
 void AdsManagerMainMenu::start() {
@@ -113,6 +114,7 @@ void AdsManagerMainMenu::onDestroy() {
     mediation::AdAdapters::setRewarded(mediation::AdNetwork::Admob, nullptr);
     mediation::AdAdapters::setBanner(mediation::AdNetwork::Admob, nullptr);
     mediation::AdAdapters::setBigBanner(nullptr);
+    sdk::AdmobBannerSeam::live = nullptr;
     retireAll();
 }
 

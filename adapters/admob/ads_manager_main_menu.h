@@ -4,7 +4,8 @@
 // drives, the big medium-rectangle banner beside panels), one interstitial, the SDK's shared
 // rewarded-video object and a native express view. It lives on the ad manager object, publishes
 // itself in `instance` and registers with mediation (interstitial, rewarded, banner, big banner)
-// when it is created, and survives scene loads. When it starts it preloads a rewarded video, an
+// and with the SDK's test panel (sdk::AdmobBannerSeam) when it is created, and survives scene
+// loads. When it starts it preloads a rewarded video, an
 // interstitial and the normal banner. Readiness flags follow the SDK's handlers, which arrive on
 // the main thread; a failed interstitial walks the ad-unit selector chain.
 //
@@ -20,8 +21,10 @@
 #include "mediation/adapter_contract.h"
 #include "platform/sandbox/admob.h"
 #include "platform/sandbox/signal.h"
+#include "sdk/admob_banner_seam.h"
 
 class AdsManagerMainMenu : public engine::Behaviour,
+                           public sdk::AdmobBannerSeam,
                            private mediation::InterstitialAdapter,
                            private mediation::RewardedAdapter,
                            private mediation::BannerAdapter,
@@ -73,7 +76,7 @@ public:
     // ---- Smart banner (gameplay)
     void request_smart_banner();  // (gated) once loaded, only shows the existing view
     void showsmartbanner();       // (gated)
-    void hidebanner();            // (gated)
+    void hidebanner() override;   // (gated)
 
     // ---- Big banner (panels)
     void request_Big_banner();  // (gated) once loaded, only shows the existing view

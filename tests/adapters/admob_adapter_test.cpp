@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "adapters/admob/admob_native_fallback.h"
+#include "sdk/admob_banner_seam.h"
 #include "tests/mediation/mediation_fixture.h"
 
 namespace mediation_test {
@@ -288,6 +289,24 @@ TEST_F(AdmobTest, NativeExpressViews) {
     }
     admob().destroy_nativead();
     for (const sb::BannerAd& b : sb::AdScreen::banners()) EXPECT_NE(b.kind, "native express");
+}
+
+// The SDK's test panel reaches the smart banner through its seam while the adapter lives.
+TEST_F(AdmobTest, SdkPanelHidesTheSmartBannerThroughItsSeam) {
+    fill(kSmartBanner);
+    createAdManager();
+    admob().request_smart_banner();
+    settle();
+    ASSERT_TRUE(banner(kSmartBanner) && banner(kSmartBanner)->visible);
+    ASSERT_NE(sdk::AdmobBannerSeam::live, nullptr);
+    sdk::AdmobBannerSeam::live->hidebanner();
+    EXPECT_FALSE(banner(kSmartBanner)->visible);
+    engine::destroy(&admob().object());
+    stepFrames(1);
+    EXPECT_EQ(sdk::AdmobBannerSeam::live, nullptr);
+    EXPECT_EQ(AdsManagerMainMenu::instance, nullptr);
+    EXPECT_EQ(mediation::AdAdapters::interstitial(mediation::AdNetwork::Admob), nullptr);
+    EXPECT_TRUE(sb::AdScreen::banners().empty());  // its views went with it
 }
 
 }  // namespace
