@@ -59,7 +59,8 @@ std::string fullOnlineGameDocument() {
                          "https://promo.example.com/full/com.marquon.fullgame" + k + ".jpg");
     }
     for (const sdk::AttributeRow& row : sdk::tableD()) {
-        if (row.attribute != "FlurryID") ids += attribute(row.attribute, "https://config.example.com/" + std::string(row.attribute));
+        if (row.attribute != "FlurryID")
+            ids += attribute(row.attribute, "https://config.example.com/" + std::string(row.attribute));
     }
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<QrtAdSdk>\n  " + ids + "\n  />\n</QrtAdSdk>\n";
 }
@@ -86,7 +87,8 @@ Setup& setup() {
 }
 
 void deriveKey(const engine::Bytes& salt) {
-    engine::Bytes key = engine::pbkdf2HmacSha1(AGameUtils::Cipher_Passwords, salt, StringCipher::DerivationIterations, 32);
+    engine::Bytes key =
+        engine::pbkdf2HmacSha1(AGameUtils::Cipher_Passwords, salt, StringCipher::DerivationIterations, 32);
     benchmark::DoNotOptimize(key.data());
 }
 
@@ -105,7 +107,8 @@ void BM_DecryptAndParseOnlineGameDocument(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         sdk::DocumentKind::xmltype = XML::Global;
-        const bool parsed = MarquonAds::temp_parsingxml(StringCipher::Decrypt(sealed, AGameUtils::Cipher_Passwords)).ok();
+        const bool parsed =
+            MarquonAds::temp_parsingxml(StringCipher::Decrypt(sealed, AGameUtils::Cipher_Passwords)).ok();
         const auto parsedAt = Clock::now();
         if (!parsed) {
             state.SkipWithError("the document did not parse");

@@ -1,7 +1,7 @@
 #include "sdk/config_tables.h"
 
-#include "sdk/ad_ids.h"
 #include "sdk/a_game_utils.h"
+#include "sdk/ad_ids.h"
 #include "sdk/build_settings.h"
 #include "sdk/marquon_ads.h"
 
@@ -10,110 +10,147 @@ namespace sdk {
 namespace {
 constexpr std::string_view kIronSourceAbsentLine = "!!!!!!!!  Here We Go !!!!!!!";
 
-// Rows NativeURL to adDelay come only from the online game document.
-constinit const std::array<AttributeRow, 94> kTableA{{
-    {.attribute = "IronSource", .rule = Rule::Default, .text = &AdIDs::IronSourceId, .other = "", .absentLine = kIronSourceAbsentLine},
-    {.attribute = "AppLovin", .rule = Rule::Default, .text = &AdIDs::AppLovinId, .other = ""},
-    {.attribute = "AdmobBanner", .rule = Rule::Required, .text = &AdIDs::AdmobBannerID},
-    {.attribute = "AdmobBigBanner", .rule = Rule::Default, .text = &AdIDs::AdmobBigBannerID, .other = ""},
-    {.attribute = "AdmobNormalBanner", .rule = Rule::Default, .text = &AdIDs::AdmobNormalBannerID, .other = ""},
-    {.attribute = "AdmobInter", .rule = Rule::Required, .text = &AdIDs::AdmobInterID},
-    {.attribute = "LeadboltAppTrackerID", .rule = Rule::Unscrambled, .text = &AdIDs::LeadboltAppTrackerID},
-    {.attribute = "HeyZapPublisherKey", .rule = Rule::Required, .text = &AdIDs::HeyZapPublisherKey},
-    {.attribute = "FlurryID", .rule = Rule::Required, .text = &AdIDs::FlurryID},
-    {.attribute = "GoogleAnalyticsID", .rule = Rule::Required, .text = &AdIDs::GoogleAnalyticsID},
-    {.attribute = "UnityAdID", .rule = Rule::Required, .text = &AdIDs::UnityAdID},
-    {.attribute = "StartApp", .rule = Rule::Required, .text = &AdIDs::StartAppID},
-    {.attribute = "FBAnalyticID", .rule = Rule::Required, .text = &AdIDs::FBAnalyticID},
-    {.attribute = "FBNativeID", .rule = Rule::Required, .text = &AdIDs::FBNativeID},
-    {.attribute = "FBInterestialID", .rule = Rule::Required, .text = &AdIDs::FBInterID},
-    {.attribute = "FBBannerID", .rule = Rule::Required, .text = &AdIDs::FBBannerID},
-    {.attribute = "ADmobnative", .rule = Rule::Required, .text = &AdIDs::AdmobNative},
-    {.attribute = "AdmobVideo", .rule = Rule::Keep, .text = &AdIDs::AdmobVideoID},
-    {.attribute = "CBAppID", .rule = Rule::Default, .text = &AdIDs::ChartAppID, .other = ""},
-    {.attribute = "CBSignatureID", .rule = Rule::Default, .text = &AdIDs::ChartSignID, .other = ""},
-    {.attribute = "FBVideoID", .rule = Rule::Keep, .text = &AdIDs::FBVideoID},
-    {.attribute = "FBVideoID_AllID", .rule = Rule::Keep, .text = &AdIDs::FBVideoID_All},
-    {.attribute = "FBVideoID_CustomID", .rule = Rule::Keep, .text = &AdIDs::FBVideoID_Custom},
-    {.attribute = "FBNativeLoadingID", .rule = Rule::Keep, .text = &AdIDs::FBNativeLoadingID},
-    {.attribute = "FBNativeExitID", .rule = Rule::Keep, .text = &AdIDs::FBNativeExitID},
-    {.attribute = "FBNativeFailID", .rule = Rule::Keep, .text = &AdIDs::FBNativeFailID},
-    {.attribute = "FBNativePauseID", .rule = Rule::Keep, .text = &AdIDs::FBNativePauseID},
-    {.attribute = "FBNativeSuccessID", .rule = Rule::Keep, .text = &AdIDs::FBNativeSucessID},
-    {.attribute = "FBNativeFullScreenID", .rule = Rule::Keep, .text = &AdIDs::FBNativeFullScreenID},
-    {.attribute = "FBNative_AllID", .rule = Rule::Else, .text = &AdIDs::FBNativeID_All, .other = "FBNativeID"},
-    {.attribute = "FBNative_Loading_AllID", .rule = Rule::Else, .text = &AdIDs::FBNativeLoadingID_All, .other = "FBNativeLoadingID"},
-    {.attribute = "FBNative_Exit_AllID", .rule = Rule::Else, .text = &AdIDs::FBNativeExitID_All, .other = "FBNativeExitID"},
-    {.attribute = "FBNative_Fail_AllID", .rule = Rule::Else, .text = &AdIDs::FBNativeFailID_All, .other = "FBNativeFailID"},
-    {.attribute = "FBNative_Pause_AllID", .rule = Rule::Else, .text = &AdIDs::FBNativePauseID_All, .other = "FBNativePauseID"},
-    {.attribute = "FBNative_Success_AllID", .rule = Rule::Else, .text = &AdIDs::FBNativeSucessID_All, .other = "FBNativeSuccessID"},
-    {.attribute = "FBNative_CustomID", .rule = Rule::Else, .text = &AdIDs::FBNativeID_Custom, .other = "FBNativeID"},
-    {.attribute = "FBNative_Loading_CustomID", .rule = Rule::Else, .text = &AdIDs::FBNativeLoadingID_Custom, .other = "FBNativeLoadingID"},
-    {.attribute = "FBNative_Exit_CustomID", .rule = Rule::Else, .text = &AdIDs::FBNativeExitID_Custom, .other = "FBNativeExitID"},
-    {.attribute = "FBNative_Fail_CustomID", .rule = Rule::Else, .text = &AdIDs::FBNativeFailID_Custom, .other = "FBNativeFailID"},
-    {.attribute = "FBNative_Pause_CustomID", .rule = Rule::Else, .text = &AdIDs::FBNativePauseID_Custom, .other = "FBNativePauseID"},
-    {.attribute = "FBNative_Success_CustomID", .rule = Rule::Else, .text = &AdIDs::FBNativeSucessID_Custom, .other = "FBNativeSuccessID"},
-    {.attribute = "FBInterestial_CustomID", .rule = Rule::Else, .text = &AdIDs::FBInter_CustomID, .other = "FBInterestialID"},
-    {.attribute = "FBInterestial_AllID", .rule = Rule::Else, .text = &AdIDs::FBInter_AllID, .other = "FBInterestialID"},
-    {.attribute = "FBInterestial_ExitID", .rule = Rule::Else, .text = &AdIDs::FBInterExitID, .other = "FBInterestialID"},
-    {.attribute = "FBInterestial_Exit_AllID", .rule = Rule::Else, .text = &AdIDs::FBInterExit_AllID, .other = "FBInterestialID"},
-    {.attribute = "FBInterestial_Exit_CustomID", .rule = Rule::Else, .text = &AdIDs::FBInterExit_CustomID, .other = "FBInterestialID"},
-    {.attribute = "FBInterestial_PanelID", .rule = Rule::Else, .text = &AdIDs::FBInterPanelID, .other = "FBInterestialID"},
-    {.attribute = "FBInterestial_Panel_AllID", .rule = Rule::Else, .text = &AdIDs::FBInterPanel_AllID, .other = "FBInterestialID"},
-    {.attribute = "FBInterestial_Panel_CustomID", .rule = Rule::Else, .text = &AdIDs::FBInterPanel_CustomID, .other = "FBInterestialID"},
-    {.attribute = "AdmobInter_Custom", .rule = Rule::Else, .text = &AdIDs::AdmobInter_CustomID, .other = "AdmobInter"},
-    {.attribute = "AdmobInter_High", .rule = Rule::Else, .text = &AdIDs::AdmobInter_HighID, .other = "AdmobInter"},
-    {.attribute = "FBLoadingFill", .rule = Rule::Flag, .flag = &MarquonAds::FBloadingFill, .absentFlag = false},
-    {.attribute = "FBPanelFill", .rule = Rule::Flag, .flag = &MarquonAds::FBpanelFill, .absentFlag = false},
-    {.attribute = "FBSplashFill", .rule = Rule::Flag, .flag = &MarquonAds::FBSplashFill, .absentFlag = false},
-    {.attribute = "AD_RoundRobin", .rule = Rule::Flag, .flag = &MarquonAds::Ad_RoundRobin, .absentFlag = false},
-    {.attribute = "AD_BigBanner", .rule = Rule::Flag, .flag = &MarquonAds::AdmobBigBanner, .absentFlag = false},
-    {.attribute = "AD_BigBannerSplash", .rule = Rule::Flag, .flag = &MarquonAds::AdmobBigBannerSplash, .absentFlag = true},
-    {.attribute = "AD_BigBannerLoading", .rule = Rule::Flag, .flag = &MarquonAds::AdmobBigBannerLoading, .absentFlag = true},
-    {.attribute = "AD_BigBannerPanel", .rule = Rule::Flag, .flag = &MarquonAds::AdmobBigBannerPanel, .absentFlag = true},
-    {.attribute = "AD_BannerRoundRobin", .rule = Rule::Flag, .flag = &MarquonAds::BannerAd_RoundRobin, .absentFlag = false},
-    {.attribute = "AD_DailyReward", .rule = Rule::Flag, .flag = &MarquonAds::AD_DailyRewardFlag, .absentFlag = false},
-    {.attribute = "AD_FullScreenHome", .rule = Rule::Flag, .flag = &MarquonAds::AD_FullScreenHomeFlag, .absentFlag = false},
-    {.attribute = "AD_WelComeReward", .rule = Rule::Flag, .flag = &MarquonAds::AD_WellcomeRewardFlag, .absentFlag = false},
-    {.attribute = "DisableStartApp", .rule = Rule::Flag, .flag = &MarquonAds::AD_DisableStartApp, .absentFlag = false},
-    {.attribute = "NativeURL", .rule = Rule::Default, .text = &AdIDs::NativeURL, .other = build::kPackageIdentifier, .onlyGlobal = true},
-    {.attribute = "NativeTitle", .rule = Rule::Default, .text = &AdIDs::NativeTitle, .other = "New Game Available", .onlyGlobal = true},
-    {.attribute = "NativeGameName", .rule = Rule::Default, .text = &AdIDs::NativeGameName, .other = build::kProductName, .onlyGlobal = true},
-    {.attribute = "NativeBodyText", .rule = Rule::Default, .text = &AdIDs::NativeBodyText, .other = "Do you want to download a new version ?", .onlyGlobal = true},
-    {.attribute = "AD_NativePopup", .rule = Rule::Flag, .flag = &MarquonAds::AD_NativePopupFlag, .absentFlag = false, .onlyGlobal = true},
-    {.attribute = "adDelay", .rule = Rule::Default, .text = &AdIDs::AdDelayValue, .other = "1", .onlyGlobal = true},
-    {.attribute = "AD_VideoRoundRobin", .rule = Rule::Flag, .flag = &MarquonAds::VideoAd_RoundRobin, .absentFlag = false},
-    {.attribute = "RatePanelMainD", .rule = Rule::Flag, .flag = &MarquonAds::RatePanelMainD, .absentFlag = false},
-    {.attribute = "FBLevelFill", .rule = Rule::Flag, .flag = &MarquonAds::FBLevelFill, .absentFlag = false},
-    {.attribute = "FBPauseFill", .rule = Rule::Flag, .flag = &MarquonAds::FBPauseFill, .absentFlag = false},
-    {.attribute = "FBSucessFill", .rule = Rule::Flag, .flag = &MarquonAds::FBSucessFill, .absentFlag = false},
-    {.attribute = "FBFailFill", .rule = Rule::Flag, .flag = &MarquonAds::FBFailFill, .absentFlag = false},
-    {.attribute = "FBExitFill", .rule = Rule::Flag, .flag = &MarquonAds::FBExitFill, .absentFlag = false},
-    {.attribute = "FBClickFill", .rule = Rule::Flag, .flag = &MarquonAds::FBClickFill, .absentFlag = false},
-    {.attribute = "FBClickFillAdjust", .rule = Rule::Default, .text = &MarquonAds::FBClickFillAdjust, .other = "-1"},
-    {.attribute = "FBBannerClickAdjust", .rule = Rule::Default, .text = &MarquonAds::FBBannerClickFillAdjust, .other = "50"},
-    {.attribute = "SelectionAdOrder", .rule = Rule::Order, .other = kDefaultOrders[0], .mpId = 0},
-    {.attribute = "GpAdOrder", .rule = Rule::Order, .other = kDefaultOrders[1], .mpId = 1},
-    {.attribute = "ExitAdOrder", .rule = Rule::Order, .other = kDefaultOrders[2], .mpId = 2},
-    {.attribute = "BannerAdOrder", .rule = Rule::Order, .other = kDefaultOrders[3], .mpId = 3},
-    {.attribute = "RewardVideoAdOrder", .rule = Rule::Order, .other = kDefaultOrders[4], .mpId = 4},
-    {.attribute = "NativeAdOrder", .rule = Rule::Order, .other = kDefaultOrders[5], .mpId = 5},
-    {.attribute = "FBClickLoadingFill", .rule = Rule::Flag, .flag = &MarquonAds::FBClickLoadingFill, .absentFlag = false},
-    {.attribute = "FBClickPanelFill", .rule = Rule::Flag, .flag = &MarquonAds::FBClickPanelFill, .absentFlag = false},
-    {.attribute = "FBDelayFill", .rule = Rule::Flag, .flag = &MarquonAds::FBDelayFill, .absentFlag = true},
-    {.attribute = "FBDelayLoadingFill", .rule = Rule::Flag, .flag = &MarquonAds::FBDelayLoadingFill, .absentFlag = true},
-    {.attribute = "FBDelayPanelFill", .rule = Rule::Flag, .flag = &MarquonAds::FBDelayPanelFill, .absentFlag = true},
-    {.attribute = "FB_BtnInterActableFill", .rule = Rule::Flag, .flag = &MarquonAds::FBBtnInteractableFill, .absentFlag = true},
-    {.attribute = "OverrideFlag", .rule = Rule::Override, .flag = &MarquonAds::OverrideFlag},
-    {.attribute = "ADMobFill", .rule = Rule::RequiredFlag, .flag = &MarquonAds::AdmobFill},
-}};
+// One constructor per reading rule, so that each row of the tables reads as its rule.
+constexpr AttributeRow required(std::string_view a, std::string& target) {
+    return {.attribute = a, .rule = Rule::Required, .text = &target};
+}
+constexpr AttributeRow unscrambled(std::string_view a, std::string& target) {
+    return {.attribute = a, .rule = Rule::Unscrambled, .text = &target};
+}
+constexpr AttributeRow byDefault(std::string_view a, std::string& target, std::string_view value,
+                                 std::string_view absentLine = {}) {
+    return {.attribute = a, .rule = Rule::Default, .text = &target, .other = value, .absentLine = absentLine};
+}
+constexpr AttributeRow keep(std::string_view a, std::string& target) {
+    return {.attribute = a, .rule = Rule::Keep, .text = &target};
+}
+constexpr AttributeRow orElse(std::string_view a, std::string& target, std::string_view fallback) {
+    return {.attribute = a, .rule = Rule::Else, .text = &target, .other = fallback};
+}
+constexpr AttributeRow flag(std::string_view a, bool& target, bool absent) {
+    return {.attribute = a, .rule = Rule::Flag, .flag = &target, .absentFlag = absent};
+}
+constexpr AttributeRow requiredFlag(std::string_view a, bool& target) {
+    return {.attribute = a, .rule = Rule::RequiredFlag, .flag = &target};
+}
+constexpr AttributeRow overrideFlag(std::string_view a, bool& target) {
+    return {.attribute = a, .rule = Rule::Override, .flag = &target};
+}
+constexpr AttributeRow order(std::string_view a, int mpId) {
+    return {.attribute = a, .rule = Rule::Order, .other = kDefaultOrders[static_cast<std::size_t>(mpId)], .mpId = mpId};
+}
+constexpr AttributeRow onlyGlobal(AttributeRow row) {
+    row.onlyGlobal = true;
+    return row;
+}
 
-constinit const std::array<AttributeRow, 4> kTableD{{
-    {.attribute = "DN", .rule = Rule::Required, .text = &AGameUtils::MORE_APPS_DN},
-    {.attribute = "FlurryID", .rule = Rule::Required, .text = &AGameUtils::FLURRY_ID},
-    {.attribute = "UR", .rule = Rule::Required, .text = &MarquonAds::UR},
-    {.attribute = "AUR", .rule = Rule::Required, .text = &MarquonAds::AUR},
-}};
+// clang-format off
+// Table A in processing order; rows NativeURL to adDelay come only from the online game document.
+constinit const std::array<AttributeRow, 94> kTableA{
+    byDefault("IronSource", AdIDs::IronSourceId, "", kIronSourceAbsentLine),
+    byDefault("AppLovin", AdIDs::AppLovinId, ""),
+    required("AdmobBanner", AdIDs::AdmobBannerID),
+    byDefault("AdmobBigBanner", AdIDs::AdmobBigBannerID, ""),
+    byDefault("AdmobNormalBanner", AdIDs::AdmobNormalBannerID, ""),
+    required("AdmobInter", AdIDs::AdmobInterID),
+    unscrambled("LeadboltAppTrackerID", AdIDs::LeadboltAppTrackerID),
+    required("HeyZapPublisherKey", AdIDs::HeyZapPublisherKey),
+    required("FlurryID", AdIDs::FlurryID),
+    required("GoogleAnalyticsID", AdIDs::GoogleAnalyticsID),
+    required("UnityAdID", AdIDs::UnityAdID),
+    required("StartApp", AdIDs::StartAppID),
+    required("FBAnalyticID", AdIDs::FBAnalyticID),
+    required("FBNativeID", AdIDs::FBNativeID),
+    required("FBInterestialID", AdIDs::FBInterID),
+    required("FBBannerID", AdIDs::FBBannerID),
+    required("ADmobnative", AdIDs::AdmobNative),
+    keep("AdmobVideo", AdIDs::AdmobVideoID),
+    byDefault("CBAppID", AdIDs::ChartAppID, ""),
+    byDefault("CBSignatureID", AdIDs::ChartSignID, ""),
+    keep("FBVideoID", AdIDs::FBVideoID),
+    keep("FBVideoID_AllID", AdIDs::FBVideoID_All),
+    keep("FBVideoID_CustomID", AdIDs::FBVideoID_Custom),
+    keep("FBNativeLoadingID", AdIDs::FBNativeLoadingID),
+    keep("FBNativeExitID", AdIDs::FBNativeExitID),
+    keep("FBNativeFailID", AdIDs::FBNativeFailID),
+    keep("FBNativePauseID", AdIDs::FBNativePauseID),
+    keep("FBNativeSuccessID", AdIDs::FBNativeSucessID),
+    keep("FBNativeFullScreenID", AdIDs::FBNativeFullScreenID),
+    orElse("FBNative_AllID", AdIDs::FBNativeID_All, "FBNativeID"),
+    orElse("FBNative_Loading_AllID", AdIDs::FBNativeLoadingID_All, "FBNativeLoadingID"),
+    orElse("FBNative_Exit_AllID", AdIDs::FBNativeExitID_All, "FBNativeExitID"),
+    orElse("FBNative_Fail_AllID", AdIDs::FBNativeFailID_All, "FBNativeFailID"),
+    orElse("FBNative_Pause_AllID", AdIDs::FBNativePauseID_All, "FBNativePauseID"),
+    orElse("FBNative_Success_AllID", AdIDs::FBNativeSucessID_All, "FBNativeSuccessID"),
+    orElse("FBNative_CustomID", AdIDs::FBNativeID_Custom, "FBNativeID"),
+    orElse("FBNative_Loading_CustomID", AdIDs::FBNativeLoadingID_Custom, "FBNativeLoadingID"),
+    orElse("FBNative_Exit_CustomID", AdIDs::FBNativeExitID_Custom, "FBNativeExitID"),
+    orElse("FBNative_Fail_CustomID", AdIDs::FBNativeFailID_Custom, "FBNativeFailID"),
+    orElse("FBNative_Pause_CustomID", AdIDs::FBNativePauseID_Custom, "FBNativePauseID"),
+    orElse("FBNative_Success_CustomID", AdIDs::FBNativeSucessID_Custom, "FBNativeSuccessID"),
+    orElse("FBInterestial_CustomID", AdIDs::FBInter_CustomID, "FBInterestialID"),
+    orElse("FBInterestial_AllID", AdIDs::FBInter_AllID, "FBInterestialID"),
+    orElse("FBInterestial_ExitID", AdIDs::FBInterExitID, "FBInterestialID"),
+    orElse("FBInterestial_Exit_AllID", AdIDs::FBInterExit_AllID, "FBInterestialID"),
+    orElse("FBInterestial_Exit_CustomID", AdIDs::FBInterExit_CustomID, "FBInterestialID"),
+    orElse("FBInterestial_PanelID", AdIDs::FBInterPanelID, "FBInterestialID"),
+    orElse("FBInterestial_Panel_AllID", AdIDs::FBInterPanel_AllID, "FBInterestialID"),
+    orElse("FBInterestial_Panel_CustomID", AdIDs::FBInterPanel_CustomID, "FBInterestialID"),
+    orElse("AdmobInter_Custom", AdIDs::AdmobInter_CustomID, "AdmobInter"),
+    orElse("AdmobInter_High", AdIDs::AdmobInter_HighID, "AdmobInter"),
+    flag("FBLoadingFill", MarquonAds::FBloadingFill, false),
+    flag("FBPanelFill", MarquonAds::FBpanelFill, false),
+    flag("FBSplashFill", MarquonAds::FBSplashFill, false),
+    flag("AD_RoundRobin", MarquonAds::Ad_RoundRobin, false),
+    flag("AD_BigBanner", MarquonAds::AdmobBigBanner, false),
+    flag("AD_BigBannerSplash", MarquonAds::AdmobBigBannerSplash, true),
+    flag("AD_BigBannerLoading", MarquonAds::AdmobBigBannerLoading, true),
+    flag("AD_BigBannerPanel", MarquonAds::AdmobBigBannerPanel, true),
+    flag("AD_BannerRoundRobin", MarquonAds::BannerAd_RoundRobin, false),
+    flag("AD_DailyReward", MarquonAds::AD_DailyRewardFlag, false),
+    flag("AD_FullScreenHome", MarquonAds::AD_FullScreenHomeFlag, false),
+    flag("AD_WelComeReward", MarquonAds::AD_WellcomeRewardFlag, false),
+    flag("DisableStartApp", MarquonAds::AD_DisableStartApp, false),
+    onlyGlobal(byDefault("NativeURL", AdIDs::NativeURL, build::kPackageIdentifier)),
+    onlyGlobal(byDefault("NativeTitle", AdIDs::NativeTitle, "New Game Available")),
+    onlyGlobal(byDefault("NativeGameName", AdIDs::NativeGameName, build::kProductName)),
+    onlyGlobal(byDefault("NativeBodyText", AdIDs::NativeBodyText, "Do you want to download a new version ?")),
+    onlyGlobal(flag("AD_NativePopup", MarquonAds::AD_NativePopupFlag, false)),
+    onlyGlobal(byDefault("adDelay", AdIDs::AdDelayValue, "1")),
+    flag("AD_VideoRoundRobin", MarquonAds::VideoAd_RoundRobin, false),
+    flag("RatePanelMainD", MarquonAds::RatePanelMainD, false),
+    flag("FBLevelFill", MarquonAds::FBLevelFill, false),
+    flag("FBPauseFill", MarquonAds::FBPauseFill, false),
+    flag("FBSucessFill", MarquonAds::FBSucessFill, false),
+    flag("FBFailFill", MarquonAds::FBFailFill, false),
+    flag("FBExitFill", MarquonAds::FBExitFill, false),
+    flag("FBClickFill", MarquonAds::FBClickFill, false),
+    byDefault("FBClickFillAdjust", MarquonAds::FBClickFillAdjust, "-1"),
+    byDefault("FBBannerClickAdjust", MarquonAds::FBBannerClickFillAdjust, "50"),
+    order("SelectionAdOrder", 0),
+    order("GpAdOrder", 1),
+    order("ExitAdOrder", 2),
+    order("BannerAdOrder", 3),
+    order("RewardVideoAdOrder", 4),
+    order("NativeAdOrder", 5),
+    flag("FBClickLoadingFill", MarquonAds::FBClickLoadingFill, false),
+    flag("FBClickPanelFill", MarquonAds::FBClickPanelFill, false),
+    flag("FBDelayFill", MarquonAds::FBDelayFill, true),
+    flag("FBDelayLoadingFill", MarquonAds::FBDelayLoadingFill, true),
+    flag("FBDelayPanelFill", MarquonAds::FBDelayPanelFill, true),
+    flag("FB_BtnInterActableFill", MarquonAds::FBBtnInteractableFill, true),
+    overrideFlag("OverrideFlag", MarquonAds::OverrideFlag),
+    requiredFlag("ADMobFill", MarquonAds::AdmobFill),
+};
+
+// Table D.
+constinit const std::array<AttributeRow, 4> kTableD{
+    required("DN", AGameUtils::MORE_APPS_DN),
+    required("FlurryID", AGameUtils::FLURRY_ID),
+    required("UR", MarquonAds::UR),
+    required("AUR", MarquonAds::AUR),
+};
+// clang-format on
 }  // namespace
 
 std::span<const AttributeRow> tableA() { return kTableA; }

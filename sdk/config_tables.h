@@ -29,13 +29,13 @@ enum class Rule {
 struct AttributeRow {
     std::string_view attribute;
     Rule rule;
-    std::string* text = nullptr;   // target of the text rules
-    bool* flag = nullptr;          // target of the flag rules
-    std::string_view other{};      // default text, fall-back attribute, or default order
-    bool absentFlag = false;       // Flag: the value when absent
-    int mpId = -1;                 // Order: the placement, 0..5
-    bool onlyGlobal = false;       // read only from the online game document (kind Global)
-    std::string_view absentLine{}; // written to the log when the attribute is absent
+    std::string* text = nullptr;    // target of the text rules
+    bool* flag = nullptr;           // target of the flag rules
+    std::string_view other{};       // default text, fall-back attribute, or default order
+    bool absentFlag = false;        // Flag: the value when absent
+    int mpId = -1;                  // Order: the placement, 0..5
+    bool onlyGlobal = false;        // read only from the online game document (kind Global)
+    std::string_view absentLine{};  // written to the log when the attribute is absent
 };
 
 std::span<const AttributeRow> tableA();
@@ -43,13 +43,13 @@ std::span<const AttributeRow> tableD();
 
 inline constexpr std::string_view kBackFillAttribute = "BackFillEnabled";
 // Table B joins the first five into CrossPromoPackages; table C requires all ten.
-inline constexpr std::array<std::string_view, 10> kPackageAttributes{
-    "PackageA", "PackageB", "PackageC", "PackageD", "PackageE",
-    "PackageF", "PackageG", "PackageH", "PackageI", "PackageJ"};
+inline constexpr std::array<std::string_view, 10> kPackageAttributes{"PackageA", "PackageB", "PackageC", "PackageD",
+                                                                     "PackageE", "PackageF", "PackageG", "PackageH",
+                                                                     "PackageI", "PackageJ"};
 inline constexpr std::size_t kCrossPromoPackageCount = 5;
-inline constexpr std::array<std::string_view, 10> kGifIconAttributes{
-    "GICONUR",   "GICONUR_A", "GICONUR_B", "GICONUR_C", "GICONUR_D",
-    "GICONUR_E", "GICONUR_F", "GICONUR_G", "GICONUR_H", "GICONUR_I"};
+inline constexpr std::array<std::string_view, 10> kGifIconAttributes{"GICONUR",   "GICONUR_A", "GICONUR_B", "GICONUR_C",
+                                                                     "GICONUR_D", "GICONUR_E", "GICONUR_F", "GICONUR_G",
+                                                                     "GICONUR_H", "GICONUR_I"};
 inline constexpr std::array<std::string_view, 10> kFullInsterAttributes{
     "FullInsterUR_A", "FullInsterUR_B", "FullInsterUR_C", "FullInsterUR_D", "FullInsterUR_E",
     "FullInsterUR_F", "FullInsterUR_G", "FullInsterUR_H", "FullInsterUR_I", "FullInsterUR_J"};

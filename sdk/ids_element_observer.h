@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-
 #include <pugixml.hpp>
 
 #include "sdk/document_kind.h"

@@ -66,13 +66,34 @@ void reset() {
     M::xmlObj = pugi::xml_node();
     M::xmlDocument.reset();
 
-    for (bool* flag : {&M::FBloadingFill, &M::FBpanelFill, &M::FBSplashFill, &M::FBLevelFill, &M::FBPauseFill,
-                       &M::FBSucessFill, &M::FBFailFill, &M::FBExitFill, &M::FBClickFill, &M::FBClickLoadingFill,
-                       &M::FBClickPanelFill, &M::FBDelayFill, &M::FBDelayLoadingFill, &M::FBDelayPanelFill,
-                       &M::FBBtnInteractableFill, &M::AdmobBigBanner, &M::Ad_RoundRobin, &M::BannerAd_RoundRobin,
-                       &M::VideoAd_RoundRobin, &M::AdmobFill, &M::AD_DailyRewardFlag, &M::RatePanelMainD,
-                       &M::AD_WellcomeRewardFlag, &M::AD_FullScreenHomeFlag, &M::AD_NativePopupFlag,
-                       &M::AD_DisableStartApp, &M::OverrideFlag, &M::isBackFilledEnabled}) {
+    for (bool* flag : {&M::FBloadingFill,
+                       &M::FBpanelFill,
+                       &M::FBSplashFill,
+                       &M::FBLevelFill,
+                       &M::FBPauseFill,
+                       &M::FBSucessFill,
+                       &M::FBFailFill,
+                       &M::FBExitFill,
+                       &M::FBClickFill,
+                       &M::FBClickLoadingFill,
+                       &M::FBClickPanelFill,
+                       &M::FBDelayFill,
+                       &M::FBDelayLoadingFill,
+                       &M::FBDelayPanelFill,
+                       &M::FBBtnInteractableFill,
+                       &M::AdmobBigBanner,
+                       &M::Ad_RoundRobin,
+                       &M::BannerAd_RoundRobin,
+                       &M::VideoAd_RoundRobin,
+                       &M::AdmobFill,
+                       &M::AD_DailyRewardFlag,
+                       &M::RatePanelMainD,
+                       &M::AD_WellcomeRewardFlag,
+                       &M::AD_FullScreenHomeFlag,
+                       &M::AD_NativePopupFlag,
+                       &M::AD_DisableStartApp,
+                       &M::OverrideFlag,
+                       &M::isBackFilledEnabled}) {
         *flag = false;
     }
     M::AdmobBigBannerSplash = true;

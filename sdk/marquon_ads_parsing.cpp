@@ -2,8 +2,8 @@
 // getIDs with its tables (sdk/config_tables.h).
 #include <algorithm>
 #include <array>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/application.h"
@@ -44,7 +44,8 @@ class Attributes {
 public:
     explicit Attributes(pugi::xml_node element) {
         for (pugi::xml_attribute a : element.attributes()) byName_.emplace_back(a.name(), a.value());
-        std::sort(byName_.begin(), byName_.end(), [](const Entry& x, const Entry& y) { return before(x.first, y.first); });
+        std::sort(byName_.begin(), byName_.end(),
+                  [](const Entry& x, const Entry& y) { return before(x.first, y.first); });
     }
     const std::string_view* find(std::string_view name) const {
         auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
@@ -100,16 +101,12 @@ engine::Status readRow(const AttributeRow& row, const Attributes& attributes) {
             if (!text) return missing(row.other);
             *row.text = *text;
             break;
-        case Rule::Flag:
-            *row.flag = text ? sdk::readsTrue(*text) : row.absentFlag;
-            break;
+        case Rule::Flag: *row.flag = text ? sdk::readsTrue(*text) : row.absentFlag; break;
         case Rule::RequiredFlag:
             if (!text) return missing(row.attribute);
             *row.flag = sdk::readsTrue(*text);
             break;
-        case Rule::Order:
-            MarquonAds::setdata_orderstring(row.mpId, text ? *text : row.other);
-            break;
+        case Rule::Order: MarquonAds::setdata_orderstring(row.mpId, text ? *text : row.other); break;
         case Rule::Override:
             if (!text) {
                 engine::Log::write("OverrideFlag attribute not found");
@@ -303,9 +300,9 @@ engine::Status MarquonAds::ParseJson() {
     const std::string_view text = dataObj ? std::string_view(*dataObj) : std::string_view();
     pugi::xml_parse_result result =
         xmlDocument.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    engine::Status wellFormed = result ? checkWellFormed(xmlDocument)
-                                       : engine::fail(std::string(result.description()) + " at offset " +
-                                                      std::to_string(result.offset));
+    engine::Status wellFormed =
+        result ? checkWellFormed(xmlDocument)
+               : engine::fail(std::string(result.description()) + " at offset " + std::to_string(result.offset));
     if (!wellFormed) {
         xmlDocument.reset();
         std::string error = "QRT SDK::Configuration is not XML: " + wellFormed.error();

@@ -11,9 +11,9 @@
 
 // One network of one placement's order.
 struct ADNetwork {
-    int mp_id = 0;                // placement, 0..5
-    std::string network_adname;   // network key exactly as configured (blanks included)
-    int netowrk_adorder = 0;      // position within the placement's order, 0 first
+    int mp_id = 0;               // placement, 0..5
+    std::string network_adname;  // network key exactly as configured (blanks included)
+    int netowrk_adorder = 0;     // position within the placement's order, 0 first
 };
 
 struct IDNetwork {

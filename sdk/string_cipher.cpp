@@ -25,8 +25,8 @@ std::string StringCipher::Encrypt(std::string_view plainText, std::string_view p
     engine::Bytes salt = Generate256BitsOfRandomEntropy();
     engine::Bytes iv = Generate256BitsOfRandomEntropy();
     engine::Rijndael256 cipher = cipherFor(passPhrase, salt);
-    engine::Bytes sealed = engine::rijndaelCbcEncrypt(cipher, std::span<const std::uint8_t, kIvSize>(iv.data(), kIvSize),
-                                                      engine::asBytes(plainText));
+    engine::Bytes sealed = engine::rijndaelCbcEncrypt(
+        cipher, std::span<const std::uint8_t, kIvSize>(iv.data(), kIvSize), engine::asBytes(plainText));
     engine::Bytes all;
     all.reserve(salt.size() + iv.size() + sealed.size());
     all.insert(all.end(), salt.begin(), salt.end());

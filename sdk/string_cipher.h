@@ -18,7 +18,7 @@
 
 class StringCipher {
 public:
-    static constexpr int Keysize = 256;               // key and block length, bits
+    static constexpr int Keysize = 256;                // key and block length, bits
     static constexpr int DerivationIterations = 1000;  // PBKDF2 iterations
 
     // A fresh salt and vector every call: the same text encrypts differently each time.

@@ -1,8 +1,8 @@
 #include "sdk/unique_id.h"
 
 #include <array>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 namespace sdk {
 
@@ -16,8 +16,7 @@ constexpr std::array<const char*, 12> kMonths{"January", "February", "March",   
 std::string uniqueIdText(std::chrono::system_clock::time_point now, std::chrono::seconds utcOffset) {
     using namespace std::chrono;
     const auto sinceEpoch = duration_cast<milliseconds>(now.time_since_epoch());
-    const std::int64_t localMillis =
-        (sinceEpoch + utcOffset).count() + kDaysToUnixEpoch * 86'400'000LL;
+    const std::int64_t localMillis = (sinceEpoch + utcOffset).count() + kDaysToUnixEpoch * 86'400'000LL;
 
     const sys_days day = floor<days>(now);
     const year_month_day date{day};

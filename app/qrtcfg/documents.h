@@ -20,9 +20,9 @@ namespace qrtcfg {
 
 // Options shared by the commands that run the parser.
 struct RunOptions {
-    std::string passPhrase;                                       // of encrypted inputs
+    std::string passPhrase;  // of encrypted inputs
     engine::PlatformKind platform = engine::PlatformKind::Android;
-    std::vector<std::string> installed;                           // packages on the device
+    std::vector<std::string> installed;  // packages on the device
 };
 
 struct Document {

@@ -55,8 +55,7 @@ const Dispatcher& dispatcherFor(int mpId) {
     static const Dispatcher interstitial{"interstitial",
                                          {"admob", "fb", "unityad", "chartboost", "ironsource", "applovin"}};
     static const Dispatcher banner{"banner", {"admob", "fb", "applovin"}};
-    static const Dispatcher video{"rewarded-video",
-                                  {"admob", "fb", "unityad", "chartboost", "ironsource", "applovin"}};
+    static const Dispatcher video{"rewarded-video", {"admob", "fb", "unityad", "chartboost", "ironsource", "applovin"}};
     static const Dispatcher native{"native", {"admob", "fb"}};
     switch (mpId) {
         case 3: return banner;
@@ -248,7 +247,8 @@ private:
             case Rule::Order: checkOrder(row, *text); break;
             case Rule::Unscrambled:
                 if (MarquonAds::decryptID(*text).empty()) {
-                    add(Severity::Warning, name + " is too short to unscramble (5 characters or more) and becomes \"\"");
+                    add(Severity::Warning,
+                        name + " is too short to unscramble (5 characters or more) and becomes \"\"");
                 }
                 break;
             default: checkShape(row.attribute); break;
@@ -257,9 +257,10 @@ private:
 
     void checkBackFill(std::string_view text) {
         if (isCanonicalFlag(text)) return;
-        std::string_view reading = sdk::readsTrue(text)                                 ? "reads as true"
-                                   : containsAny(text, "nN") || kind_ != XML::Global ? "reads as false"
-                                                                                        : "keeps the value of the earlier document";
+        std::string_view reading = sdk::readsTrue(text) ? "reads as true"
+                                   : containsAny(text, "nN") || kind_ != XML::Global
+                                       ? "reads as false"
+                                       : "keeps the value of the earlier document";
         flagReads(sdk::kBackFillAttribute, text, reading);
     }
 
@@ -302,8 +303,8 @@ private:
                                                " names no product (its last path segment needs an extension); "
                                                "the parser skips it");
                 } else if (android && MarquonAds::isapppresent(*product)) {
-                    add(Severity::Note, std::string(attribute) + ": " + *product +
-                                            " is installed on the device and is not promoted");
+                    add(Severity::Note,
+                        std::string(attribute) + ": " + *product + " is installed on the device and is not promoted");
                 }
             }
         }
@@ -320,7 +321,8 @@ private:
         }
         const Shape* shape = shapeFor(attribute);
         if (shape && !std::regex_match(text->begin(), text->end(), shape->pattern)) {
-            add(Severity::Warning, name + "=" + quoted(*text) + " does not look like " + std::string(shape->description));
+            add(Severity::Warning,
+                name + "=" + quoted(*text) + " does not look like " + std::string(shape->description));
         }
     }
 
@@ -351,8 +353,8 @@ std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const 
             continue;
         }
         pugi::xml_document probe;
-        const bool xml = probe.load_buffer(document->plain.data(), document->plain.size(), pugi::parse_default,
-                                           pugi::encoding_utf8);
+        const bool xml =
+            probe.load_buffer(document->plain.data(), document->plain.size(), pugi::parse_default, pugi::encoding_utf8);
         const auto elements = probe.document_element().children("IDs");
         const int count = static_cast<int>(std::distance(elements.begin(), elements.end()));
         if (xml && count == 0) {
@@ -366,9 +368,10 @@ std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const 
             ++seen;
             const int line = lineAt(plain, ids.offset_debug());
             const std::string where = count > 1 ? "IDs element " + std::to_string(seen) + ": " : "";
-            findings.push_back({Severity::Note, file, line,
-                                where + "read as " + std::string(sdk::xmlName(kind)) +
-                                    (count > 1 && seen == 2 ? " (a second IDs element is read as the next kind)" : "")});
+            findings.push_back(
+                {Severity::Note, file, line,
+                 where + "read as " + std::string(sdk::xmlName(kind)) +
+                     (count > 1 && seen == 2 ? " (a second IDs element is read as the next kind)" : "")});
             ElementChecker(findings, file, line, where).check(ids, kind);
         });
         const XML kindBefore = sdk::DocumentKind::xmltype;
@@ -379,12 +382,13 @@ std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const 
                                                [](const Finding& f) { return f.severity == Severity::Error; });
         if (!parsed && !reportedError) findings.push_back({Severity::Error, file, 0, parsed.error()});
         if (parsed && seen == 0 && count > 0) {
-            findings.push_back({Severity::Warning, file, 0,
-                                "not parsed: an account document was already accepted in this run"});
+            findings.push_back(
+                {Severity::Warning, file, 0, "not parsed: an account document was already accepted in this run"});
         }
         if (sdk::DocumentKind::xmltype != kindBefore) {
-            findings.push_back({Severity::Note, file, 0,
-                                "the document kind moves on to " + std::string(sdk::xmlName(sdk::DocumentKind::xmltype))});
+            findings.push_back(
+                {Severity::Note, file, 0,
+                 "the document kind moves on to " + std::string(sdk::xmlName(sdk::DocumentKind::xmltype))});
         }
     }
     return findings;

@@ -56,7 +56,8 @@ decrypt is an error (exit status 1) and nothing is written.
   --pass P   pass phrase (default: the build's configuration pass phrase)
 )";
 
-constexpr std::string_view kParseHelp = R"(usage: qrtcfg parse [--pass P] [--platform android|desktop] [--installed PKG]... DOC...
+constexpr std::string_view kParseHelp =
+    R"(usage: qrtcfg parse [--pass P] [--platform android|desktop] [--installed PKG]... DOC...
 
 Runs the documents through the ad SDK as the boot does: the first as the local configuration,
 each later one as a downloaded document (the account document, then the online game
@@ -72,7 +73,8 @@ Exit status: 0 every document was parsed, 1 the parser rejected a document (the 
 what it kept), 2 bad usage or a document that cannot be read or decrypted.
 )";
 
-constexpr std::string_view kLintHelp = R"(usage: qrtcfg lint [--pass P] [--platform android|desktop] [--installed PKG]... DOC...
+constexpr std::string_view kLintHelp =
+    R"(usage: qrtcfg lint [--pass P] [--platform android|desktop] [--installed PKG]... DOC...
 
 Runs the documents as "qrtcfg parse" does and checks each IDs element under the document kind
 the parser reads it as. Reports, as FILE:LINE: error|warning|note: message,

@@ -117,7 +117,8 @@ nlohmann::ordered_json marquonAdsJson() {
         {"PackageH", MarquonAds::PackageH},
         {"PackageI", MarquonAds::PackageI},
         {"PackageJ", MarquonAds::PackageJ},
-        {"CrossPromoPackages", MarquonAds::CrossPromoPackages ? nlohmann::ordered_json(*MarquonAds::CrossPromoPackages) : nlohmann::ordered_json(nullptr)},
+        {"CrossPromoPackages", MarquonAds::CrossPromoPackages ? nlohmann::ordered_json(*MarquonAds::CrossPromoPackages)
+                                                              : nlohmann::ordered_json(nullptr)},
         {"arlist", MarquonAds::arlist},
         {"arrpackages", MarquonAds::arrpackages},
         {"arlistgif", MarquonAds::arlistgif},

@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "sdk/a_game_utils.h"
 #include "sdk/build_settings.h"
@@ -32,7 +31,8 @@ class QrtcfgTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / ("qrtcfg-test-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        folder_ =
+            fs::temp_directory_path() / ("qrtcfg-test-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -65,7 +65,8 @@ protected:
 };
 
 TEST_F(QrtcfgTest, ParsesTheEncryptedLocalConfigurationOfTheAssetFolder) {
-    const std::string asset = std::string(STUNT_ASSET_FOLDER) + "/" + std::string(sdk::build::kGameId) + "UserDetails.xml";
+    const std::string asset =
+        std::string(STUNT_ASSET_FOLDER) + "/" + std::string(sdk::build::kGameId) + "UserDetails.xml";
     ASSERT_TRUE(fs::exists(asset)) << asset;
     ASSERT_EQ(read(asset).find('<'), std::string::npos) << "the asset is stored encrypted";
 
@@ -79,8 +80,8 @@ TEST_F(QrtcfgTest, ParsesTheEncryptedLocalConfigurationOfTheAssetFolder) {
     EXPECT_EQ(report["AdIDs"]["NativeTitle"], "") << "read from the online game document only";
     EXPECT_EQ(report["AdIDs"]["AdDelayValue"], "1");
     EXPECT_EQ(report["log"].back(), "localadscomplete");
-    EXPECT_EQ(report["analytics"], nlohmann::json::parse(
-                                       R"([{"service": "flurry", "name": "InGame XML Available", "value": 0.0}])"));
+    EXPECT_EQ(report["analytics"],
+              nlohmann::json::parse(R"([{"service": "flurry", "name": "InGame XML Available", "value": 0.0}])"));
     EXPECT_EQ(report["ni"].size(), 6u + 6u + 5u + 3u + 6u + 2u);
 
     // The build's asset is clean for the checker too.
@@ -92,13 +93,12 @@ TEST_F(QrtcfgTest, ParseRunsTheDocumentChainAsTheBootDoes) {
     const std::string pass = "OtherPassPhrase1";
     const std::string local = file("local.enc", StringCipher::Encrypt(ConfigDoc::local().xml(), pass) + "\n");
     const std::string account = file("account.xml", ConfigDoc::account().xml());
-    const std::string online = file("online.enc", StringCipher::Encrypt(
-                                                      ConfigDoc::local()
-                                                          .merge(ConfigDoc::account())
-                                                          .set("SelectionAdOrder", "admob, fb")
-                                                          .set("NativeTitle", "Stunt Car 2")
-                                                          .xml(),
-                                                      pass));
+    const std::string online = file("online.enc", StringCipher::Encrypt(ConfigDoc::local()
+                                                                            .merge(ConfigDoc::account())
+                                                                            .set("SelectionAdOrder", "admob, fb")
+                                                                            .set("NativeTitle", "Stunt Car 2")
+                                                                            .xml(),
+                                                                        pass));
     Outcome o = run({"parse", "--pass", pass, "--installed", "com.marquon.game3", local, account, online});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "");
@@ -114,12 +114,13 @@ TEST_F(QrtcfgTest, ParseRunsTheDocumentChainAsTheBootDoes) {
     EXPECT_FALSE(report["MarquonAds"].contains("ni"));
     EXPECT_EQ(report["AGameUtils"]["MORE_APPS_DN"], "Marquon Games");
     EXPECT_EQ(report["AGameUtils"]["FLURRY_ID"], "FLURRYLOCAL12345");
-    EXPECT_EQ(report["ni"][0], nlohmann::json::parse(R"({"mp_id": 0, "network_adname": "admob", "netowrk_adorder": 0})"));
+    EXPECT_EQ(report["ni"][0],
+              nlohmann::json::parse(R"({"mp_id": 0, "network_adname": "admob", "netowrk_adorder": 0})"));
     EXPECT_EQ(report["ni"][1]["network_adname"], " fb");
     std::vector<std::string> events;
     for (const auto& e : report["analytics"]) events.push_back(e["name"]);
-    EXPECT_EQ(events, (std::vector<std::string>{"InGame XML Available", "Account XML Available",
-                                                "OnlineGame XML Available"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"InGame XML Available", "Account XML Available", "OnlineGame XML Available"}));
 
     // Off Android the packages go to arrpackages.
     Outcome desktop = run({"parse", "--pass=" + pass, "--platform", "desktop", local, account});
@@ -166,9 +167,9 @@ TEST_F(QrtcfgTest, EncryptAndDecryptFilesAndStreams) {
 TEST_F(QrtcfgTest, TextsThatDoNotDecryptAreErrorsNotEmptyFiles) {
     const std::string sealed = file("sealed.txt", StringCipher::Encrypt("<QrtAds/>", "OtherPassPhrase1"));
     const std::vector<std::vector<std::string>> failing{
-        {"decrypt", sealed, path("out.xml")},                                       // wrong pass phrase
-        {"decrypt", file("plain.txt", "<QrtAds/>"), path("out.xml")},               // not Base64
-        {"decrypt", file("short.txt", "c2hvcnQ="), path("out.xml")},                 // too short
+        {"decrypt", sealed, path("out.xml")},                          // wrong pass phrase
+        {"decrypt", file("plain.txt", "<QrtAds/>"), path("out.xml")},  // not Base64
+        {"decrypt", file("short.txt", "c2hvcnQ="), path("out.xml")},   // too short
     };
     for (const auto& args : failing) {
         SCOPED_TRACE(args[1]);
@@ -199,21 +200,22 @@ TEST_F(QrtcfgTest, LintGradesDocuments) {
                                                           .xml());
     Outcome warned = run({"lint", doubtful});
     EXPECT_EQ(warned.status, 1) << warned.out;
-    for (const char* expected : {"\" fb\" at position 1", "\"unity\" at position 1", "AD_BigBanner=\"yes\" reads as false",
-                                 "FBLoadingFill=\"1\" reads as false", "AdmobBanner=\"1234\" does not look like",
-                                 "attribute AdmobBaner is read by no document kind"}) {
+    for (const char* expected :
+         {"\" fb\" at position 1", "\"unity\" at position 1", "AD_BigBanner=\"yes\" reads as false",
+          "FBLoadingFill=\"1\" reads as false", "AdmobBanner=\"1234\" does not look like",
+          "attribute AdmobBaner is read by no document kind"}) {
         EXPECT_NE(warned.out.find(expected), std::string::npos) << expected << "\n" << warned.out;
     }
     EXPECT_NE(warned.out.find(doubtful + ":3: warning:"), std::string::npos) << "findings carry the element's line";
 
-    const std::string account = file("account.xml", ConfigDoc::account()
-                                                        .set("GICONUR_A", "https://promo.example.com/gif/noname")
-                                                        .erase("PackageJ")
-                                                        .xml());
+    const std::string account =
+        file("account.xml",
+             ConfigDoc::account().set("GICONUR_A", "https://promo.example.com/gif/noname").erase("PackageJ").xml());
     Outcome failed = run({"lint", clean, account});
     EXPECT_EQ(failed.status, 2) << failed.out;
     EXPECT_NE(failed.out.find("error: required attribute PackageJ is missing"), std::string::npos) << failed.out;
-    EXPECT_NE(failed.out.find("GICONUR_A=\"https://promo.example.com/gif/noname\" names no product"), std::string::npos);
+    EXPECT_NE(failed.out.find("GICONUR_A=\"https://promo.example.com/gif/noname\" names no product"),
+              std::string::npos);
     EXPECT_NE(failed.out.find("read as AGlobal"), std::string::npos);
 }
 
@@ -228,9 +230,12 @@ TEST_F(QrtcfgTest, UsageAndBadInputGoToStandardErrorWithoutTraces) {
     Outcome none = run({});
     EXPECT_EQ(none.status, 2);
     EXPECT_NE(none.err.find("usage:"), std::string::npos);
-    const std::vector<std::vector<std::string>> bad{
-        {"frobnicate"}, {"parse"}, {"parse", "--platform", "ios", "x.xml"}, {"encrypt", "--verbose"},
-        {"encrypt", "--pass"}, {"encrypt", "a", "b", "c"}};
+    const std::vector<std::vector<std::string>> bad{{"frobnicate"},
+                                                    {"parse"},
+                                                    {"parse", "--platform", "ios", "x.xml"},
+                                                    {"encrypt", "--verbose"},
+                                                    {"encrypt", "--pass"},
+                                                    {"encrypt", "a", "b", "c"}};
     for (const auto& args : bad) {
         Outcome o = run(args);
         EXPECT_EQ(o.status, 2) << args[0];

@@ -55,14 +55,14 @@ protected:
 TEST_F(ConfigParsingTest, ReadingRulesTable) {
     struct Case {
         const char* text;
-        bool flag;              // flag rules and ADMobFill: contains t or T
-        int overrideFlag;       // 1 true, 0 false, -1 keeps the earlier value
-        bool backfillLocal;     // kinds other than Global
-        int backfillGlobal;     // 1, 0, or -1 keeps the earlier value
+        bool flag;           // flag rules and ADMobFill: contains t or T
+        int overrideFlag;    // 1 true, 0 false, -1 keeps the earlier value
+        bool backfillLocal;  // kinds other than Global
+        int backfillGlobal;  // 1, 0, or -1 keeps the earlier value
     };
     const Case cases[] = {
-        {"true", true, 1, true, 1},  {"True", true, 1, true, 1},      {"t", true, 1, true, 1},
-        {"not", true, 1, true, 1},   {"false", false, 0, false, -1},  {"1", false, -1, false, -1},
+        {"true", true, 1, true, 1},    {"True", true, 1, true, 1},     {"t", true, 1, true, 1},
+        {"not", true, 1, true, 1},     {"false", false, 0, false, -1}, {"1", false, -1, false, -1},
         {"yes", false, -1, false, -1}, {"", false, 0, false, -1},      {"no", false, -1, false, 0},
     };
     for (const Case& c : cases) {
@@ -194,9 +194,10 @@ TEST_F(ConfigParsingTest, MissingRequiredAttributeStopsTheDocumentKeepingWhatWas
 TEST_F(ConfigParsingTest, TextsThatAreNotXmlChangeNothing) {
     ASSERT_TRUE(parseLocal(ConfigDoc::local()));
     const std::string banner = AdIDs::AdmobBannerID;
-    for (std::string text : {std::string(), std::string("QRT garbage"), std::string("<QrtAds><IDs AdmobBanner=\"x\">"),
-                             std::string("<a/><b/>"),
-                             "<QrtAds>" + ConfigDoc::local().set("AdmobBanner", "x").element() + "<IDs a=\"1\" a=\"2\"/></QrtAds>"}) {
+    for (std::string text :
+         {std::string(), std::string("QRT garbage"), std::string("<QrtAds><IDs AdmobBanner=\"x\">"),
+          std::string("<a/><b/>"),
+          "<QrtAds>" + ConfigDoc::local().set("AdmobBanner", "x").element() + "<IDs a=\"1\" a=\"2\"/></QrtAds>"}) {
         SCOPED_TRACE(text);
         engine::Log::clearCaptured();
         engine::Status parsed = MarquonAds::temp_parsingxml(text);
@@ -231,8 +232,8 @@ TEST_F(ConfigParsingTest, OrderStringsKeepBlanksAndEmptyPieces) {
     // each placement's latest order, placements in reading order.
     ASSERT_TRUE(download(ConfigDoc::account().xml()));
     ASSERT_TRUE(download(onlineGame().set("ExitAdOrder", "").xml()));
-    EXPECT_EQ(order(0), (Order{{"fb", 0}, {"admob", 1}, {"unityad", 2}, {"chartboost", 3}, {"ironsource", 4},
-                               {"applovin", 5}}));
+    EXPECT_EQ(order(0),
+              (Order{{"fb", 0}, {"admob", 1}, {"unityad", 2}, {"chartboost", 3}, {"ironsource", 4}, {"applovin", 5}}));
     EXPECT_EQ(order(2), (Order{{"", 0}}));
     std::vector<int> placements;
     for (const ADNetwork& e : MarquonAds::ni.idnetowrk.adnetwork) placements.push_back(e.mp_id);
@@ -242,9 +243,9 @@ TEST_F(ConfigParsingTest, OrderStringsKeepBlanksAndEmptyPieces) {
 
 TEST_F(ConfigParsingTest, TwoIdsElementsAreReadAsSuccessiveKinds) {
     useDevice(engine::PlatformKind::Android);
-    const std::string xml = "<QrtAds>" + ConfigDoc::local().element() +
-                            ConfigDoc::account().set("AdmobBanner", "ca-app-pub-4412345678909999/1999999999").element() +
-                            "</QrtAds>";
+    const std::string xml =
+        "<QrtAds>" + ConfigDoc::local().element() +
+        ConfigDoc::account().set("AdmobBanner", "ca-app-pub-4412345678909999/1999999999").element() + "</QrtAds>";
     ASSERT_TRUE(MarquonAds::temp_parsingxml(xml));
     // The second element is read as the account kind: lists filled, identifiers untouched, and
     // no move on to Global (nothing was downloaded).
@@ -259,10 +260,8 @@ TEST_F(ConfigParsingTest, TwoIdsElementsAreReadAsSuccessiveKinds) {
 TEST_F(ConfigParsingTest, CandidatesSkipInstalledPackagesAndUrlsWithoutAName) {
     useDevice(engine::PlatformKind::Android, {"com.marquon.game3", "com.marquon.gifgame0"});
     ASSERT_TRUE(parseLocal(ConfigDoc::local()));
-    ASSERT_TRUE(download(ConfigDoc::account()
-                             .set("GICONUR_A", "https://promo.example.com/gif/noextension")
-                             .erase("GICONUR_B")
-                             .xml()));
+    ASSERT_TRUE(download(
+        ConfigDoc::account().set("GICONUR_A", "https://promo.example.com/gif/noextension").erase("GICONUR_B").xml()));
     EXPECT_EQ(MarquonAds::arlist.size(), 9u);
     EXPECT_EQ(std::count(MarquonAds::arlist.begin(), MarquonAds::arlist.end(),
                          "https://promo.example.com/icons/com.marquon.game3.png"),
@@ -295,10 +294,11 @@ TEST_F(ConfigParsingTest, DocumentChainAdvancesAndAnnounces) {
     EXPECT_EQ(AdIDs::AdDelayValue, "1");
     EXPECT_EQ(AGameUtils::FLURRY_ID, "FLURRYLOCAL");
     EXPECT_EQ(AGameUtils::MORE_APPS_DN, "Marquon Games");
-    EXPECT_EQ(MarquonAds::CrossPromoPackages,
-              "https://promo.example.com/icons/com.marquon.racer.png*https://promo.example.com/icons/com.marquon.bikes.png*"
-              "https://promo.example.com/icons/com.marquon.trucks.png*https://promo.example.com/icons/com.marquon.boats.png*"
-              "https://promo.example.com/icons/com.marquon.planes.png");
+    EXPECT_EQ(
+        MarquonAds::CrossPromoPackages,
+        "https://promo.example.com/icons/com.marquon.racer.png*https://promo.example.com/icons/com.marquon.bikes.png*"
+        "https://promo.example.com/icons/com.marquon.trucks.png*https://promo.example.com/icons/com.marquon.boats.png*"
+        "https://promo.example.com/icons/com.marquon.planes.png");
     EXPECT_EQ(engine::Prefs::getString("StartAppID"), "201234567");
 
     MarquonAds::marquonAdsSdk_initialized = true;

@@ -114,7 +114,9 @@ public:
         for (const auto& [name, value] : attributes_) out += "\n  " + name + "=\"" + escaped(value) + "\"";
         return out + " />";
     }
-    std::string xml() const { return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<QrtAds>\n" + element() + "\n</QrtAds>\n"; }
+    std::string xml() const {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<QrtAds>\n" + element() + "\n</QrtAds>\n";
+    }
 
 private:
     static std::string escaped(std::string_view text) {

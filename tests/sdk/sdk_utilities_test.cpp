@@ -139,9 +139,9 @@ TEST_F(SdkUtilitiesTest, StoreLinksAndFeedbackMail) {
     AGameUtils::MORE_APPS_DN = "Other Dev";
     AGameUtils::moreAppsLink();
     EXPECT_EQ(platform::Device::linksOpened(),
-              (std::vector<std::string>{"market://details?id=",
-                                        "market://search?q=pub:" + std::string(sdk::build::kDeveloperName),
-                                        "market://search?q=pub:Other Dev"}));
+              (std::vector<std::string>{
+                  "market://details?id=", "market://search?q=pub:" + std::string(sdk::build::kDeveloperName),
+                  "market://search?q=pub:Other Dev"}));
 
     AGameUtils::SendFeedbackMail();
     ASSERT_EQ(platform::EmailCompose::composed().size(), 1u);
@@ -199,8 +199,8 @@ TEST_F(SdkUtilitiesTest, RewardedEventGoesToTheRegisteredReceiver) {
 TEST_F(SdkUtilitiesTest, DecryptIdSwapsInnerPairs) {
     UtilsQrtSdk::isDebugOn = true;
     const std::pair<const char*, const char*> cases[] = {
-        {"abcde", "acbed"}, {"abcdef", "acbedf"}, {"acbedf", "abcdef"}, {"abcdefg", "acbedgf"},
-        {"abcd", ""},       {"", ""},             {"äöüßé", "äüöéß"},
+        {"abcde", "acbed"}, {"abcdef", "acbedf"}, {"acbedf", "abcdef"}, {"abcdefg", "acbedgf"}, {"abcd", ""},
+        {"", ""},           {"äöüßé", "äüöéß"},
     };
     for (const auto& [in, out] : cases) {
         SCOPED_TRACE(in);

@@ -1,4 +1,6 @@
 // StringCipher: the text format, round trips and the failures that must come back as "".
+#include "sdk/string_cipher.h"
+
 #include <gtest/gtest.h>
 
 #include <span>
@@ -8,7 +10,6 @@
 #include "engine/pbkdf2.h"
 #include "engine/rijndael.h"
 #include "sdk/a_game_utils.h"
-#include "sdk/string_cipher.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ constexpr std::string_view kPass = "Mq7vTz2pLw9sKd4R";
 TEST(StringCipherTest, RoundTripsAndCiphertextLength) {
     const std::string thirtyTwo = "Grüße, Straße! Déjà vu ünd";  // 32 UTF-8 bytes
     ASSERT_EQ(thirtyTwo.size(), 32u);
-    for (const std::string& text : {std::string(), std::string("x"), thirtyTwo, std::string("ニュース 🚗 <IDs/>"),
-                                    std::string(1000, 'a')}) {
+    for (const std::string& text :
+         {std::string(), std::string("x"), thirtyTwo, std::string("ニュース 🚗 <IDs/>"), std::string(1000, 'a')}) {
         SCOPED_TRACE(text);
         const std::string sealed = StringCipher::Encrypt(text, kPass);
         EXPECT_EQ(StringCipher::Decrypt(sealed, kPass), text);
