@@ -3,6 +3,8 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "scenes/boot_scene.h"
+#include "sdk/build_settings.h"
+#include "sdk/game_id.h"
 
 namespace scenes {
 
@@ -13,7 +15,12 @@ public:
     void start() override { engine::SceneManager::load(1); }
 };
 
-void buildConsentScene(engine::Scene&) { engine::createObject("Consent")->addComponent<OpenBoot>(); }
+// The game identifier is stored here, in the first scene, so the boot already reads this
+// build's value on the very first run.
+void buildConsentScene(engine::Scene&) {
+    engine::createObject("GameId")->addComponent<GameId>()->gameid = sdk::build::kGameId;
+    engine::createObject("Consent")->addComponent<OpenBoot>();
+}
 
 // Scenes whose content is built elsewhere start empty.
 void buildEmptyScene(engine::Scene&) {}
