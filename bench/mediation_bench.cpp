@@ -5,7 +5,8 @@
 // difference is mediation's own share.
 //
 // AdMob is the one adapter that exists; with AdmobFill off its request returns at once (the
-// second case lets it reach the sandbox SDK, which makes a new interstitial object per request).
+// AdmobFill:1 case lets it reach the sandbox SDK, which makes a new interstitial object per
+// request).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
