@@ -26,6 +26,10 @@ struct AnalyticsState {
     std::string flurryAndroidKey;
     std::string flurryIosKey;
     std::vector<AnalyticsEvent> events;
+    // Kept open between events: opening the file for every event cost more than the rest of an
+    // ad call together.
+    std::ofstream file;
+    std::filesystem::path filePath;
     bool writeFailureLogged = false;
     // Bumped by every reset, so an init completion of an earlier launch does nothing.
     int generation = 0;
@@ -58,12 +62,18 @@ void appendLine(const AnalyticsEvent& event) {
     if (!path) {
         failure = path.error();
     } else {
-        std::error_code error;
-        std::filesystem::create_directories(path->parent_path(), error);
-        std::ofstream out(*path, std::ios::app | std::ios::binary);
-        out << line.dump() << '\n';
-        out.flush();
-        if (!out) failure = "cannot append to " + path->string();
+        if (!s.file.is_open() || s.filePath != *path) {
+            std::error_code error;
+            std::filesystem::create_directories(path->parent_path(), error);
+            s.file = std::ofstream(*path, std::ios::app | std::ios::binary);
+            s.filePath = *path;
+        }
+        s.file << line.dump() << '\n';
+        s.file.flush();
+        if (!s.file) {
+            failure = "cannot append to " + path->string();
+            s.file = std::ofstream();  // reopened with the next event
+        }
     }
     if (!failure.empty() && !s.writeFailureLogged) {
         s.writeFailureLogged = true;
