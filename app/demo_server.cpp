@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -69,6 +70,8 @@ engine::Status DemoServer::start(const std::filesystem::path& folder, const Demo
         return engine::fail("demo server: cannot listen on " + settings.host + ":" + std::to_string(settings.port));
     }
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    // Stopping a server that has not begun listening would leave it listening for good.
+    while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return engine::done();
 }
 

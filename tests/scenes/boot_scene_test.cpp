@@ -1,14 +1,12 @@
 // The boot scene against a loopback configuration server: the configuration chain, the timers
 // and the offline and failure paths, checked by their log lines and their times.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "adapters/ad_manager_template.h"
 #include "boot/marquonlocal.h"
@@ -25,6 +23,7 @@
 #include "sdk/string_cipher.h"
 #include "tests/sdk/sdk_test_support.h"
 #include "tests/support/headless_test.h"
+#include "tests/support/loopback_server.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ using sdk_tests::ConfigDoc;
 class ConfigServer {
 public:
     ConfigServer() {
-        server_.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+        server_.routes().Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             ++requests_[request.path];
             const auto found = bodies_.find(request.path);
@@ -44,12 +43,7 @@ public:
             }
             response.set_content(found->second, "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~ConfigServer() {
-        server_.stop();
-        thread_.join();
+        server_.start();
     }
 
     void serve(const std::string& path, std::string body) {
@@ -60,15 +54,13 @@ public:
         std::lock_guard lock(mutex_);
         return requests_[path];
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return server_.url(path); }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::mutex mutex_;
     std::map<std::string, std::string> bodies_;
     std::map<std::string, int> requests_;
+    testing_support::LoopbackServer server_;  // last: it stops before the maps go
 };
 
 std::string encrypted(const std::string& text) { return StringCipher::Encrypt(text, AGameUtils::Cipher_Passwords); }

@@ -1,9 +1,6 @@
 // Configuring the SDK and downloading configuration documents: halting without a network, the
 // address chosen by the document kind, the result classes, and which documents are accepted.
 #include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <thread>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -16,6 +13,7 @@
 #include "sdk/string_cipher.h"
 #include "sdk/utils_qrt_sdk.h"
 #include "tests/sdk/sdk_test_support.h"
+#include "tests/support/loopback_server.h"
 
 namespace {
 
@@ -35,21 +33,14 @@ class DownloadTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        server.Get("/doc", [this](const httplib::Request&, httplib::Response& response) {
+        server.routes().Get("/doc", [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(body, "text/plain");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
+        server.start();
         receiver = engine::createObject("receiver")->addComponent<Receiver>();
         sdk::BootScreen::live = receiver;
     }
-    void TearDown() override {
-        server.stop();
-        thread.join();
-        HeadlessTest::TearDown();
-    }
-
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/doc"; }
+    std::string url() const { return server.url("/doc"); }
     void configure(bool debugMode) {
         MarquonAds::setConfig(debugMode, "com.marquon.stuntcar", "Stunt Car Extreme", "1",
                               std::make_shared<NetworkHandler>(receiver), MarquonAds::ScreenOrientation_Landscape);
@@ -66,10 +57,8 @@ protected:
         return false;
     }
 
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
     std::string body = "document";
+    testing_support::LoopbackServer server;
     Receiver* receiver = nullptr;
 };
 
