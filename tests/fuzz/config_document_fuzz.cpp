@@ -4,9 +4,13 @@
 // document may be rejected, never crash; the encrypted form goes through StringCipher first.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/application.h"
+#include "engine/files.h"
 #include "engine/process_state.h"
 #include "platform/device.h"
 #include "sdk/a_game_utils.h"
@@ -14,8 +18,20 @@
 #include "sdk/marquon_ads.h"
 #include "sdk/string_cipher.h"
 
+namespace {
+// The parse writes analytics events to the data folder: keep them out of the working folder, in
+// one folder per process that every input starts afresh.
+const std::filesystem::path& dataFolder() {
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("stunt-config-fuzz-" + std::to_string(::getpid()));
+    return folder;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::ProcessState::resetAll();
+    std::filesystem::remove_all(dataFolder());
+    engine::Files::configure({.assetFolder = dataFolder(), .dataFolder = dataFolder()});
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (size % 2 == 1) {
         platform::DeviceSettings desktop;
