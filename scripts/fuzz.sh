@@ -12,6 +12,10 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
+# Temporary files of the targets stay in the build folder too.
+export TMPDIR="$PWD/$build/tmp"
+mkdir -p "$TMPDIR"
+
 shopt -s nullglob
 targets=()
 for file in "$build"/tests/fuzz/*_fuzz; do
