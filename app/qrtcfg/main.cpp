@@ -15,7 +15,7 @@
 #include "app/qrtcfg/lint.h"
 #include "app/qrtcfg/report.h"
 #include "app/qrtcfg/text_files.h"
-#include "app/qrtcfg_simulate.h"
+#include "app/qrtcfg/simulate.h"
 #include "engine/check.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/string_cipher.h"

@@ -1,4 +1,4 @@
-#include "app/qrtcfg_simulate.h"
+#include "app/qrtcfg/simulate.h"
 
 #include <charconv>
 #include <map>
