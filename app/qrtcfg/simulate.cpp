@@ -39,7 +39,7 @@ sandbox ad networks, and each CALL is made on the controller in turn.
                    banner; and the house sources gif (a decoded GIF is cached) and fullscreen (the
                    first house picture is cached). Every other load fails. Ad units are told
                    apart by their identifiers: an identifier that two kinds share fills for both.
-  --set NAME=N     starts a controller counter at N (0 or more): count_Network, max_attempt,
+  --set NAME=N     starts a controller counter at N (0 to 1000000): count_Network, max_attempt,
                    lastattempt, countlastattempt, ban_attempt
   --pass P, --platform KIND, --installed PKG   as for "qrtcfg parse"
 
@@ -81,6 +81,9 @@ constexpr std::string_view kCalls[] = {"selection", "gp", "exit", "banner", "hid
 constexpr double kSettleSeconds = 1.0;
 // Length of a sandbox rewarded video in the simulation, real seconds.
 constexpr double kVideoSeconds = 0.05;
+// Largest starting value of a counter: far beyond any the game reaches, and far enough below the
+// int range that the few steps each CALL adds cannot overflow it.
+constexpr int kMaxCounter = 1000000;
 
 template <std::size_t N>
 bool oneOf(std::string_view value, const std::string_view (&list)[N]) {
@@ -124,8 +127,9 @@ void addCounter(Options& options, std::string_view setting) {
     int value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     // Negative counters name no slot or source: the controller would never get past them.
-    if (error != std::errc() || end != number.data() + number.size() || value < 0)
-        throw UsageError("--set " + name + ": N must be a whole number, 0 or more");
+    if (error != std::errc() || end != number.data() + number.size() || value < 0 || value > kMaxCounter)
+        throw UsageError("--set " + name + ": N must be a whole number, 0 or more and at most " +
+                         std::to_string(kMaxCounter));
     options.counters[name] = value;
 }
 

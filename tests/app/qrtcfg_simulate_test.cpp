@@ -158,6 +158,9 @@ TEST_F(SimulateTest, RejectsBadUsageBeforeRunning) {
                           Case{{"--", "gp"}, "at least one document"},
                           Case{{"--ready", "admob.native", local, "--", "gp"}, "unknown entry \"admob.native\""},
                           Case{{"--set", "count_Network=-1", local, "--", "gp"}, "0 or more"},
+                          // So large that the controller's next step would overflow it.
+                          Case{{"--set", "count_Network=2147483647", local, "--", "gp"}, "at most 1000000"},
+                          Case{{"--set", "countlastattempt=2147483647", local, "--", "gp"}, "at most 1000000"},
                           Case{{"--set", "total_attempt=3", local, "--", "gp"}, "NAME=N"}}) {
         const Outcome o = simulate(c.args);
         EXPECT_EQ(o.status, 2) << c.message;
