@@ -202,9 +202,12 @@ engine::Routine Marquonlocal::probeConnection() {
 
 void Marquonlocal::loadAddsicon() {
     for (;;) {
+        // Both platforms cache icons only while house ads are on: off Android arrpackages keeps the
+        // packages of an earlier document that had backfill on.
+        if (!MarquonAds::isBackFilledEnabled) return;
         std::string entry;
         if (isAndroid()) {
-            if (!MarquonAds::isBackFilledEnabled || MarquonAds::arlist.empty()) return;
+            if (MarquonAds::arlist.empty()) return;
             if (iterateicon >= int(MarquonAds::arlist.size())) return;
             entry = MarquonAds::arlist[std::size_t(iterateicon)];
         } else {

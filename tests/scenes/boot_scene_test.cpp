@@ -239,6 +239,36 @@ TEST_F(BootTest, TheChainCachesTheCrossPromotionIcons) {
     EXPECT_TRUE(logged("Internet not connected-- couldnot find icon"));
 }
 
+// Off Android the icons come from arrpackages, which an account document with backfill on has
+// filled; an online game document that turns backfill off ("no") stops the pre-cache there too.
+TEST_F(BootTest, WithBackfillOffNoIconIsCachedOnEitherPlatform) {
+    for (engine::PlatformKind kind : {engine::PlatformKind::Android, engine::PlatformKind::Desktop}) {
+        SCOPED_TRACE(kind == engine::PlatformKind::Android ? "android" : "desktop");
+        restartRuntime(engine::RuntimeSettings{});
+        engine::Prefs::setString("GameId", kGameId);
+        engine::SceneManager::addToBuild(1, "Boot", scenes::buildBootScene);
+        engine::SceneManager::addToBuild(4, "GUI", [](engine::Scene&) {});
+        platform::DeviceSettings device;
+        device.platform = kind;
+        platform::Device::configure(device);
+
+        const std::string icon = "/promo/com.marquon.racer.png";
+        ConfigDoc account = ConfigDoc::account();
+        account.set("PackageA", server.url(icon));
+        server.serve(icon, "\x89PNG fake icon bytes");
+        writeLocalConfiguration(ConfigDoc::local());
+        server.serve("/account.xml", encrypted(account.xml()));
+        server.serve("/game.xml", encrypted(gameDocument().merge(account).set("BackFillEnabled", "no").xml()));
+        const int before = server.requests(icon);
+        startBoot();
+        stepReal(3.0);
+        ASSERT_TRUE(logged("G"));
+        EXPECT_FALSE(MarquonAds::isBackFilledEnabled);
+        EXPECT_EQ(server.requests(icon), before);
+        EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.marquon.racer.png"));
+    }
+}
+
 TEST_F(BootTest, ALaterVisitReadsNothingAndDoesNotMoveOn) {
     writeLocalConfiguration(ConfigDoc::local());
     server.serve("/account.xml", encrypted(ConfigDoc::account().xml()));
