@@ -37,8 +37,8 @@ sandbox ad networks, and each CALL is made on the controller in turn.
   --ready LIST     comma list of what fills: NETWORK.KIND, NETWORK one of admob, fb, unityad,
                    chartboost, ironsource, applovin, startapp and KIND one of interstitial, video,
                    banner; and the house sources gif (a decoded GIF is cached) and fullscreen (the
-                   first house picture is cached). Every other load fails. Ad units are told
-                   apart by their identifiers: an identifier that two kinds share fills for both.
+                   first house picture is cached). Every other load fails, also when its ad unit
+                   is the same as that of a kind that fills (absent identifiers are all empty).
   --set NAME=N     starts a controller counter at N (0 to 1000000): count_Network, max_attempt,
                    lastattempt, countlastattempt, ban_attempt
   --pass P, --platform KIND, --installed PKG   as for "qrtcfg parse"
@@ -193,24 +193,45 @@ Options parseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-// The sandbox ad units behind NETWORK.KIND: the configured identifiers of the networks that
-// have them, the sandbox's kind names for the others.
-std::pair<sb::Network, std::vector<std::string>> adUnits(std::string_view network, std::string_view kind) {
+// The configured ad-unit identifiers of one kind, for the networks that have them.
+std::vector<std::string*> configuredAdUnits(std::string_view network, std::string_view kind) {
     const bool inter = kind == "interstitial", video = kind == "video";
     if (network == "admob") {
-        if (inter) return {sb::Network::AdMob, {AdIDs::AdmobInterID, AdIDs::AdmobInter_CustomID, AdIDs::AdmobInter_HighID}};
-        if (video) return {sb::Network::AdMob, {AdIDs::AdmobVideoID}};
-        return {sb::Network::AdMob, {AdIDs::AdmobNormalBannerID}};
+        if (inter) return {&AdIDs::AdmobInterID, &AdIDs::AdmobInter_CustomID, &AdIDs::AdmobInter_HighID};
+        if (video) return {&AdIDs::AdmobVideoID};
+        return {&AdIDs::AdmobNormalBannerID};
     }
     if (network == "fb") {
         if (inter)
-            return {sb::Network::AudienceNetwork,
-                    {AdIDs::FBInterID, AdIDs::FBInter_CustomID, AdIDs::FBInter_AllID, AdIDs::FBInterPanelID,
-                     AdIDs::FBInterPanel_CustomID, AdIDs::FBInterPanel_AllID, AdIDs::FBInterExitID,
-                     AdIDs::FBInterExit_CustomID, AdIDs::FBInterExit_AllID}};
-        if (video) return {sb::Network::AudienceNetwork, {AdIDs::FBVideoID, AdIDs::FBVideoID_Custom, AdIDs::FBVideoID_All}};
-        return {sb::Network::AudienceNetwork, {AdIDs::FBBannerID}};
+            return {&AdIDs::FBInterID,      &AdIDs::FBInter_CustomID,      &AdIDs::FBInter_AllID,
+                    &AdIDs::FBInterPanelID, &AdIDs::FBInterPanel_CustomID, &AdIDs::FBInterPanel_AllID,
+                    &AdIDs::FBInterExitID,  &AdIDs::FBInterExit_CustomID,  &AdIDs::FBInterExit_AllID};
+        if (video) return {&AdIDs::FBVideoID, &AdIDs::FBVideoID_Custom, &AdIDs::FBVideoID_All};
+        return {&AdIDs::FBBannerID};
     }
+    return {};
+}
+
+// The sandbox tells ad units apart only by identifier, and kinds often share one (every absent
+// identifier is empty), so a kind that fills would fill the others too. In the simulation each
+// kind's identifiers carry the kind in front ("video:ca-app-pub-..."), which keeps them apart.
+void tagAdUnitsByKind() {
+    for (std::string_view network : {"admob", "fb"})
+        for (std::string_view kind : kKinds)
+            for (std::string* id : configuredAdUnits(network, kind)) *id = std::string(kind) + ":" + *id;
+}
+
+// The sandbox ad units behind NETWORK.KIND: the configured identifiers of the networks that
+// have them (tagged by kind), the sandbox's kind names for the others.
+std::pair<sb::Network, std::vector<std::string>> adUnits(std::string_view network, std::string_view kind) {
+    const bool inter = kind == "interstitial", video = kind == "video";
+    auto configured = [&](sb::Network n) {
+        std::vector<std::string> units;
+        for (const std::string* id : configuredAdUnits(network, kind)) units.push_back(*id);
+        return std::pair{n, units};
+    };
+    if (network == "admob") return configured(sb::Network::AdMob);
+    if (network == "fb") return configured(sb::Network::AudienceNetwork);
     if (network == "unityad") return {sb::Network::UnityAds, {inter ? "video" : video ? "rewardedVideo" : "banner"}};
     if (network == "chartboost") {
         if (inter) return {sb::Network::Chartboost, {"interstitial"}};
@@ -340,6 +361,7 @@ int simulate(const Options& options, std::ostream& out, std::ostream& err) {
     engine::SceneManager::addToBuild(mediation::kGifHouseAdScene, "GifAd", empty);
     engine::SceneManager::addToBuild(mediation::kFullScreenHouseAdScene, "FullScreenAd", empty);
     runtime->start(0);
+    tagAdUnitsByKind();
     configureSandbox(options.ready);
     HouseSources house;
     house.gif = options.ready.count("gif") > 0;

@@ -147,6 +147,23 @@ TEST_F(SimulateTest, CountersStartWhereSetAndCarryAcrossCalls) {
     EXPECT_EQ(stateAfter(o, 1)["lastattempt"], 2);
 }
 
+// The local document sets neither AdmobVideo nor AdmobNormalBanner: both ad units are empty.
+TEST_F(SimulateTest, ReadyFillsOnlyTheKindsItNamesWhenTheirAdUnitsAreTheSame) {
+    const std::string local = document("local.xml", ConfigDoc::local()
+                                                         .set("RewardVideoAdOrder", "admob")
+                                                         .set("BannerAdOrder", "admob"));
+    const Outcome video = simulate({"--ready", "admob.banner", local, "--", "video", "banner"});
+    ASSERT_EQ(video.status, 0) << video.err;
+    EXPECT_EQ(named(ofCall(video, 0), "event"), (std::vector<std::string>{"First RewardVideo Call", "RewardVideo StartApp"}));
+    EXPECT_EQ(named(ofCall(video, 1), "event"), (std::vector<std::string>{"First Banner", "ADShow Banner Admob"}));
+
+    const Outcome banner = simulate({"--ready", "admob.video", local, "--", "banner", "video"});
+    ASSERT_EQ(banner.status, 0) << banner.err;
+    EXPECT_EQ(named(ofCall(banner, 0), "event"), (std::vector<std::string>{"First Banner", "NotATALL Banner"}));
+    EXPECT_EQ(named(ofCall(banner, 1), "event"),
+              (std::vector<std::string>{"First RewardVideo Call", "RewardVideo Admob", "Video Reward"}));
+}
+
 TEST_F(SimulateTest, RejectsBadUsageBeforeRunning) {
     const std::string local = document("local.xml", ConfigDoc::local());
     struct Case {
