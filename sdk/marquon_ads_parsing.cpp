@@ -233,11 +233,14 @@ engine::Status readElement(pugi::xml_node ids) {
     return engine::done();
 }
 
-// What pugixml lets through but a conforming XML reader refuses: more than one root element and
-// an attribute given twice on one element.
+// What pugixml lets through but a conforming XML reader refuses: no root element or more than
+// one, text outside the root element (read as a fragment, so that pugixml keeps it instead of
+// dropping it), and an attribute given twice on one element.
 class WellFormedness : public pugi::xml_tree_walker {
 public:
     bool for_each(pugi::xml_node& node) override {
+        if (depth() == 0 && (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata))
+            return refuse("text outside the root element");
         if (node.type() != pugi::node_element) return true;
         if (depth() == 0 && ++roots_ > 1) return refuse("the document has more than one root element");
         if (std::optional<std::string_view> twice = Attributes(node).duplicate()) {
@@ -245,6 +248,7 @@ public:
         }
         return true;
     }
+    bool end(pugi::xml_node&) override { return roots_ == 1 || refuse("no root element"); }
     const std::string& error() const { return error_; }
 
 private:
@@ -299,7 +303,8 @@ engine::Status MarquonAds::ParseJson() {
     xmlDocument.reset();
     const std::string_view text = dataObj ? std::string_view(*dataObj) : std::string_view();
     pugi::xml_parse_result result =
-        xmlDocument.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        xmlDocument.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment,
+                                pugi::encoding_utf8);
     engine::Status wellFormed =
         result ? checkWellFormed(xmlDocument)
                : engine::fail(std::string(result.description()) + " at offset " + std::to_string(result.offset));

@@ -197,7 +197,11 @@ TEST_F(ConfigParsingTest, TextsThatAreNotXmlChangeNothing) {
     for (std::string text :
          {std::string(), std::string("QRT garbage"), std::string("<QrtAds><IDs AdmobBanner=\"x\">"),
           std::string("<a/><b/>"),
-          "<QrtAds>" + ConfigDoc::local().set("AdmobBanner", "x").element() + "<IDs a=\"1\" a=\"2\"/></QrtAds>"}) {
+          "<QrtAds>" + ConfigDoc::local().set("AdmobBanner", "x").element() + "<IDs a=\"1\" a=\"2\"/></QrtAds>",
+          // Text outside the root element.
+          ConfigDoc::local().set("AdmobBanner", "x").xml() + "trailing words",
+          "leading words" + ConfigDoc::local().set("AdmobBanner", "x").xml(),
+          ConfigDoc::local().set("AdmobBanner", "x").xml() + "<![CDATA[x]]>"}) {
         SCOPED_TRACE(text);
         engine::Log::clearCaptured();
         engine::Status parsed = MarquonAds::temp_parsingxml(text);
