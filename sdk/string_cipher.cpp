@@ -36,6 +36,12 @@ std::string StringCipher::Encrypt(std::string_view plainText, std::string_view p
 }
 
 engine::Result<std::string> StringCipher::tryDecrypt(std::string_view cipherText, std::string_view passPhrase) {
+    // Blanks around the text (a line feed an editor added at the end of a server file) are not
+    // part of it; inside it nothing but Base64 is accepted.
+    const auto first = cipherText.find_first_not_of(" \t\r\n");
+    cipherText = first == std::string_view::npos
+                     ? std::string_view{}
+                     : cipherText.substr(first, cipherText.find_last_not_of(" \t\r\n") - first + 1);
     engine::Result<engine::Bytes> bytes = engine::base64Decode(cipherText);
     if (!bytes) return engine::fail("not Base64: " + bytes.error());
     if (bytes->size() < kSaltSize + kIvSize) return engine::fail("too short for salt and initialisation vector");

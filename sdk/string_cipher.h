@@ -24,7 +24,8 @@ public:
     // A fresh salt and vector every call: the same text encrypts differently each time.
     static std::string Encrypt(std::string_view plainText, std::string_view passPhrase);
     // The plain text, invalid UTF-8 replaced by U+FFFD; "" when the text cannot be decrypted
-    // (not Base64, shorter than 64 bytes, a bad ciphertext length, bad padding).
+    // (not Base64, shorter than 64 bytes, a bad ciphertext length, bad padding). Blanks and line
+    // breaks around the text are ignored, none inside it.
     static std::string Decrypt(std::string_view cipherText, std::string_view passPhrase);
     // 32 bytes from the strong random generator.
     static engine::Bytes Generate256BitsOfRandomEntropy();

@@ -88,6 +88,14 @@ TEST(StringCipherTest, FailuresDecryptToEmptyText) {
     EXPECT_GE(empty, 15);
 }
 
+TEST(StringCipherTest, BlanksAroundTheTextAreIgnored) {
+    const std::string plain = "<IDs AdmobBanner=\"x\"/>";
+    const std::string sealed = StringCipher::Encrypt(plain, kPass);
+    for (const std::string& text : {sealed + "\n", sealed + "\r\n", "  " + sealed + "\t\n"})
+        EXPECT_EQ(StringCipher::Decrypt(text, kPass), plain);
+    EXPECT_EQ(StringCipher::Decrypt(" \n ", kPass), "");
+}
+
 TEST(StringCipherTest, EncryptedEmptyTextIsNotAFailure) {
     engine::Result<std::string> plain = StringCipher::tryDecrypt(StringCipher::Encrypt("", kPass), kPass);
     ASSERT_TRUE(plain);
