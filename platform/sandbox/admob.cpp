@@ -1,8 +1,5 @@
 #include "platform/sandbox/admob.h"
 
-#include <memory>
-
-#include "engine/process_state.h"
 #include "platform/sandbox/ad_record.h"
 #include "platform/sandbox/ad_screen.h"
 
@@ -17,13 +14,6 @@ using sandbox::Network;
 namespace {
 
 constexpr Network admob = Network::AdMob;
-
-std::unique_ptr<RewardBasedVideoAd>& sharedVideo() {
-    static std::unique_ptr<RewardBasedVideoAd> video;
-    return video;
-}
-
-const bool registered = engine::ProcessState::add([] { sharedVideo().reset(); });
 
 sandbox::BannerPosition screenPosition(AdPosition position) {
     switch (position) {
@@ -217,10 +207,7 @@ void InterstitialAd::destroy() {
 
 RewardBasedVideoAd::RewardBasedVideoAd() = default;
 
-RewardBasedVideoAd& RewardBasedVideoAd::instance() {
-    if (!sharedVideo()) sharedVideo().reset(new RewardBasedVideoAd());
-    return *sharedVideo();
-}
+RewardBasedVideoAd& RewardBasedVideoAd::instance() { return sandbox::NetworkState<RewardBasedVideoAd>::get(); }
 
 void RewardBasedVideoAd::loadAd(const AdRequest&, const std::string& adUnitId) {
     AdRecord::add(admob, AdEventKind::Call, "RewardBasedVideoAd.loadAd", 0, {adUnitId});

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/sandbox/liveness.h"
+#include "platform/sandbox/network_state.h"
 #include "platform/sandbox/pending_load.h"
 #include "platform/sandbox/signal.h"
 
@@ -149,6 +150,7 @@ public:
     void show();
 
 private:
+    friend class sandbox::NetworkState<RewardBasedVideoAd>;  // makes the one instance
     RewardBasedVideoAd();
 
     std::string adUnitId_;

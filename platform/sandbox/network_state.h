@@ -1,8 +1,9 @@
 // NetworkState: the static state of one sandbox SDK, made on its first use in a launch and
 // dropped by every process-state reset, so each launch meets an SDK that was never called.
 //
-// The SDKs with a static interface keep everything in one struct in their source file; a struct
-// that holds pending loads or signals cannot be assigned afresh, so it is made anew instead.
+// The SDKs with a static interface keep everything in one struct in their source file (AdMob
+// keeps its one rewarded-video object); what holds pending loads or signals cannot be assigned
+// afresh, so it is made anew instead.
 //
 //     struct ChartboostState { bool started = false; sandbox::PendingLoad load; ... };
 //     ChartboostState& st() { return sandbox::NetworkState<ChartboostState>::get(); }
@@ -20,7 +21,8 @@ public:
     static State& get() {
         (void)registered_;  // naming it makes the reset below part of the program
         std::unique_ptr<State>& s = slot();
-        if (!s) s = std::make_unique<State>();
+        // Not make_unique: an SDK object whose constructor is private befriends this class.
+        if (!s) s.reset(new State());
         return *s;
     }
 
