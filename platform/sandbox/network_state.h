@@ -19,7 +19,7 @@ template <typename State>
 class NetworkState {
 public:
     static State& get() {
-        (void)registered_;  // naming it makes the reset below part of the program
+        (void)registered_;  // naming it instantiates the reset's registration, made at start-up
         std::unique_ptr<State>& s = slot();
         // Not make_unique: an SDK object whose constructor is private befriends this class.
         if (!s) s.reset(new State());
