@@ -19,7 +19,7 @@
 //
 // Routines stop when the object is deactivated or destroyed (not when only the behaviour is
 // disabled). Scheduled calls run in scaled time, keep running while the object is switched off,
-// and end when it is destroyed.
+// and end when it is destroyed; calls scheduled from its onDisable or onDestroy then never run.
 #pragma once
 
 #include <array>

@@ -2,6 +2,10 @@
 // off, ending when it is destroyed.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -10,6 +14,14 @@
 namespace {
 
 using testing_support::HeadlessTest;
+
+// Runs a hook of the test's when it is switched off or destroyed.
+class Dying : public engine::Behaviour {
+public:
+    std::function<void(Dying&)> hook;
+    void onDisable() override { hook(*this); }
+    void onDestroy() override { hook(*this); }
+};
 
 class ScheduledCallTest : public HeadlessTest {
 protected:
@@ -72,6 +84,19 @@ TEST_F(ScheduledCallTest, CancelByNameLeavesOthersAndCancelAllStopsEverything) {
     EXPECT_FALSE(host->isInvoking());
     stepScaled(0.2);
     EXPECT_EQ(fired, 110);
+}
+
+// The calls die with the object, which is freed right after its hooks: they must never run.
+TEST_F(ScheduledCallTest, CallsScheduledByTheDisableAndDestroyHooksOfADyingObjectNeverRun) {
+    auto* dying = engine::createObject("dying")->addComponent<Dying>();
+    std::vector<std::string> ran;
+    dying->hook = [&ran](Dying& self) {
+        self.invoke("once", 0.0, [&ran, &self] { ran.push_back(self.object().name()); });
+        self.invokeRepeating("again", 0.0, 0.1, [&ran, &self] { ran.push_back(self.object().name()); });
+    };
+    engine::destroy(&dying->object());
+    stepFrames(5);
+    EXPECT_TRUE(ran.empty());
 }
 
 }  // namespace
