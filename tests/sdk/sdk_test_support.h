@@ -1,5 +1,5 @@
-// Shared pieces of the SDK tests: the fixture (a fresh launch per test, with its own folders and
-// store), and configuration documents built attribute by attribute.
+// Shared pieces of the SDK tests: the fixture (the harness's fresh launch per test, and the device
+// it pretends to be), and configuration documents built attribute by attribute.
 #pragma once
 
 #include <string>
@@ -15,13 +15,6 @@ namespace sdk_tests {
 
 class SdkTest : public testing_support::HeadlessTest {
 protected:
-    // Starts over as a new launch within the test: process state reset, the same store reopened.
-    void freshLaunch() {
-        engine::RuntimeSettings settings;
-        settings.randomSeed = 12345;
-        restartRuntime(settings);
-    }
-
     static void useDevice(engine::PlatformKind kind, std::vector<std::string> installed = {}) {
         platform::DeviceSettings settings;
         settings.platform = kind;

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include <unistd.h>
-
 #include "engine/files.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/trace.h"
+#include "tests/support/test_files.h"
 
 namespace testing_support {
 
@@ -23,16 +22,16 @@ engine::RuntimeSettings testSettings() {
 }  // namespace
 
 void HeadlessTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() / ("stunt-test-" + std::string(info->test_suite_name()) + "-" +
-                                                      info->name() + "-" + std::to_string(::getpid()));
+    root_ = testFolder("stunt-test");
     std::filesystem::remove_all(root_);
     dataFolder_ = root_ / "data";
     assetFolder_ = root_ / "assets";
     std::filesystem::create_directories(dataFolder_);
     std::filesystem::create_directories(assetFolder_);
-    restartRuntime(testSettings());
+    freshLaunch();
 }
+
+void HeadlessTest::freshLaunch() { restartRuntime(testSettings()); }
 
 void HeadlessTest::restartRuntime(engine::RuntimeSettings settings) {
     runtime_.reset();

@@ -48,6 +48,9 @@ protected:
 
     // Replaces the runtime (for tests that need other settings); process state is reset again.
     void restartRuntime(engine::RuntimeSettings settings);
+    // Starts over as a new launch within the test: process state reset, the same folders and
+    // store, the runtime as SetUp made it.
+    void freshLaunch();
 
 private:
     std::filesystem::path root_;
