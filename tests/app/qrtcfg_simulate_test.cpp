@@ -1,8 +1,6 @@
 // qrtcfg simulate, run as a program on configuration documents written by the test.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/sdk/sdk_test_support.h"
+#include "tests/support/program_test.h"
 
 namespace {
 
@@ -25,32 +24,21 @@ struct Outcome {
     std::string err;
 };
 
-class SimulateTest : public ::testing::Test {
+class SimulateTest : public testing_support::ProgramTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / ("qrtcfg-simulate-" + std::string(info->name()) + "-" +
-                                              std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string document(const std::string& name, const ConfigDoc& doc) const {
-        const fs::path path = folder_ / name;
+        const fs::path path = folder() / name;
         std::ofstream(path, std::ios::binary) << doc.xml();
         return path.string();
     }
 
-    // Runs "qrtcfg simulate" with the arguments, each quoted for the shell.
+    // Runs "qrtcfg simulate" with the arguments.
     Outcome simulate(const std::vector<std::string>& args) const {
-        std::string command = std::string("'") + QRTCFG_PATH + "' simulate";
-        for (const std::string& a : args) command += " '" + a + "'";
-        const fs::path out = folder_ / "stdout.txt", err = folder_ / "stderr.txt";
-        command += " > '" + out.string() + "' 2> '" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, read(err)};
-        std::istringstream lines(read(out));
+        std::vector<std::string> command{"simulate"};
+        command.insert(command.end(), args.begin(), args.end());
+        const testing_support::ProgramOutcome raw = run(QRTCFG_PATH, command);
+        Outcome o{raw.status, {}, raw.err};
+        std::istringstream lines(raw.out);
         for (std::string line; std::getline(lines, line);) o.lines.push_back(json::parse(line));
         return o;
     }
@@ -82,16 +70,6 @@ protected:
             if (line["t"] == kind) names.push_back(line.contains("name") ? line["name"] : line["text"]);
         return names;
     }
-
-private:
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-    fs::path folder_;
 };
 
 TEST_F(SimulateTest, OrderedWalkShowsTheReadyNetworkInOrder) {

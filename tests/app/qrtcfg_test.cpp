@@ -1,13 +1,10 @@
 // The configuration tool, run as a program: the built qrtcfg on real files, including the
 // encrypted local configuration that the build prepared in the asset folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,53 +12,28 @@
 #include "sdk/build_settings.h"
 #include "sdk/string_cipher.h"
 #include "tests/sdk/sdk_test_support.h"
+#include "tests/support/program_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using sdk_tests::ConfigDoc;
+using Outcome = testing_support::ProgramOutcome;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class QrtcfgTest : public ::testing::Test {
+class QrtcfgTest : public testing_support::ProgramTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ =
-            fs::temp_directory_path() / ("qrtcfg-test-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string file(const std::string& name, const std::string& content) const {
-        const fs::path path = folder_ / name;
+        const fs::path path = folder() / name;
         std::ofstream(path, std::ios::binary) << content;
         return path.string();
     }
-    std::string path(const std::string& name) const { return (folder_ / name).string(); }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string path(const std::string& name) const { return (folder() / name).string(); }
+    static std::string read(const std::string& path) { return testing_support::readFile(path); }
 
-    // Runs qrtcfg with the arguments (each quoted for the shell) and optional standard input.
+    // Runs qrtcfg with the arguments and optional standard input.
     Outcome run(const std::vector<std::string>& args, const std::string& input = "") const {
-        std::string command = std::string("'") + QRTCFG_PATH + "'";
-        for (const std::string& a : args) command += " '" + a + "'";
-        const std::string in = file("stdin.txt", input);
-        command += " < '" + in + "' > '" + path("stdout.txt") + "' 2> '" + path("stderr.txt") + "'";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(path("stdout.txt")), read(path("stderr.txt"))};
+        return ProgramTest::run(QRTCFG_PATH, args, input);
     }
-
-    fs::path folder_;
 };
 
 TEST_F(QrtcfgTest, ParsesTheEncryptedLocalConfigurationOfTheAssetFolder) {
