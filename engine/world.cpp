@@ -393,7 +393,12 @@ void World::resumeWhere(bool endOfFrame) {
     for (std::size_t i = 0; i < count; ++i) {
         Task& task = *tasks_[i];
         if (!task.root || task.stopped) continue;
-        if (waitIsOver(innermost(task.root).promise().wait, endOfFrame)) resume(task);
+        // Counts as running while a condition is asked: one that stops the routine (switching its
+        // object off) must not free the frame the condition lives in.
+        task.running = true;
+        const bool over = waitIsOver(innermost(task.root).promise().wait, endOfFrame);
+        task.running = false;
+        if (over && !task.stopped) resume(task);
         if (task.root && (task.stopped || task.root.done())) {
             task.stopped = true;
             finishTask(task);

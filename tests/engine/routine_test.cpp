@@ -58,6 +58,16 @@ public:
         co_await engine::NextFrame{};
         events.push_back("never");
     }
+    // The condition gives up by switching the object off, which stops the routine while it is asked.
+    Routine waitOrGiveUp(int checks) {
+        engine::WaitUntil until{[this, checks, asked = 0]() mutable {
+            if (++asked < checks) return false;
+            object().setActive(false);
+            return true;
+        }};
+        co_await until;
+        events.push_back("never");
+    }
 };
 
 class RoutineTest : public HeadlessTest {
@@ -129,6 +139,13 @@ TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectStopsAtItsNextWait) {
     host->startRoutine(host->deactivateSelf());
     stepFrames(3);
     EXPECT_EQ(host->events, std::vector<std::string>{"after deactivate"});
+}
+
+TEST_F(RoutineTest, ConditionThatDeactivatesItsOwnObjectStopsTheRoutine) {
+    host->startRoutine(host->waitOrGiveUp(2));
+    stepFrames(4);
+    EXPECT_TRUE(host->events.empty());
+    EXPECT_FALSE(host->object().activeSelf());
 }
 
 TEST_F(RoutineTest, RoutineOnAnInactiveObjectDoesNotStart) {
