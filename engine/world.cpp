@@ -50,8 +50,7 @@ World::World() {
 
 World::~World() {
     // Tear down as an unload: behaviours hear onDisable and onDestroy, routines end.
-    for (auto& scene : scenes_) destroySceneObjects(*scene);
-    destroySceneObjects(*survivors_);
+    destroyLoadedScenes(true);
     for (auto& task : tasks_) finishTask(*task);
     current_ = nullptr;
 }
@@ -257,6 +256,19 @@ void World::destroySceneObjects(Scene& scene) {
         for (Object* root : scene.rootObjects())
             if (!root->destroyed_) destroySubtree(*root);
     scene.objects_.clear();
+}
+
+// Destruction hooks may create objects in any loaded scene, one already emptied included (the
+// active scene, where new objects go): go round until every scene is empty.
+void World::destroyLoadedScenes(bool withSurvivors) {
+    auto anyLeft = [&] {
+        return std::any_of(scenes_.begin(), scenes_.end(), [](const auto& s) { return !s->objects_.empty(); }) ||
+               (withSurvivors && !survivors_->objects_.empty());
+    };
+    while (anyLeft()) {
+        for (std::size_t i = 0; i < scenes_.size(); ++i) destroySceneObjects(*scenes_[i]);
+        if (withSurvivors) destroySceneObjects(*survivors_);
+    }
 }
 
 void World::destroySubtree(Object& object) {
@@ -511,7 +523,7 @@ void World::buildScene(int buildIndex, LoadMode mode) {
     Trace::emit("scene", "load " + std::to_string(buildIndex) + " " + entry.name +
                              (mode == LoadMode::Single ? " single" : " additive"));
     if (mode == LoadMode::Single) {
-        for (auto& scene : scenes_) destroySceneObjects(*scene);
+        destroyLoadedScenes(false);
         scenes_.clear();
         active_ = nullptr;
         compactHookLists();

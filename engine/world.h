@@ -113,6 +113,7 @@ private:
     void destroyNow(Object& object);
     void destroySubtree(Object& object);
     void destroySceneObjects(Scene& scene);
+    void destroyLoadedScenes(bool withSurvivors);
     void resume(Task& task);
     void resumeWhere(bool endOfFrame);
     void finishTask(Task& task);

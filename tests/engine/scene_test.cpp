@@ -100,4 +100,27 @@ TEST_F(SceneTest, LoadAskedForMidFrameHappensAtTheEndOfThatFrame) {
     EXPECT_FALSE(exists("scene0-object"));
 }
 
+// A house-ad screen on top of a scene that goes with a single load, and whose destruction makes a
+// new object: that object lands in the active scene, which the load has emptied already.
+TEST_F(SceneTest, ObjectsMadeByDestructionHooksDuringASingleLoadGoWithTheOldScenes) {
+    struct Banner : Counted {
+        void update() override { ++updates; }
+        int updates = 0;
+    };
+    struct Overlay : engine::Behaviour {
+        void onDestroy() override { engine::createObject("banner")->addComponent<Banner>(); }
+    };
+    engine::SceneManager::addToBuild(1, "overlay", [](engine::Scene&) {
+        engine::createObject("overlay")->addComponent<Overlay>();
+    });
+    runtime().start(0);
+    engine::SceneManager::load(1, engine::LoadMode::Additive);
+    stepFrames(1);
+    engine::SceneManager::load(2);
+    stepFrames(3);
+    EXPECT_FALSE(exists("banner"));
+    EXPECT_EQ(destroyed, 2);  // scene0-object and the banner
+    EXPECT_TRUE(exists("scene2-object"));
+}
+
 }  // namespace
