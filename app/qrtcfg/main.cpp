@@ -5,12 +5,12 @@
 // (lint) warnings; 2 bad usage, unreadable input or (lint) errors.
 #include <exception>
 #include <iostream>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/qrtcfg/arguments.h"
 #include "app/qrtcfg/documents.h"
 #include "app/qrtcfg/lint.h"
 #include "app/qrtcfg/report.h"
@@ -90,9 +90,7 @@ the parser reads it as. Reports, as FILE:LINE: error|warning|note: message,
 Exit status: 0 clean (notes only), 1 warnings, 2 errors or bad usage.
 )";
 
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using qrtcfg::UsageError;
 
 struct Arguments {
     qrtcfg::RunOptions options;
@@ -100,52 +98,20 @@ struct Arguments {
     bool help = false;
 };
 
-// Parses "--pass P", "--pass=P", and for the parser commands --platform and --installed.
+// Reads "--pass P", "--pass=P", and for the parser commands --platform and --installed.
 Arguments parseArguments(const std::vector<std::string>& args, bool parserOptions) {
     Arguments parsed;
     parsed.options.passPhrase = AGameUtils::Cipher_Passwords;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
-            parsed.positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            parsed.help = true;
-            continue;
-        }
-        std::string name = arg;
-        std::optional<std::string> value;
-        if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
-            name = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        }
-        const bool known = name == "--pass" || (parserOptions && (name == "--platform" || name == "--installed"));
-        if (!known) throw UsageError("unknown option " + name);
-        if (!value) {
-            if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
-            value = args[++i];
-        }
-        if (name == "--pass") {
-            if (value->empty()) throw UsageError("the pass phrase must not be empty");
-            parsed.options.passPhrase = *value;
-        } else if (name == "--platform") {
-            if (*value == "android") {
-                parsed.options.platform = engine::PlatformKind::Android;
-            } else if (*value == "desktop") {
-                parsed.options.platform = engine::PlatformKind::Desktop;
-            } else {
-                throw UsageError("--platform must be android or desktop, not " + *value);
-            }
-        } else {
-            parsed.options.installed.push_back(*value);
-        }
-    }
+    const std::vector<std::string_view> known =
+        parserOptions ? std::vector<std::string_view>{"--pass", "--platform", "--installed"}
+                      : std::vector<std::string_view>{"--pass"};
+    qrtcfg::CommandLine line = qrtcfg::readCommandLine(
+        args, known, [&](const std::string& name, const std::string& value) {
+            qrtcfg::applyRunOption(parsed.options, name, value);
+        });
+    parsed.positional = std::move(line.arguments);
+    parsed.positional.insert(parsed.positional.end(), line.afterDashes.begin(), line.afterDashes.end());
+    parsed.help = line.help;
     return parsed;
 }
 

@@ -3,14 +3,13 @@
 #include <charconv>
 #include <map>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <set>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "adapters/ad_manager_template.h"
+#include "app/qrtcfg/arguments.h"
 #include "app/qrtcfg/documents.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
@@ -65,10 +64,6 @@ Exit status: 0 done, 1 the parser rejected a document (the simulation runs on wh
 namespace {
 
 namespace sb = platform::sandbox;
-
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 constexpr std::string_view kCounters[] = {"count_Network", "max_attempt", "lastattempt", "countlastattempt",
                                           "ban_attempt"};
@@ -136,60 +131,23 @@ void addCounter(Options& options, std::string_view setting) {
 Options parseOptions(const std::vector<std::string>& args) {
     Options options;
     options.run.passPhrase = AGameUtils::Cipher_Passwords;
-    bool callsStarted = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (callsStarted) {
-            if (!oneOf(arg, kCalls)) throw UsageError("unknown CALL " + arg);
-            options.calls.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            callsStarted = true;
-            continue;
-        }
-        if (arg == "-" || !arg.starts_with("-")) {
-            options.documents.push_back(arg);
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            continue;
-        }
-        std::string name = arg;
-        std::optional<std::string> value;
-        if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
-            name = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        }
-        if (name != "--pass" && name != "--platform" && name != "--installed" && name != "--ready" && name != "--set")
-            throw UsageError("unknown option " + name);
-        if (!value) {
-            if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
-            value = args[++i];
-        }
-        if (name == "--pass") {
-            if (value->empty()) throw UsageError("the pass phrase must not be empty");
-            options.run.passPhrase = *value;
-        } else if (name == "--platform") {
-            if (*value == "android") {
-                options.run.platform = engine::PlatformKind::Android;
-            } else if (*value == "desktop") {
-                options.run.platform = engine::PlatformKind::Desktop;
-            } else {
-                throw UsageError("--platform must be android or desktop, not " + *value);
-            }
-        } else if (name == "--installed") {
-            options.run.installed.push_back(*value);
-        } else if (name == "--ready") {
-            addReady(options, *value);
-        } else {
-            addCounter(options, *value);
-        }
-    }
+    CommandLine line = readCommandLine(args, {"--pass", "--platform", "--installed", "--ready", "--set"},
+                                       [&options](const std::string& name, const std::string& value) {
+                                           if (applyRunOption(options.run, name, value)) return;
+                                           if (name == "--ready") {
+                                               addReady(options, value);
+                                           } else {
+                                               addCounter(options, value);
+                                           }
+                                       });
+    for (const std::string& call : line.afterDashes)
+        if (!oneOf(call, kCalls)) throw UsageError("unknown CALL " + call);
+    options.documents = std::move(line.arguments);
+    options.calls = std::move(line.afterDashes);
+    options.help = line.help;
     if (options.help) return options;
     if (options.documents.empty()) throw UsageError("simulate needs at least one document");
-    if (!callsStarted || options.calls.empty()) throw UsageError("simulate needs \"--\" followed by at least one CALL");
+    if (options.calls.empty()) throw UsageError("simulate needs \"--\" followed by at least one CALL");
     return options;
 }
 
