@@ -333,7 +333,9 @@ void World::runGui() { runHook<&Behaviour::onGui>(kGuiList); }
 
 void World::broadcastPause(bool paused) {
     for (Object* object : activeObjects()) {
-        for (const auto& component : object->components())
+        // A copy: hooks may add components.
+        const auto components = object->components_;
+        for (const auto& component : components)
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->awoken_)
                 behaviour->onApplicationPause(paused);
     }

@@ -2,7 +2,10 @@
 // and real timers, which keep running while the game is covered or its time stands still.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/background.h"
@@ -20,8 +23,12 @@ class Counter : public engine::Behaviour {
 public:
     int updates = 0;
     std::vector<bool> pauses;
+    std::function<void(bool)> onPause;
     void update() override { ++updates; }
-    void onApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void onApplicationPause(bool paused) override {
+        pauses.push_back(paused);
+        if (onPause) onPause(paused);
+    }
 };
 
 class ApplicationTest : public HeadlessTest {
@@ -56,6 +63,16 @@ TEST_F(ApplicationTest, ACoveredApplicationRunsNoGameFramesButItsTimersGoOn) {
     EXPECT_FLOAT_EQ(engine::Application::listenerVolume(), 0.8f);
     stepFrames(1);
     EXPECT_EQ(counter->updates, updates + 1);
+}
+
+TEST_F(ApplicationTest, PauseHooksMayAddComponentsToTheirObject) {
+    counter->onPause = [this](bool) {
+        // Enough to make the object's component list grow while the pause is delivered.
+        for (int i = 0; i < 8; ++i) counter->object().addComponent<engine::Behaviour>();
+    };
+    engine::Application::cover();
+    engine::Application::uncover();
+    EXPECT_EQ(counter->pauses, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ApplicationTest, PostsAndTimersRunInALaterFrameInTheirOrder) {
