@@ -20,6 +20,7 @@ struct Pending {
     std::mutex mutex;  // guards posts only: timers are main-thread state
     std::vector<std::function<void()>> posts;
     std::vector<Timer> timers;
+    std::vector<Timer> firing;  // the due timers runPending is calling; a cancel empties its function
     RealTimer::Id nextId = 1;
 };
 
@@ -33,6 +34,7 @@ const bool registered = ProcessState::add([] {
     std::lock_guard lock(p.mutex);
     p.posts.clear();
     p.timers.clear();
+    p.firing.clear();
     p.nextId = 1;
 });
 }  // namespace
@@ -51,7 +53,10 @@ RealTimer::Id RealTimer::after(double seconds, std::function<void()> fn) {
 }
 
 void RealTimer::cancel(Id id) {
-    std::erase_if(pending().timers, [id](const Timer& t) { return t.id == id; });
+    auto& p = pending();
+    std::erase_if(p.timers, [id](const Timer& t) { return t.id == id; });
+    for (auto& timer : p.firing)
+        if (timer.id == id) timer.fn = nullptr;
 }
 
 void MainThread::runPending() {
@@ -64,13 +69,20 @@ void MainThread::runPending() {
     for (auto& fn : posts) fn();
 
     // Due timers in order of due time, then of setting; timers set meanwhile wait for a later frame.
+    // A timer may cancel one that is due in the same frame, which then does not run.
     const double now = Time::realtimeSinceStartup();
     std::vector<Timer> due;
     auto split = std::stable_partition(p.timers.begin(), p.timers.end(), [now](const Timer& t) { return t.due > now; });
     std::move(split, p.timers.end(), std::back_inserter(due));
     p.timers.erase(split, p.timers.end());
     std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    for (auto& timer : due) timer.fn();
+    p.firing = std::move(due);
+    for (std::size_t i = 0; i < p.firing.size(); ++i) {
+        // Moved out: the call may cancel its own id.
+        auto fn = std::move(p.firing[i].fn);
+        if (fn) fn();
+    }
+    p.firing.clear();
 }
 
 }  // namespace engine

@@ -93,6 +93,18 @@ TEST_F(ApplicationTest, PostsAndTimersRunInALaterFrameInTheirOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"post", "timer", "timer set by a timer", "later timer"}));
 }
 
+TEST_F(ApplicationTest, ATimerCancelledByAnEarlierTimerOfTheSameFrameDoesNotRun) {
+    std::vector<std::string> fired;
+    engine::RealTimer::Id second = 0;
+    engine::RealTimer::after(0.1, [&] {
+        fired.push_back("first");
+        engine::RealTimer::cancel(second);
+    });
+    second = engine::RealTimer::after(0.1, [&] { fired.push_back("second"); });
+    stepReal(0.5);
+    EXPECT_EQ(fired, std::vector<std::string>{"first"});
+}
+
 TEST_F(ApplicationTest, BackgroundWorkFinishesBeforeTheNextHeadlessFrame) {
     bool finished = false;
     engine::Background::submit([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); },
