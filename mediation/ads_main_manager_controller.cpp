@@ -44,6 +44,13 @@ std::string AdsMainManagerController::get_adnetworkname(int mp_id, int order) co
     return std::string(kNoNameFound);
 }
 
+bool AdsMainManagerController::walkOrderList(int list, bool (AdsMainManagerController::*offer)(const std::string&)) {
+    std::string key = get_adnetworkname(list, 0);
+    for (int position = 0; key != kNoNameFound; key = get_adnetworkname(list, ++position))
+        if ((this->*offer)(key)) return true;
+    return false;
+}
+
 std::string AdsMainManagerController::Get_Native_Priority() {
     engine::Log::write(kAsterisks);
     std::string key = get_adnetworkname(kNativeList, 0);

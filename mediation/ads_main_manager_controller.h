@@ -113,6 +113,9 @@ public:
     bool show_netowrk_banner_Unity();
 
 private:
+    // Offers the keys of order list `list`, in table order, to `offer` until it shows an ad; true
+    // when one did.
+    bool walkOrderList(int list, bool (AdsMainManagerController::*offer)(const std::string&));
     void runInterstitialPlacement(int list, bool exitRing);
     void orderedInterstitialWalk(int list);
     // One sweep of the ring from the current slot; true when the call has finished.

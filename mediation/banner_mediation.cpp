@@ -18,6 +18,17 @@ constexpr int kAdmobStep = 0;
 constexpr int kFacebookStep = 1;
 constexpr int kApplovinStep = 2;
 
+// One network's banner step: show when its banner has loaded, else ask for a load.
+bool bannerStep(bool loaded, AdNetwork network, std::string_view event) {
+    if (loaded) {
+        reportAdEvent(event);
+        calls::showBanner(network);
+        return true;
+    }
+    calls::requestBanner(network);
+    return false;
+}
+
 }  // namespace
 
 void AdsMainManagerController::Load_Banner_Ad() {
@@ -28,22 +39,14 @@ void AdsMainManagerController::Load_Banner_Ad() {
     reportAdEvent("First Banner");
 
     if (!MarquonAds::BannerAd_RoundRobin) {
-        std::string key = get_adnetworkname(kBannerList, 0);
-        for (int position = 0; key != kNoNameFound; key = get_adnetworkname(kBannerList, ++position))
-            if (show_bannerNetworks(key)) return;
-        Load_Buitin_Banner();
+        if (!walkOrderList(kBannerList, &AdsMainManagerController::show_bannerNetworks)) Load_Buitin_Banner();
         return;
     }
 
     // A network that shows keeps the round robin on itself (AdMob, Audience Network) or hands it
     // back to AdMob (AppLovin); a lap in which nothing was loaded leaves it at Audience Network.
     if (ban_attempt == kAdmobStep) {
-        if (is_admobbaner) {
-            reportAdEvent("ADShow Banner Admob");
-            calls::showBanner(AdNetwork::Admob);
-            return;
-        }
-        calls::requestBanner(AdNetwork::Admob);
+        if (bannerStep(is_admobbaner, AdNetwork::Admob, "ADShow Banner Admob")) return;
         ban_attempt = kFacebookStep;
     }
     if (ban_attempt == kFacebookStep) {
@@ -89,24 +92,12 @@ bool AdsMainManagerController::show_bannerNetworks(const std::string& adnetwork_
 
 bool AdsMainManagerController::show_netowrk_banner_Admob() {
     engine::Log::write("admob banner called");
-    if (is_admobbaner) {
-        reportAdEvent("ADShow Banner Admob");
-        calls::showBanner(AdNetwork::Admob);
-        return true;
-    }
-    calls::requestBanner(AdNetwork::Admob);
-    return false;
+    return bannerStep(is_admobbaner, AdNetwork::Admob, "ADShow Banner Admob");
 }
 
 bool AdsMainManagerController::show_netowrk_banner_FB() {
     engine::Log::write("fb banner called");
-    if (is_facebookbaner) {
-        reportAdEvent("ADShow Banner Facebook");
-        calls::showBanner(AdNetwork::FB);
-        return true;
-    }
-    calls::requestBanner(AdNetwork::FB);
-    return false;
+    return bannerStep(is_facebookbaner, AdNetwork::FB, "ADShow Banner Facebook");
 }
 
 bool AdsMainManagerController::show_netowrk_banner_ApLovin() {
@@ -118,11 +109,5 @@ bool AdsMainManagerController::show_netowrk_banner_ApLovin() {
 
 bool AdsMainManagerController::show_netowrk_banner_Unity() {
     engine::Log::write("unity banner");
-    if (is_unitybanner) {
-        reportAdEvent("ADShow Banner unity");
-        calls::showBanner(AdNetwork::UnityAd);
-        return true;
-    }
-    calls::requestBanner(AdNetwork::UnityAd);
-    return false;
+    return bannerStep(is_unitybanner, AdNetwork::UnityAd, "ADShow Banner unity");
 }

@@ -41,8 +41,8 @@ constexpr Ring kExitRing = {{{false, AdNetwork::FB, "ADShow Facebook"},
 
 constexpr int kOrderedPasses = 3;
 
-// The ordered walk's step for one network: show when ready, else ask for a load.
-bool orderedStep(AdNetwork network, std::string_view event) {
+// One network's interstitial step: show when ready, else ask for a load.
+bool interstitialStep(AdNetwork network, std::string_view event) {
     if (calls::interstitialReady(network)) {
         reportAdEvent(event);
         calls::showInterstitial(network);
@@ -73,12 +73,8 @@ void AdsMainManagerController::runInterstitialPlacement(int list, bool exitRing)
 }
 
 void AdsMainManagerController::orderedInterstitialWalk(int list) {
-    for (int pass = 0; pass < kOrderedPasses; ++pass) {
-        std::string key = get_adnetworkname(list, 0);
-        if (key == kNoNameFound) break;
-        for (int position = 0; key != kNoNameFound; key = get_adnetworkname(list, ++position))
-            if (show_ADnetworks(key)) return;
-    }
+    for (int pass = 0; pass < kOrderedPasses; ++pass)
+        if (walkOrderList(list, &AdsMainManagerController::show_ADnetworks)) return;
     Load_BuitinInstertitial_real();
 }
 
@@ -100,15 +96,10 @@ bool AdsMainManagerController::roundRobinSweep(bool exitRing) {
 
 bool AdsMainManagerController::handleRoundRobinSlot(const AdNetwork* network, std::string_view event) {
     ++count_Network;
-    if (network) {
-        if (calls::interstitialReady(*network)) {
-            reportAdEvent(event);
-            calls::showInterstitial(*network);
-            // A Unity Ads show leaves the failed-slot count to carry over into the next call.
-            if (*network != AdNetwork::UnityAd) max_attempt = 0;
-            return true;
-        }
-        calls::requestInterstitial(*network);
+    if (network && interstitialStep(*network, event)) {
+        // A Unity Ads show leaves the failed-slot count to carry over into the next call.
+        if (*network != AdNetwork::UnityAd) max_attempt = 0;
+        return true;
     }
     ++max_attempt;
     return roundRobinGaveUp();
@@ -136,18 +127,18 @@ bool AdsMainManagerController::show_ADnetworks(const std::string& adnetwork_Name
 
 bool AdsMainManagerController::show_netowrkAdmob() {
     engine::Log::write("Admob Func Called . . . . .");
-    return orderedStep(AdNetwork::Admob, "ADShow Admob");
+    return interstitialStep(AdNetwork::Admob, "ADShow Admob");
 }
 
 bool AdsMainManagerController::show_netowrkFB() {
     engine::Log::write("facebook Func Called . . . . .");
-    return orderedStep(AdNetwork::FB, "ADShow Facebook");
+    return interstitialStep(AdNetwork::FB, "ADShow Facebook");
 }
 
 bool AdsMainManagerController::show_netowrkUnityAd() {
     engine::Log::write("unity Func Called . . . . .");
     // Unity Ads fetches by itself: it is only tested.
-    return orderedStep(AdNetwork::UnityAd, "ADShow UnityAD");
+    return interstitialStep(AdNetwork::UnityAd, "ADShow UnityAD");
 }
 
 bool AdsMainManagerController::show_netowrkChartboostAd() {
@@ -178,13 +169,25 @@ bool AdsMainManagerController::show_netowrkIronSource() {
 
 bool AdsMainManagerController::show_netowrkApplovin() {
     engine::Log::write("applovin Func Called . . . . .");
-    return orderedStep(AdNetwork::Applovin, "ADShow Aplovin");
+    return interstitialStep(AdNetwork::Applovin, "ADShow Aplovin");
 }
 
 void AdsMainManagerController::Load_BuitinInstertitial_real() {
     // Enters at the source lastattempt names and moves on through the later ones; one call tries
-    // at most lasttotalattempt sources (two laps). The give-up tests compare with >= so that a
+    // at most lasttotalattempt sources (two laps). The give-up test compares with >= so that a
     // counter set beyond the threshold (only a tool can do that) still ends the call.
+    auto gaveUp = [this] {
+        if (countlastattempt < lasttotalattempt) return false;
+        countlastattempt = 0;
+        return true;
+    };
+    // A house screen opens on top of the scene, with no banner over it.
+    auto openHouseScreen = [this](std::string_view event, int scene) {
+        reportAdEvent(event);
+        hide_Banner();
+        engine::SceneManager::load(scene, engine::LoadMode::Additive);
+        countlastattempt = 0;
+    };
     while (true) {
         engine::Log::write("static fullscreen AD");
         reportAdEvent("ADShow Not AT ALL");
@@ -199,49 +202,31 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
                 return;
             }
             calls::requestInterstitial(AdNetwork::StartApp);
-            if (countlastattempt >= lasttotalattempt) {
-                countlastattempt = 0;
-                return;
-            }
+            if (gaveUp()) return;
         }
         if (lastattempt == 1) {
             lastattempt = 2;
             ++countlastattempt;
             const mediation::GifHouseAds* gifs = mediation::HouseAdSources::gif();
             if (!MarquonAds::arlistgif.empty() && gifs && gifs->hasDecodedGif()) {
-                reportAdEvent("ADShow Gif");
-                hide_Banner();
-                engine::SceneManager::load(mediation::kGifHouseAdScene, engine::LoadMode::Additive);
-                countlastattempt = 0;
+                openHouseScreen("ADShow Gif", mediation::kGifHouseAdScene);
                 return;
             }
-            if (countlastattempt >= lasttotalattempt) {
-                countlastattempt = 0;
-                return;
-            }
+            if (gaveUp()) return;
         }
         if (lastattempt == 2) {
             lastattempt = 3;
             ++countlastattempt;
             const mediation::FullScreenHouseAd* picture = mediation::HouseAdSources::fullScreen();
             if (!MarquonAds::arlistfullinster.empty() && picture && picture->isFirstAvailable()) {
-                reportAdEvent("ADShow fullscreen");
-                hide_Banner();
-                engine::SceneManager::load(mediation::kFullScreenHouseAdScene, engine::LoadMode::Additive);
-                countlastattempt = 0;
+                openHouseScreen("ADShow fullscreen", mediation::kFullScreenHouseAdScene);
                 return;
             }
-            if (countlastattempt >= lasttotalattempt) {
-                countlastattempt = 0;
-                return;
-            }
+            if (gaveUp()) return;
         }
         if (lastattempt >= 3) {
             lastattempt = 0;
-            if (countlastattempt >= lasttotalattempt) {
-                countlastattempt = 0;
-                return;
-            }
+            if (gaveUp()) return;
             continue;
         }
         // A negative source number names no source (only a tool can set one): nothing to try.

@@ -30,10 +30,7 @@ bool AdsMainManagerController::rewardedStep(AdNetwork network, std::string_view 
 void AdsMainManagerController::loadReward_VideoAd() {
     reportAdEvent("First RewardVideo Call");
     if (!MarquonAds::VideoAd_RoundRobin) {
-        std::string key = get_adnetworkname(kRewardVideoList, 0);
-        for (int position = 0; key != kNoNameFound; key = get_adnetworkname(kRewardVideoList, ++position))
-            if (show_VideoNetworks(key)) return;
-        Load_BuiltinVideo();
+        if (!walkOrderList(kRewardVideoList, &AdsMainManagerController::show_VideoNetworks)) Load_BuiltinVideo();
         return;
     }
     // The cascade keeps no position between calls and has no house fall-back.
