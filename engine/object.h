@@ -49,7 +49,8 @@ public:
 
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return children_; }
-    // Re-parents (null: to the scene root). keepWorld keeps the world position and rotation.
+    // Re-parents (null: to the root of its scene). keepWorld keeps the world position and rotation.
+    // Under a parent of another scene, the object and its children move to that scene.
     void setParent(Object* parent, bool keepWorld = true);
     // A descendant by path of names ("Panel/Button"); null when there is none.
     Object* findChild(std::string_view path) const;

@@ -144,6 +144,8 @@ void World::setActive(Object& object, bool active) {
 }
 
 void World::parentChanged(Object& object) {
+    // An object lives in its parent's scene, so that it goes when that scene goes.
+    if (object.parent_) moveToScene(object, *object.parent_->scene_);
     applyHierarchy(object, object.parent_ ? object.parent_->activeInHierarchy_ : true);
 }
 
@@ -194,16 +196,20 @@ void World::destroyLater(Object& object) {
 void World::keepAcrossScenes(Object& object) {
     Object* root = &object;
     while (root->parent_) root = root->parent_;
-    if (root->scene_ == survivors_.get()) return;
+    moveToScene(*root, *survivors_);
+}
+
+void World::moveToScene(Object& top, Scene& to) {
+    Scene& from = *top.scene_;
+    if (&from == &to) return;
     // Move the whole subtree, keeping creation order within it.
-    Scene& from = *root->scene_;
-    std::vector<Object*> subtree{root};
+    std::vector<Object*> subtree{&top};
     for (std::size_t i = 0; i < subtree.size(); ++i)
         for (Object* child : subtree[i]->children_) subtree.push_back(child);
-    for (Object* moved : subtree) moved->scene_ = survivors_.get();
+    for (Object* moved : subtree) moved->scene_ = &to;
     auto keep = std::stable_partition(from.objects_.begin(), from.objects_.end(),
                                       [&](const auto& o) { return o->scene_ == &from; });
-    std::move(keep, from.objects_.end(), std::back_inserter(survivors_->objects_));
+    std::move(keep, from.objects_.end(), std::back_inserter(to.objects_));
     from.objects_.erase(keep, from.objects_.end());
 }
 

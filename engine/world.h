@@ -106,6 +106,7 @@ private:
     void disable(Behaviour& behaviour);
     void queueStart(Behaviour& behaviour);
     void applyHierarchy(Object& object, bool parentActive);
+    void moveToScene(Object& top, Scene& to);
     void refreshLive(Behaviour& behaviour);
     template <void (Behaviour::*Hook)()>
     void runHook(int list);

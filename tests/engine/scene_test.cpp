@@ -123,4 +123,26 @@ TEST_F(SceneTest, ObjectsMadeByDestructionHooksDuringASingleLoadGoWithTheOldScen
     EXPECT_TRUE(exists("scene2-object"));
 }
 
+// An object belongs to the scene of its parent: re-parented across scenes, it lives and goes with
+// its new parent's scene, never with the one it was made in.
+TEST_F(SceneTest, ReparentedObjectsFollowTheSceneOfTheirNewParent) {
+    runtime().start(0);
+    engine::Object* manager = engine::createObject("AdsManager");
+    engine::keepAcrossScenes(manager);
+    engine::Object* banner = engine::createObject("banner");
+    banner->addComponent<Counted>();
+    banner->setParent(manager);
+    engine::Object* icon = engine::createObject("icon", manager);
+    icon->setParent(engine::findObject("scene0-object"));
+    engine::Ref<engine::Object> iconRef = icon;
+
+    engine::SceneManager::load(1);
+    stepFrames(1);
+    EXPECT_TRUE(exists("banner"));
+    EXPECT_EQ(&engine::findObject("banner")->scene(), &manager->scene());
+    EXPECT_FALSE(exists("icon"));
+    EXPECT_FALSE(iconRef);
+    EXPECT_EQ(destroyed, 1);  // scene0-object only
+}
+
 }  // namespace
