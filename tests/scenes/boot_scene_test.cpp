@@ -71,9 +71,14 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
-        engine::Prefs::setString("GameId", kGameId);
+        prepareLaunch();
         server.serve("/probe", "ok");
         writeAsset(std::string(kGameId) + "LoadText.txt", encrypted("Waxing the ramps\nFilling the nitro tanks"));
+    }
+    // What each launch needs in its store and build list: the game identifier, the boot and the
+    // scene it hands over to.
+    void prepareLaunch() {
+        engine::Prefs::setString("GameId", kGameId);
         engine::SceneManager::addToBuild(1, "Boot", scenes::buildBootScene);
         engine::SceneManager::addToBuild(4, "GUI", [](engine::Scene&) {});
     }
@@ -89,6 +94,13 @@ protected:
     ConfigDoc gameDocument() const {
         return ConfigDoc::local().merge(ConfigDoc::account()).set("AUR", server.url("/account.xml")).set(
             "UR", server.url("/game.xml"));
+    }
+
+    // A working set-up: the local configuration and both documents of the chain on the server.
+    void serveTheWholeChain() {
+        writeLocalConfiguration(ConfigDoc::local());
+        server.serve("/account.xml", encrypted(ConfigDoc::account().xml()));
+        server.serve("/game.xml", encrypted(gameDocument().xml()));
     }
 
     void startBoot() {
@@ -154,9 +166,7 @@ TEST_F(BootTest, AnAccountAnswerWithSiteInfoCountsAsMissing) {
 }
 
 TEST_F(BootTest, BothDocumentsWalkTheChainAndTheMenuFollowsTheBootTimer) {
-    writeLocalConfiguration(ConfigDoc::local());
-    server.serve("/account.xml", encrypted(ConfigDoc::account().xml()));
-    server.serve("/game.xml", encrypted(gameDocument().xml()));
+    serveTheWholeChain();
     startBoot();
     stepReal(2.0);
     EXPECT_EQ(loggedAmong({"localadscomplete", "Acount type complete", "Globalxml type complete", "G"}),
@@ -175,9 +185,7 @@ TEST_F(BootTest, BothDocumentsWalkTheChainAndTheMenuFollowsTheBootTimer) {
 }
 
 TEST_F(BootTest, NativeAdsExtendTheStay) {
-    writeLocalConfiguration(ConfigDoc::local());
-    server.serve("/account.xml", encrypted(ConfigDoc::account().xml()));
-    server.serve("/game.xml", encrypted(gameDocument().xml()));
+    serveTheWholeChain();
     startBoot();
     stepReal(1.0);
     boot->setnextscentimer(5.0);  // a native ad shown
@@ -245,9 +253,7 @@ TEST_F(BootTest, WithBackfillOffNoIconIsCachedOnEitherPlatform) {
     for (engine::PlatformKind kind : {engine::PlatformKind::Android, engine::PlatformKind::Desktop}) {
         SCOPED_TRACE(kind == engine::PlatformKind::Android ? "android" : "desktop");
         restartRuntime(engine::RuntimeSettings{});
-        engine::Prefs::setString("GameId", kGameId);
-        engine::SceneManager::addToBuild(1, "Boot", scenes::buildBootScene);
-        engine::SceneManager::addToBuild(4, "GUI", [](engine::Scene&) {});
+        prepareLaunch();
         platform::DeviceSettings device;
         device.platform = kind;
         platform::Device::configure(device);
@@ -270,9 +276,7 @@ TEST_F(BootTest, WithBackfillOffNoIconIsCachedOnEitherPlatform) {
 }
 
 TEST_F(BootTest, ALaterVisitReadsNothingAndDoesNotMoveOn) {
-    writeLocalConfiguration(ConfigDoc::local());
-    server.serve("/account.xml", encrypted(ConfigDoc::account().xml()));
-    server.serve("/game.xml", encrypted(gameDocument().xml()));
+    serveTheWholeChain();
     startBoot();
     stepReal(27.0);
     ASSERT_TRUE(menuLoadedAt());
