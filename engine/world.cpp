@@ -249,6 +249,7 @@ void World::destroyPending() {
 void World::destroyNow(Object& object) {
     if (object.destroyed_) return;
     destroySubtree(object);
+    destroyTops(*object.scene_, false);
     // Unlink and release: the scene's shared pointers are the owners.
     if (object.parent_) std::erase(object.parent_->children_, &object);
     Scene& scene = *object.scene_;
@@ -256,12 +257,23 @@ void World::destroyNow(Object& object) {
 }
 
 void World::destroySceneObjects(Scene& scene) {
-    for (Object* root : scene.rootObjects()) destroySubtree(*root);
-    // Objects created by destruction hooks die with the scene too.
-    while (std::any_of(scene.objects_.begin(), scene.objects_.end(), [](const auto& o) { return !o->destroyed_; }))
-        for (Object* root : scene.rootObjects())
-            if (!root->destroyed_) destroySubtree(*root);
+    destroyTops(scene, true);
     scene.objects_.clear();
+}
+
+// Destroys the subtrees of the scene's live objects whose parent is destroyed (and, when asked, of
+// its live roots), until there are none. Destruction hooks may make objects under a part of a tree
+// that was walked already; those go with the tree.
+void World::destroyTops(Scene& scene, bool roots) {
+    for (bool found = true; found;) {
+        found = false;
+        const auto objects = scene.objects_;  // hooks add objects
+        for (const auto& o : objects) {
+            if (o->destroyed_ || (o->parent_ ? !o->parent_->destroyed_ : !roots)) continue;
+            destroySubtree(*o);
+            found = true;
+        }
+    }
 }
 
 // Destruction hooks may create objects in any loaded scene, one already emptied included (the

@@ -114,6 +114,7 @@ private:
     void destroyNow(Object& object);
     void destroySubtree(Object& object);
     void destroySceneObjects(Scene& scene);
+    void destroyTops(Scene& scene, bool roots);
     void destroyLoadedScenes(bool withSurvivors);
     void resume(Task& task);
     void resumeWhere(bool endOfFrame);

@@ -212,4 +212,32 @@ TEST_F(LifecycleTest, FindByNameTagAndKindSeeOnlyActiveObjects) {
     EXPECT_EQ(engine::findObject("nobody"), nullptr);
 }
 
+// A destruction hook that makes an object under a part of the tree already walked (here the parent):
+// the new object goes with the tree, whether the tree is destroyed or its scene goes.
+TEST_F(LifecycleTest, ObjectsMadeUnderADyingTreeByItsHooksGoWithIt) {
+    struct Sparks : engine::Behaviour {
+        void onDestroy() override { engine::createObject("spark", object().parent())->addComponent<Recorder>(); }
+    };
+    for (const bool bySceneChange : {false, true}) {
+        SCOPED_TRACE(bySceneChange ? "scene change" : "destroy");
+        engine::SceneManager::addToBuild(0, "Main", [](engine::Scene&) {
+            Object* panel = engine::createObject("panel");
+            engine::createObject("label", panel);
+            engine::createObject("button", panel)->addComponent<Sparks>();
+        });
+        engine::SceneManager::addToBuild(1, "Next", [](engine::Scene&) {});
+        runtime().start(0);
+        calls.clear();
+        if (bySceneChange) {
+            engine::SceneManager::load(1);
+        } else {
+            engine::destroy(engine::findObject("panel"));
+        }
+        stepFrames(2);
+        EXPECT_EQ(engine::findObject("spark"), nullptr);
+        EXPECT_EQ(calls, (std::vector<std::string>{"spark.awake", "spark.onEnable", "spark.onDisable", "spark.onDestroy"}));
+        restartRuntime({});
+    }
+}
+
 }  // namespace
