@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/application.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/trace.h"
@@ -353,9 +354,12 @@ void World::broadcastPause(bool paused) {
     for (Object* object : activeObjects()) {
         // A copy: hooks may add components.
         const auto components = object->components_;
-        for (const auto& component : components)
+        for (const auto& component : components) {
+            // A hook that covered or uncovered again has sent everyone the newer state already.
+            if (Application::isCovered() != paused) return;
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->awoken_)
                 behaviour->onApplicationPause(paused);
+        }
     }
 }
 

@@ -71,7 +71,8 @@ public:
     void resumeEndOfFrameRoutines();
     void destroyPending();
     void applySceneChanges();
-    // Calls onApplicationPause on every awake behaviour of an active object.
+    // Calls onApplicationPause on every awake behaviour of an active object; stops early when a hook
+    // covers or uncovers the application again (the nested call has told everyone).
     void broadcastPause(bool paused);
 
 private:

@@ -75,6 +75,20 @@ TEST_F(ApplicationTest, PauseHooksMayAddComponentsToTheirObject) {
     EXPECT_EQ(counter->pauses, (std::vector<bool>{true, false}));
 }
 
+// A pause hook that closes the covering screen at once: every behaviour ends up hearing the state
+// the application is really in, the ones after it included.
+TEST_F(ApplicationTest, UncoveringFromAPauseHookLeavesEveryBehaviourUnpaused) {
+    auto* later = engine::createObject("later")->addComponent<Counter>();
+    counter->onPause = [](bool paused) {
+        if (paused) engine::Application::uncover();
+    };
+    engine::Application::cover();
+    EXPECT_FALSE(engine::Application::isCovered());
+    EXPECT_EQ(counter->pauses, (std::vector<bool>{true, false}));
+    ASSERT_FALSE(later->pauses.empty());
+    EXPECT_FALSE(later->pauses.back());
+}
+
 TEST_F(ApplicationTest, PostsAndTimersRunInALaterFrameInTheirOrder) {
     std::vector<std::string> order;
     engine::Time::setTimeScale(0.0);  // real timers do not follow the game's time
