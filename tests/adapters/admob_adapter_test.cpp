@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <optional>
 
@@ -72,6 +74,8 @@ struct ChainCase {
     bool check1, check2;
     Strings adUnits;  // the interstitials created, in order, until the chain stops
 };
+// Test names show the case, not the bytes of the parameter.
+void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 
 class FailureChain : public AdmobTest, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -182,6 +186,8 @@ struct PositionCase {
     const char* bigBannerPos;
     std::optional<sb::BannerPosition> normal, big;  // none: no view is created
 };
+// Test names show the case, not the bytes of the parameter.
+void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 
 class Positions : public AdmobTest, public ::testing::WithParamInterface<PositionCase> {};
 

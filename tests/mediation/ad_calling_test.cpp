@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/time.h"
 #include "mediation/ad_calling.h"
 #include "mediation/ad_calling_helper.h"
@@ -51,6 +53,8 @@ struct DelayCase {
     double askedAfter;     // real seconds; < 0: the interstitial is never asked for
     Strings events;        // everything reported, in order
 };
+// Test names show the case, not the bytes of the parameter.
+void PrintTo(const DelayCase& c, std::ostream* out) { *out << c.name; }
 
 class Delays : public AdCallingTest, public ::testing::WithParamInterface<DelayCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <optional>
 
@@ -43,6 +45,8 @@ struct WalkCase {
     Strings expectedCalls;                    // contract calls of the one placement call
     std::vector<std::pair<const char*, int>> lines;  // debug lines and how often they appear
 };
+// Test names show the case, not the bytes of the parameter.
+void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
 
 class OrderedWalkNothingReady : public InterstitialTest, public ::testing::WithParamInterface<WalkCase> {};
 
@@ -112,6 +116,8 @@ struct RingCase {
     Strings events;
     Strings calls;
 };
+// Test names show the case, not the bytes of the parameter.
+void PrintTo(const RingCase& c, std::ostream* out) { *out << c.name; }
 
 class RoundRobin : public InterstitialTest, public ::testing::WithParamInterface<RingCase> {};
 
@@ -194,6 +200,8 @@ struct HouseCase {
     int startAppRequests;
     int lastAfter, countAfter;
 };
+// Test names show the case, not the bytes of the parameter.
+void PrintTo(const HouseCase& c, std::ostream* out) { *out << c.name; }
 
 class HouseFallBack : public InterstitialTest, public ::testing::WithParamInterface<HouseCase> {
 protected:
