@@ -301,7 +301,10 @@ void World::destroySubtree(Object& object) {
         cancelScheduled(*behaviour, {}, true);
         if (behaviour->awoken_) behaviour->onDestroy();
         for (int list = 0; list < kHookLists; ++list) {
-            if (behaviour->hookSlots_[list] >= 0) hookLists_[list][behaviour->hookSlots_[list]] = nullptr;
+            if (behaviour->hookSlots_[list] >= 0) {
+                hookLists_[list][behaviour->hookSlots_[list]] = nullptr;
+                ++hookListHoles_[list];
+            }
             behaviour->hookSlots_[list] = -1;
         }
     }
@@ -309,11 +312,17 @@ void World::destroySubtree(Object& object) {
     for (Object* child : children) destroySubtree(*child);
 }
 
+// Closes the holes destroyed behaviours left; lists without holes are not touched, so a frame in
+// which nothing was destroyed costs nothing here.
 void World::compactHookLists() {
     for (int list = 0; list < kHookLists; ++list) {
+        if (hookListHoles_[list] == 0) continue;
+        hookListHoles_[list] = 0;
         auto& entries = hookLists_[list];
-        std::erase(entries, nullptr);
-        for (int slot = 0; slot < int(entries.size()); ++slot) entries[slot]->hookSlots_[list] = slot;
+        const auto firstHole = std::find(entries.begin(), entries.end(), nullptr);
+        const int from = int(firstHole - entries.begin());
+        entries.erase(std::remove(firstHole, entries.end(), nullptr), entries.end());
+        for (int slot = from; slot < int(entries.size()); ++slot) entries[slot]->hookSlots_[list] = slot;
     }
 }
 

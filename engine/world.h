@@ -128,6 +128,7 @@ private:
     static World* current_;
 
     std::array<std::vector<Behaviour*>, kHookLists> hookLists_;
+    std::array<int, kHookLists> hookListHoles_{};  // destroyed entries not yet compacted
     std::vector<Ref<Behaviour>> startQueue_;
     int buildDepth_ = 0;
     std::vector<Ref<Behaviour>> deferredWakes_;
