@@ -50,7 +50,7 @@ engine::Routine loadPicture(std::string address, engine::Ref<engine::Object> tar
         engine::Log::write("filenotfound" + request.error());
         co_return;
     }
-    // The texture takes the picture's own size (the 512 x 512 it starts as is only a placeholder).
+    // The texture takes the picture's own size, whatever the screen's layout expected.
     auto picture = request.picture();
     if (!picture) {
         engine::Log::write("filenotfound" + picture.error());
