@@ -5,7 +5,6 @@
 #include "engine/animation.h"
 #include "engine/application.h"
 #include "engine/files.h"
-#include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/process_state.h"
 #include "engine/random.h"
@@ -85,8 +84,8 @@ void Marquonlocal::start() {
         fourthcheck = true;
     }
 
-    const std::string gameId = engine::Prefs::getString("GameId");
-    loadtextPath = isAndroid() ? streamingAssetsPath() + "/" + gameId + "LoadText.txt"
+    // Off Android the loading words are read without the game identifier in their name.
+    loadtextPath = isAndroid() ? boot::assetPath("LoadText.txt")
                                : "file:///" + streamingAssetsPath() + "/LoadText.txt";
     startRoutine(readLoadingWords());
 

@@ -38,6 +38,14 @@ private:
     void note(const char* hook) { calls.push_back(object().name() + "." + hook); }
 };
 
+// The recorded calls of one object, in order.
+std::vector<std::string> callsOf(const std::string& object) {
+    std::vector<std::string> found;
+    for (const auto& call : calls)
+        if (call.rfind(object + ".", 0) == 0) found.push_back(call);
+    return found;
+}
+
 // Overrides no frame hook, so the engine must never call one.
 class Idle : public engine::Behaviour {};
 
@@ -85,16 +93,11 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateWakesAtOnceAndStartsNextFrame) {
     calls.clear();
     stepFrames(1);
     // The new behaviour wakes inside the call that made it; no frame hook before its start.
-    std::vector<std::string> lateCalls;
-    for (const auto& call : calls)
-        if (call.rfind("late.", 0) == 0) lateCalls.push_back(call);
-    EXPECT_EQ(lateCalls, (std::vector<std::string>{"late.awake", "late.onEnable"}));
+    EXPECT_EQ(callsOf("late"), (std::vector<std::string>{"late.awake", "late.onEnable"}));
     calls.clear();
     stepFrames(1);
     ASSERT_GE(calls.size(), 1u);
-    lateCalls.clear();
-    for (const auto& call : calls)
-        if (call.rfind("late.", 0) == 0) lateCalls.push_back(call);
+    const std::vector<std::string> lateCalls = callsOf("late");
     ASSERT_FALSE(lateCalls.empty());
     EXPECT_EQ(lateCalls.front(), "late.start");
 }
@@ -165,10 +168,7 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameWithDisableThenDestroy
     calls.clear();
     stepFrames(1);
     // victim still runs its late update and GUI in the frame it was destroyed.
-    std::vector<std::string> victimCalls;
-    for (const auto& call : calls)
-        if (call.rfind("victim.", 0) == 0) victimCalls.push_back(call);
-    EXPECT_EQ(victimCalls, (std::vector<std::string>{"victim.start", "victim.update", "victim.lateUpdate",
+    EXPECT_EQ(callsOf("victim"), (std::vector<std::string>{"victim.start", "victim.update", "victim.lateUpdate",
                                                      "victim.onGui", "victim.onDisable", "victim.onDestroy"}));
     EXPECT_FALSE(ref);
 }
