@@ -156,6 +156,24 @@ TEST_F(QrtcfgTest, TextsThatDoNotDecryptAreErrorsNotEmptyFiles) {
     EXPECT_NE(parse.err.find(sealed), std::string::npos);
 }
 
+// A server that sends garbage: the boot hands it to the SDK, which decrypts it to "" and keeps
+// what the earlier documents set.
+TEST_F(QrtcfgTest, ParseHandsADownloadThatDoesNotDecryptToTheSdkAsTheBootDoes) {
+    const std::string local = file("local.xml", ConfigDoc::local().xml());
+    const std::string garbage = file("garbage.txt", "not the document");
+    Outcome o = run({"parse", local, garbage});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find(garbage + ": does not decrypt"), std::string::npos) << o.err;
+    const nlohmann::json report = nlohmann::json::parse(o.out);
+    EXPECT_EQ(report["xmltype"], "AGlobal");
+    EXPECT_EQ(report["isadIDS_loadcounter"], 2);
+    EXPECT_EQ(report["AdIDs"]["StartAppID"], "201234567");
+    const std::vector<std::string> log = report["log"];
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "localadscomplete");
+    EXPECT_EQ(log.back(), "QRT SDK::Configuration is not XML: no root element");
+}
+
 TEST_F(QrtcfgTest, LintGradesDocuments) {
     const std::string clean = file("clean.xml", ConfigDoc::local().set("OverrideFlag", "false").xml());
     Outcome ok = run({"lint", clean});
