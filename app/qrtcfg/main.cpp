@@ -82,7 +82,9 @@ constexpr std::string_view kLintHelp =
 
 Runs the documents as "qrtcfg parse" does and checks each IDs element under the document kind
 the parser reads it as. Reports, as FILE:LINE: error|warning|note: message,
-  errors    documents that cannot be read, decrypted or parsed; missing required attributes
+  errors    documents that cannot be read, decrypted or parsed; documents that are not
+            well-formed XML (as FILE:LINE:COLUMN, the place where the document stops being
+            XML, such as a bare "&" in a URL); missing required attributes
   warnings  attributes no document kind reads; network keys a dispatcher does not recognise
             (blanks, empty names, "unity" in an interstitial order); flags whose text reads
             differently from true/false (1, yes, not); candidate URLs without a product name;
