@@ -129,6 +129,8 @@ int main(int argc, char** argv) {
     engine::RuntimeSettings settings;
     settings.randomSeed = 1;  // headless runs repeat exactly
     engine::Runtime runtime(settings);
+    // The trace listens before the store opens: a damaged store moved aside must leave its line.
+    engine::Trace::setListener(printTraceLine);
     engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
     if (const engine::Status opened = engine::Prefs::open(options.dataFolder / engine::kPrefsFileName); !opened) {
         std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
@@ -136,7 +138,6 @@ int main(int argc, char** argv) {
     }
     if (!options.settingsFile.empty() && !applySettingsFile(options.settingsFile)) return 2;
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
-    engine::Trace::setListener(printTraceLine);
 
     demo::DemoServer server;
     if (!options.offline) {

@@ -2,6 +2,8 @@
 // configuration server it starts itself.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +47,19 @@ TEST_F(StuntRunTest, WithTheDemoServerTheWholeChainRunsAndTheMenuFollowsTheBootT
     const auto menu = timeOf(trace, "scene\tload 4 GUI single");
     ASSERT_TRUE(menu) << trace;
     EXPECT_NEAR(*menu, 26.0, 0.2);
+}
+
+TEST_F(StuntRunTest, ADamagedStoreMovedAsideLeavesATraceAndAFreshStart) {
+    std::filesystem::create_directories(folder() / "data");
+    std::ofstream(folder() / "data" / "prefs.db") << std::string(4096, 'x');
+    const std::string trace = run({"--offline", "--seconds", "1"});
+    const auto moved = trace.find("\tlog\tKey-value store: ");
+    ASSERT_NE(moved, std::string::npos) << trace;
+    const std::string line = trace.substr(moved, trace.find('\n', moved) - moved);
+    EXPECT_NE(line.find("kept as " + (folder() / "data" / "prefs.db.corrupt-1").string()), std::string::npos)
+        << line;
+    EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db.corrupt-1"));
+    EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db"));
 }
 
 TEST_F(StuntRunTest, ABadCommandLineIsRefusedWithItsUsage) {
