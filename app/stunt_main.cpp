@@ -34,7 +34,7 @@ struct Options {
     std::optional<double> seconds;  // none: until the game quits
     bool offline = false;
     std::filesystem::path settingsFile;
-    std::filesystem::path dataFolder = "data";
+    std::filesystem::path dataFolder;   // empty: the player's data folder (defaultDataFolder)
     std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
 };
 
@@ -46,7 +46,8 @@ void printUsage() {
         "  --offline        the device has no network\n"
         "  --settings FILE  device and sandbox settings (JSON)\n"
         "  --assets DIR     asset folder (default: the build's asset folder)\n"
-        "  --data DIR       persistent data folder (default ./data)");
+        "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
+        "                   else ~/.local/share/stunt-car-extreme)");
 }
 
 // The build puts the asset folder beside the folder of the executable (build/<kind>/assets).
@@ -55,6 +56,19 @@ std::filesystem::path defaultAssetFolder(const char* argv0) {
     auto executable = std::filesystem::canonical("/proc/self/exe", error);
     if (error) executable = std::filesystem::absolute(argv0);
     return executable.parent_path().parent_path() / "assets";
+}
+
+// Where a player's progress lives unless --data says otherwise: the user's data folder of the
+// desktop ($XDG_DATA_HOME, which must be absolute to count, else ~/.local/share), in a folder of
+// the game's own. Empty when there is no home folder to put it in.
+std::filesystem::path defaultDataFolder() {
+    constexpr const char* kFolderName = "stunt-car-extreme";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / kFolderName;
+    const char* home = std::getenv("HOME");
+    if (home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".local" / "share" / kFolderName;
+    return {};
 }
 
 bool parseSeconds(std::string_view text, double& seconds) {
@@ -125,6 +139,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stunt: no window yet, running headless\n");
     }
     if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
+    if (options.dataFolder.empty()) options.dataFolder = defaultDataFolder();
+    if (options.dataFolder.empty()) {
+        std::fprintf(stderr, "stunt: no home folder to keep the game's data in; choose one with --data DIR\n");
+        return 2;
+    }
 
     engine::RuntimeSettings settings;
     settings.randomSeed = 1;  // headless runs repeat exactly

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,42 @@ TEST_F(StuntRunTest, ADamagedStoreMovedAsideLeavesATraceAndAFreshStart) {
         << line;
     EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db.corrupt-1"));
     EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db"));
+}
+
+TEST_F(StuntRunTest, WithoutDataTheProgressLivesInTheUsersDataFolder) {
+    const std::filesystem::path home = folder() / "home", xdg = folder() / "xdg";
+    struct Case {
+        const char* name;
+        std::optional<std::string> xdgDataHome;
+        std::filesystem::path store;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME set", xdg.string(), xdg / "stunt-car-extreme" / "prefs.db"},
+        {"XDG_DATA_HOME unset", std::nullopt, home / ".local" / "share" / "stunt-car-extreme" / "prefs.db"},
+        {"XDG_DATA_HOME empty", "", home / ".local" / "share" / "stunt-car-extreme" / "prefs.db"},
+        {"XDG_DATA_HOME relative", "relative", home / ".local" / "share" / "stunt-car-extreme" / "prefs.db"},
+    };
+    setenv("HOME", home.c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(home);
+        std::filesystem::remove_all(xdg);
+        if (c.xdgDataHome) {
+            setenv("XDG_DATA_HOME", c.xdgDataHome->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        const auto o = ProgramTest::run(STUNT_PATH, {"--headless", "--offline", "--seconds", "0"});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(std::filesystem::exists(c.store)) << o.out << o.err;
+        EXPECT_FALSE(std::filesystem::exists("relative"));
+    }
+    // --data still chooses another.
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    std::filesystem::remove_all(xdg);
+    (void)run({"--offline", "--seconds", "0"});
+    EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db"));
+    EXPECT_FALSE(std::filesystem::exists(xdg));
 }
 
 TEST_F(StuntRunTest, ABadCommandLineIsRefusedWithItsUsage) {
