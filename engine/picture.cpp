@@ -1,12 +1,13 @@
 #include "engine/picture.h"
 
 #include <png.h>
-#include <stb/stb_image.h>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -25,9 +26,168 @@ bool isJpeg(ByteView bytes) {
 
 std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
-std::string stbReason() {
-    const char* reason = stbi_failure_reason();
-    return reason ? reason : "unknown error";
+bool withinLimits(long long width, long long height, const PictureLimits& limits) {
+    return width <= limits.maxWidth && height <= limits.maxHeight &&
+           std::size_t(width) * std::size_t(height) <= limits.maxPixels;
+}
+
+Status refuseSize(long long width, long long height, const PictureLimits& limits) {
+    return fail("picture too large: " + std::to_string(width) + "x" + std::to_string(height) + " (limit " +
+                sizeText(limits.maxWidth, limits.maxHeight) + ", " + std::to_string(limits.maxPixels) + " pixels)");
+}
+
+// Takes the texture's pixel memory; false when there is not enough.
+bool allocate(Texture& texture, int width, int height) {
+    try {
+        texture.pixels.assign(std::size_t(width) * std::size_t(height) * 4, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    texture.width = width;
+    texture.height = height;
+    return true;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// PNG through libpng's simplified reader: it keeps its error text in the image it reads, never in
+// shared state, and converts every colour type and bit depth to 8-bit RGBA.
+Status decodePng(ByteView bytes, const PictureLimits& limits, Texture& texture) {
+    // The size is checked from the header chunk, which must come first, before libpng reads on (it
+    // reads up to the first data chunk before it tells the size).
+    static constexpr std::uint8_t header[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 8, header, sizeof header) != 0)
+        return fail("picture header unreadable: no PNG header chunk");
+    const std::uint32_t width = bigEndian32(bytes.data() + 16), height = bigEndian32(bytes.data() + 20);
+    if (width == 0 || height == 0) return fail("picture has no pixels");
+    if (!withinLimits(width, height, limits)) return refuseSize(width, height, limits);
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return fail(std::string("picture header unreadable: ") + image.message);
+    if (image.width != width || image.height != height) {
+        png_image_free(&image);
+        return fail("picture size changed while decoding");
+    }
+    image.format = PNG_FORMAT_RGBA;
+    if (!allocate(texture, int(image.width), int(image.height))) {
+        png_image_free(&image);
+        return fail("out of memory for a " + sizeText(int(image.width), int(image.height)) + " picture");
+    }
+    if (!png_image_finish_read(&image, nullptr, texture.pixels.data(), 0, nullptr))
+        return fail(std::string("picture data damaged: ") + image.message);
+    return done();
+}
+
+// libjpeg reports errors through a callback that must not return: it formats the message into this
+// decode's own buffer and jumps back to the setjmp in readJpeg.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+// Called between scans and rows of input: ends a decode whose scans pass the limit.
+struct JpegProgress {
+    jpeg_progress_mgr manager;
+    int maxScans;
+};
+
+void onJpegError(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+// Warnings (damaged but readable data) are neither printed nor fatal.
+void onJpegMessage(j_common_ptr, int) {}
+
+void onJpegProgress(j_common_ptr info) {
+    auto* progress = reinterpret_cast<JpegProgress*>(info->progress);
+    auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
+    if (decoder->input_scan_number <= progress->maxScans) return;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", progress->maxScans);
+    std::longjmp(errors->jump, 1);
+}
+
+// One JPEG decode. It lives in the caller of readJpeg, so that nothing readJpeg changes after its
+// setjmp is a local of its own (those are indeterminate after the jump back).
+struct JpegDecode {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    JpegProgress progress;
+    enum class Outcome { Decoded, Failed, TooLarge, NoMemory } outcome = Outcome::Failed;
+    bool headerRead = false;
+};
+
+// Only trivially destructible locals live here: a libjpeg error jumps out past them.
+void readJpeg(ByteView bytes, const PictureLimits& limits, Texture& texture, JpegDecode& d) {
+    jpeg_decompress_struct& info = d.info;
+    info.err = jpeg_std_error(&d.errors.manager);
+    d.errors.manager.error_exit = onJpegError;
+    d.errors.manager.emit_message = onJpegMessage;
+    d.errors.message[0] = '\0';
+    d.progress.manager.progress_monitor = onJpegProgress;
+    d.progress.maxScans = limits.maxJpegScans;
+    if (setjmp(d.errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return;
+    }
+    jpeg_create_decompress(&info);
+    info.progress = &d.progress.manager;
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    d.headerRead = true;
+    if (!withinLimits(info.image_width, info.image_height, limits)) {
+        d.outcome = JpegDecode::Outcome::TooLarge;
+        jpeg_destroy_decompress(&info);
+        return;
+    }
+    // Grey, YCbCr and RGB files convert to RGBA; CMYK ones fail in jpeg_start_decompress.
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    // The header was checked against the limits; a decoder that disagrees with it is not trusted.
+    if (info.output_width != info.image_width || info.output_height != info.image_height ||
+        info.output_components != 4) {
+        std::snprintf(d.errors.message, sizeof d.errors.message, "picture size changed while decoding");
+        jpeg_destroy_decompress(&info);
+        return;
+    }
+    if (!allocate(texture, int(info.output_width), int(info.output_height))) {
+        d.outcome = JpegDecode::Outcome::NoMemory;
+        jpeg_destroy_decompress(&info);
+        return;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = texture.pixel(0, int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    d.outcome = JpegDecode::Outcome::Decoded;
+}
+
+Status decodeJpeg(ByteView bytes, const PictureLimits& limits, Texture& texture) {
+    JpegDecode d;
+    readJpeg(bytes, limits, texture, d);
+    const long long width = d.info.image_width, height = d.info.image_height;
+    switch (d.outcome) {
+        case JpegDecode::Outcome::Decoded:
+            return done();
+        case JpegDecode::Outcome::TooLarge:
+            return refuseSize(width, height, limits);
+        case JpegDecode::Outcome::NoMemory:
+            return fail("out of memory for a " + sizeText(int(width), int(height)) + " picture");
+        case JpegDecode::Outcome::Failed:
+            break;
+    }
+    const char* stage = d.headerRead ? "picture data damaged: " : "picture header unreadable: ";
+    return fail(stage + std::string(d.errors.message[0] ? d.errors.message : "unknown error"));
 }
 
 // libpng reports errors through a callback that must not return; it jumps back to the setjmp in
@@ -85,35 +245,12 @@ bool writePng(const Texture& texture, int level, PngWriteState& state) {
 }  // namespace
 
 Result<std::shared_ptr<Texture>> decodePicture(ByteView bytes, const PictureLimits& limits) {
-    if (!isPng(bytes) && !isJpeg(bytes)) return fail("not a PNG or JPEG picture");
+    const bool png = isPng(bytes);
+    if (!png && !isJpeg(bytes)) return fail("not a PNG or JPEG picture");
     if (bytes.size() > std::size_t(INT_MAX)) return fail("picture file too large");
-    const int length = int(bytes.size());
-
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
-        return fail("picture header unreadable: " + stbReason());
-    }
-    if (width <= 0 || height <= 0) return fail("picture has no pixels");
-    if (width > limits.maxWidth || height > limits.maxHeight ||
-        std::size_t(width) * std::size_t(height) > limits.maxPixels) {
-        return fail("picture too large: " + sizeText(width, height) + " (limit " +
-                    sizeText(limits.maxWidth, limits.maxHeight) + ", " + std::to_string(limits.maxPixels) +
-                    " pixels)");
-    }
-
-    int decodedWidth = 0, decodedHeight = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &decodedWidth, &decodedHeight, &channels, 4);
-    if (!pixels) return fail("picture data damaged: " + stbReason());
-    // The header was checked against the limits; a decoder that disagrees with it is not trusted.
-    if (decodedWidth != width || decodedHeight != height) {
-        stbi_image_free(pixels);
-        return fail("picture size changed while decoding");
-    }
     auto texture = std::make_shared<Texture>();
-    texture->width = width;
-    texture->height = height;
-    texture->pixels.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
-    stbi_image_free(pixels);
+    const Status decoded = png ? decodePng(bytes, limits, *texture) : decodeJpeg(bytes, limits, *texture);
+    if (!decoded) return fail(decoded.error());
     return texture;
 }
 

@@ -289,7 +289,7 @@ struct WebRequest::State {
     std::optional<PictureResult> decoded;  // worker
     bool done = false;
     WebResponse response;
-    mutable std::optional<PictureResult> picture;
+    std::optional<PictureResult> picture;
 };
 
 WebRequest WebRequest::get(std::string_view url, const WebRequestSettings& settings) {
@@ -366,7 +366,8 @@ int WebRequest::statusCode() const { return state_ && state_->done ? state_->res
 Result<std::shared_ptr<Texture>> WebRequest::picture() const {
     if (!state_) return fail("no request");
     if (!state_->done) return fail("request not finished");
-    if (!state_->picture) state_->picture = decodeBody(state_->response, state_->settings.pictureLimits);
+    if (!state_->response.error.empty()) return fail(state_->response.error);
+    if (!state_->picture) return fail("picture not requested: the request was made without decodePicture");
     return *state_->picture;
 }
 

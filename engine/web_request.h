@@ -50,9 +50,10 @@ struct WebRequestSettings {
     double lowSpeedTime = 20.0;  // seconds, >= 0.5
     std::size_t maxBodyBytes = 32u << 20;  // a longer body (or file) ends with an error
     long maxRedirects = 8;                 // redirects followed, >= 0
-    // Decode the body as a picture on the worker (for picture()), so the main thread does not.
+    // Decode the body as a picture on the worker, for picture(). Pictures are decoded there only:
+    // a decode can take longer than a frame.
     bool decodePicture = false;
-    PictureLimits pictureLimits;  // for picture(), on the worker or on the main thread
+    PictureLimits pictureLimits;  // for the decode on the worker
 };
 
 // The outcome of one fetch.
@@ -90,8 +91,8 @@ public:
     std::string text() const;
     const Bytes& bytes() const;
     int statusCode() const;
-    // The body decoded as a PNG or JPEG picture; decoded on the first call unless the worker did.
-    // Fails while running, for a failed request and for bytes that are no picture.
+    // The body decoded as a PNG or JPEG picture by the worker. Fails while running, for a request
+    // made without decodePicture, for a failed request and for bytes that are no picture.
     Result<std::shared_ptr<Texture>> picture() const;
 
 private:

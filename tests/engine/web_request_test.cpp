@@ -389,7 +389,8 @@ TEST_F(WebRequestAsyncTest, RoutinesAwaitRequestsWhoseResultsLandInALaterFrame) 
     EXPECT_EQ(file->text, "word one\nword two\n");
 }
 
-TEST_F(WebRequestAsyncTest, PicturesAreDecodedOnTheWorkerOrOnDemand) {
+// A decode can take longer than a frame, so pictures are decoded on the worker or not at all.
+TEST_F(WebRequestAsyncTest, PicturesAreDecodedOnTheWorkerOnly) {
     TestServer server;
     std::ofstream(dataFolder() / "cached.png", std::ios::binary) << engine::asText(*engine::encodePng(engine::Texture::blank(5, 4)));
     auto onWorker = settings;
@@ -397,29 +398,32 @@ TEST_F(WebRequestAsyncTest, PicturesAreDecodedOnTheWorkerOrOnDemand) {
     auto tooSmall = onWorker;
     tooSmall.pictureLimits.maxWidth = 2;
 
-    auto* lazy = fetcher("lazy");
+    auto* unasked = fetcher("unasked");
     auto* eager = fetcher("eager");
     auto* cached = fetcher("cached");
     auto* limited = fetcher("limited");
     auto* text = fetcher("text");
-    lazy->startRoutine(lazy->fetch(server.url("/icon.png"), settings));
+    unasked->startRoutine(unasked->fetch(server.url("/icon.png"), settings));
     eager->startRoutine(eager->fetch(server.url("/icon.png"), onWorker));
-    cached->startRoutine(cached->fetch("file://" + dataFolder().string() + "/cached.png", settings));
+    cached->startRoutine(cached->fetch("file://" + dataFolder().string() + "/cached.png", onWorker));
     limited->startRoutine(limited->fetch(server.url("/icon.png"), tooSmall));
-    text->startRoutine(text->fetch(server.url("/good"), settings));
-    ASSERT_TRUE(stepUntil([&] { return lazy->picture && eager->picture && cached->picture && limited->picture && text->picture; },
+    text->startRoutine(text->fetch(server.url("/good"), onWorker));
+    ASSERT_TRUE(stepUntil([&] { return unasked->picture && eager->picture && cached->picture && limited->picture && text->picture; },
                           10.0));
 
-    for (auto* f : {lazy, eager}) {
-        ASSERT_TRUE(*f->picture) << f->picture->error();
-        EXPECT_EQ((**f->picture)->width, 3);
-        EXPECT_EQ((**f->picture)->height, 2);
-    }
+    ASSERT_TRUE(*eager->picture) << eager->picture->error();
+    EXPECT_EQ((**eager->picture)->width, 3);
+    EXPECT_EQ((**eager->picture)->height, 2);
     ASSERT_TRUE(*cached->picture) << cached->picture->error();
     EXPECT_EQ((**cached->picture)->width, 5);
     EXPECT_FALSE(*limited->picture);
+    EXPECT_NE(limited->picture->error().find("too large"), std::string::npos) << limited->picture->error();
     EXPECT_FALSE(*text->picture);
     EXPECT_EQ(text->error, "");  // the transfer itself was fine
+    // The body of a request made without decodePicture is there, but the main thread never decodes it.
+    EXPECT_EQ(unasked->error, "");
+    ASSERT_FALSE(*unasked->picture);
+    EXPECT_NE(unasked->picture->error().find("not requested"), std::string::npos) << unasked->picture->error();
 }
 
 TEST_F(WebRequestAsyncTest, DestroyingTheOwnerCancelsTheTransfer) {
