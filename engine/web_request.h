@@ -73,6 +73,12 @@ public:
     static WebResponse fetchNow(std::string_view url, const WebRequestSettings& settings = {},
                                 const std::atomic<bool>* cancelled = nullptr);
 
+    // Connections to `host:port` go to `host:toPort` instead; the address, and the host and port
+    // the server is told, stay as they are. The demo server of each run listens on a port of its
+    // own while the documents it serves name a fixed one. toPort 0 removes the route; a
+    // process-state reset removes every route.
+    static void routePort(std::string_view host, int port, int toPort);
+
     // The device's network reachability as the platform layer sets it; true after a reset.
     static void setNetworkAvailable(bool available);
     static bool networkAvailable();

@@ -1,10 +1,14 @@
 // The game executable, run headless as a user would: offline, and against the demo
 // configuration server it starts itself.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +52,23 @@ TEST_F(StuntRunTest, WithTheDemoServerTheWholeChainRunsAndTheMenuFollowsTheBootT
     const auto menu = timeOf(trace, "scene\tload 4 GUI single");
     ASSERT_TRUE(menu) << trace;
     EXPECT_NEAR(*menu, 26.0, 0.2);
+}
+
+// The documents name 127.0.0.1:8642, but each run's demo server listens on a port of its own, so
+// another run (or anything else) on that port changes nothing.
+TEST_F(StuntRunTest, TheDemoChainRunsWhileTheDocumentsPortIsTaken) {
+    const int holder = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(8642);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Taken by this test or by someone else: either way not free for the game.
+    if (bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) listen(holder, 1);
+    const std::string trace = run({"--seconds", "30"});
+    close(holder);
+    for (const char* line : {"log\tAcount type complete", "log\tGlobalxml type complete"})
+        EXPECT_TRUE(timeOf(trace, line)) << line << "\n" << trace;
+    EXPECT_EQ(trace.find("demo server"), std::string::npos) << trace;
 }
 
 TEST_F(StuntRunTest, ADamagedStoreMovedAsideLeavesATraceAndAFreshStart) {

@@ -215,20 +215,38 @@ TEST_F(WebRequestTest, ACancelledTransferStopsAndLetsGoOfTheServer) {
     EXPECT_TRUE(server.clientGone());
 }
 
-TEST_F(WebRequestTest, ConnectionRefusedIsAnError) {
-    // A port that was free a moment ago and has no listener now.
+// A loopback port that was free a moment ago and has no listener now.
+int freePort() {
     int probe = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    int port = ntohs(address.sin_port);
+    EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
     close(probe);
-    auto response = WebRequest::fetchNow("http://127.0.0.1:" + std::to_string(port) + "/good", settings);
+    return ntohs(address.sin_port);
+}
+
+TEST_F(WebRequestTest, ConnectionRefusedIsAnError) {
+    auto response = WebRequest::fetchNow("http://127.0.0.1:" + std::to_string(freePort()) + "/good", settings);
     EXPECT_NE(response.error, "");
     EXPECT_EQ(response.status, 0);
+}
+
+TEST_F(WebRequestTest, ARoutedPortReachesAnotherServerUnderTheSameAddress) {
+    TestServer server;
+    const int named = freePort();
+    const std::string address = "http://127.0.0.1:" + std::to_string(named);
+    const int listening = std::stoi(server.url("").substr(std::string("http://127.0.0.1:").size()));
+    WebRequest::routePort("127.0.0.1", named, listening);
+    for (const char* path : {"/good", "/redirect"}) {  // a redirect to the named address is routed too
+        auto response = WebRequest::fetchNow(address + path, settings);
+        EXPECT_EQ(response.error, "") << path;
+        EXPECT_EQ(engine::asText(response.body), "hello world") << path;
+    }
+    WebRequest::routePort("127.0.0.1", named, 0);
+    EXPECT_NE(WebRequest::fetchNow(address + "/good", settings).error, "");
 }
 
 // A certificate for 127.0.0.1 that no authority signed.
