@@ -52,37 +52,6 @@ std::uint32_t bigEndian32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
-// PNG through libpng's simplified reader: it keeps its error text in the image it reads, never in
-// shared state, and converts every colour type and bit depth to 8-bit RGBA.
-Status decodePng(ByteView bytes, const PictureLimits& limits, Texture& texture) {
-    // The size is checked from the header chunk, which must come first, before libpng reads on (it
-    // reads up to the first data chunk before it tells the size).
-    static constexpr std::uint8_t header[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    if (bytes.size() < 24 || std::memcmp(bytes.data() + 8, header, sizeof header) != 0)
-        return fail("picture header unreadable: no PNG header chunk");
-    const std::uint32_t width = bigEndian32(bytes.data() + 16), height = bigEndian32(bytes.data() + 20);
-    if (width == 0 || height == 0) return fail("picture has no pixels");
-    if (!withinLimits(width, height, limits)) return refuseSize(width, height, limits);
-
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-        return fail(std::string("picture header unreadable: ") + image.message);
-    if (image.width != width || image.height != height) {
-        png_image_free(&image);
-        return fail("picture size changed while decoding");
-    }
-    image.format = PNG_FORMAT_RGBA;
-    if (!allocate(texture, int(image.width), int(image.height))) {
-        png_image_free(&image);
-        return fail("out of memory for a " + sizeText(int(image.width), int(image.height)) + " picture");
-    }
-    if (!png_image_finish_read(&image, nullptr, texture.pixels.data(), 0, nullptr))
-        return fail(std::string("picture data damaged: ") + image.message);
-    return done();
-}
-
 // libjpeg reports errors through a callback that must not return: it formats the message into this
 // decode's own buffer and jumps back to the setjmp in readJpeg.
 struct JpegErrors {
@@ -190,20 +159,91 @@ Status decodeJpeg(ByteView bytes, const PictureLimits& limits, Texture& texture)
     return fail(stage + std::string(d.errors.message[0] ? d.errors.message : "unknown error"));
 }
 
-// libpng reports errors through a callback that must not return; it jumps back to the setjmp in
-// writePng with the message kept here.
-struct PngWriteState {
-    Bytes* out = nullptr;
-    char error[128] = {};
+// libpng reports errors through a callback that must not return: it keeps the message in the
+// call's own buffer (the error pointer) and jumps back to the setjmp in readPng or writePng.
+struct PngErrorText {
+    char text[128] = {};
 };
 
 void onPngError(png_structp png, png_const_charp message) {
-    auto* state = static_cast<PngWriteState*>(png_get_error_ptr(png));
-    std::snprintf(state->error, sizeof state->error, "%s", message ? message : "unknown error");
+    auto* error = static_cast<PngErrorText*>(png_get_error_ptr(png));
+    std::snprintf(error->text, sizeof error->text, "%s", message ? message : "unknown error");
     png_longjmp(png, 1);
 }
 
 void onPngWarning(png_structp, png_const_charp) {}
+
+// One PNG decode. Like JpegDecode it lives in the caller, out of reach of the jump back.
+struct PngDecode {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngErrorText error;
+    ByteView bytes;
+    std::size_t offset = 0;  // bytes handed to libpng so far
+    bool decoded = false;
+};
+
+void onPngRead(png_structp png, png_bytep data, png_size_t length) {
+    auto* d = static_cast<PngDecode*>(png_get_io_ptr(png));
+    if (length > d->bytes.size() - d->offset) png_error(png, "file ends inside the picture");
+    std::memcpy(data, d->bytes.data() + d->offset, length);
+    d->offset += length;
+}
+
+// Only trivially destructible locals live here: a libpng error jumps out past them. Every colour
+// type and bit depth becomes 8-bit RGBA (16-bit samples keep their high byte); gamma and colour
+// chunks are ignored, as textures take the stored values.
+void readPng(std::uint32_t width, std::uint32_t height, Texture& texture, PngDecode& d) {
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d.error, onPngError, onPngWarning);
+    if (!d.png) {
+        std::snprintf(d.error.text, sizeof d.error.text, "cannot start the PNG decoder");
+        return;
+    }
+    d.info = png_create_info_struct(d.png);
+    if (!d.info || setjmp(png_jmpbuf(d.png))) {
+        png_destroy_read_struct(&d.png, &d.info, nullptr);
+        return;
+    }
+    png_set_read_fn(d.png, &d, onPngRead);
+    png_read_info(d.png, d.info);
+    if (png_get_image_width(d.png, d.info) != width || png_get_image_height(d.png, d.info) != height)
+        png_error(d.png, "picture size changed while decoding");
+    png_set_expand(d.png);  // palette to RGB, grey below 8 bits to 8, transparency chunk to alpha
+    png_set_strip_16(d.png);
+    png_set_gray_to_rgb(d.png);
+    png_set_add_alpha(d.png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(d.png);
+    png_read_update_info(d.png, d.info);
+    if (png_get_rowbytes(d.png, d.info) != std::size_t(width) * 4) png_error(d.png, "unexpected output format");
+    if (!allocate(texture, int(width), int(height))) png_error(d.png, "out of memory");
+    for (int pass = 0; pass < passes; ++pass)
+        for (std::uint32_t y = 0; y < height; ++y) png_read_row(d.png, texture.pixel(0, int(y)), nullptr);
+    png_read_end(d.png, nullptr);
+    png_destroy_read_struct(&d.png, &d.info, nullptr);
+    d.decoded = true;
+}
+
+Status decodePng(ByteView bytes, const PictureLimits& limits, Texture& texture) {
+    // The size is checked from the header chunk, which must come first, before libpng reads on.
+    static constexpr std::uint8_t header[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 8, header, sizeof header) != 0)
+        return fail("picture header unreadable: no PNG header chunk");
+    const std::uint32_t width = bigEndian32(bytes.data() + 16), height = bigEndian32(bytes.data() + 20);
+    if (width == 0 || height == 0) return fail("picture has no pixels");
+    if (!withinLimits(width, height, limits)) return refuseSize(width, height, limits);
+
+    PngDecode d;
+    d.bytes = bytes;
+    readPng(width, height, texture, d);
+    if (!d.decoded) return fail(std::string("picture data damaged: ") + d.error.text);
+    return done();
+}
+
+// Writing: the bytes go to the output, the errors to the call's own buffer.
+struct PngWriteState {
+    Bytes* out = nullptr;
+    PngErrorText error;
+};
 
 void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
@@ -220,15 +260,15 @@ void onPngFlush(png_structp) {}
 
 // Only trivially destructible locals live here: a libpng error jumps out past them.
 bool writePng(const Texture& texture, int level, PngWriteState& state) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, onPngWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state.error, onPngError, onPngWarning);
     if (!png) {
-        std::snprintf(state.error, sizeof state.error, "cannot start the PNG encoder");
+        std::snprintf(state.error.text, sizeof state.error.text, "cannot start the PNG encoder");
         return false;
     }
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        if (!state.error[0]) std::snprintf(state.error, sizeof state.error, "cannot start the PNG encoder");
+        if (!state.error.text[0]) std::snprintf(state.error.text, sizeof state.error.text, "cannot start the PNG encoder");
         return false;
     }
     png_set_write_fn(png, &state, onPngWrite, onPngFlush);
@@ -263,7 +303,7 @@ Result<Bytes> encodePng(const Texture& texture, const PngSettings& settings) {
     PngWriteState state;
     state.out = &out;
     if (!writePng(texture, std::clamp(settings.compressionLevel, 0, 9), state)) {
-        return fail(std::string("PNG encoding failed: ") + state.error);
+        return fail(std::string("PNG encoding failed: ") + state.error.text);
     }
     return out;
 }
