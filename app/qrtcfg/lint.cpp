@@ -10,6 +10,7 @@
 
 #include "app/qrtcfg/text_files.h"
 #include "engine/application.h"
+#include "engine/xml_check.h"
 #include "platform/device.h"
 #include "sdk/config_tables.h"
 #include "sdk/document_kind.h"
@@ -23,7 +24,7 @@ namespace {
 using sdk::AttributeRow;
 using sdk::Rule;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) { return std::string("\"").append(text).append("\""); }
 
 int lineAt(std::string_view text, std::ptrdiff_t offset) {
     if (offset < 0) return 0;
@@ -352,6 +353,13 @@ std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const 
             findings.push_back({Severity::Error, file, 0, document.error(), true});
             continue;
         }
+        if (std::optional<engine::XmlFault> fault = engine::checkXml(document->plain)) {
+            findings.push_back({.severity = Severity::Error,
+                                .file = file,
+                                .line = fault->line,
+                                .message = "not XML: " + fault->message,
+                                .column = fault->column});
+        }
         pugi::xml_document probe;
         const bool xml =
             probe.load_buffer(document->plain.data(), document->plain.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -398,6 +406,7 @@ void printFinding(std::ostream& out, const Finding& finding) {
     static constexpr std::array<std::string_view, 3> kSeverity{"note", "warning", "error"};
     out << finding.file;
     if (finding.line > 0) out << ':' << finding.line;
+    if (finding.line > 0 && finding.column > 0) out << ':' << finding.column;
     out << ": " << kSeverity[static_cast<int>(finding.severity)] << ": " << finding.message << '\n';
 }
 
