@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/color.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -23,10 +24,6 @@ namespace engine {
 
 struct Texture;
 struct Sprite;
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-};
 
 // Size of the object's rectangle on screen, in canvas units (the rectangle's size delta).
 class RectSize : public Component {
