@@ -89,6 +89,23 @@ TEST_F(VehicleTest, ContactFlagsGoOffInAJumpAndComeBackOnLanding) {
     EXPECT_NEAR(car->transform().up().y, 1.0, 0.01);  // landed on its wheels
 }
 
+TEST_F(VehicleTest, AVolumeOnTheTrackHoldsUpNeitherTheWheelsNorTheCar) {
+    track();
+    engine::Object* spawn = trigger("Spawn", {0, 1, 20}, {10, 2, 10});
+    auto* spawnEars = spawn->addComponent<physics_testing::Recorder>();
+    VehicleController* car = makeCar({0, 1.0, 0});
+    auto* carEars = car->object().addComponent<physics_testing::Recorder>();
+    stepScaled(1.0);
+    Input::setAxis("Vertical", 1.0);
+    ASSERT_TRUE(stepUntil([&] { return car->transform().position().z > 18.0; }, 10.0));
+    EXPECT_TRUE(allGrounded(*car));  // the wheels' rays pass through the volume to the track
+    const double speed = car->forwardSpeed();
+    stepScaled(0.3);
+    EXPECT_GT(car->forwardSpeed(), speed);
+    EXPECT_EQ(spawnEars->heard, std::vector<std::string>{"enter Chassis"});
+    EXPECT_EQ(carEars->heard, std::vector<std::string>{"enter Spawn"});
+}
+
 TEST_F(VehicleTest, KeyboardAlwaysAndTheChosenModesControlsSteer) {
     engine::Object* panel = engine::createObject("RcPanel");
     for (std::string_view operation : {MobileInput::kLeft, MobileInput::kRight, MobileInput::kGas, MobileInput::kBrake,
@@ -128,6 +145,27 @@ TEST_F(VehicleTest, KeyboardAlwaysAndTheChosenModesControlsSteer) {
 
     freshLaunch();
     EXPECT_EQ(MobileInput::mode(), MobileInputMode::Buttons);  // the choice lasts one launch
+}
+
+TEST_F(VehicleTest, ThePanelShowsOnlyTheChosenModesSteeringControls) {
+    engine::Object* panel = engine::createObject("RcPanel");
+    auto* controls = panel->addComponent<physics::MobileControls>();
+    controls->steeringButtons = engine::createObject("Arrows", panel);
+    controls->tiltHint = engine::createObject("TiltHint", panel);
+    controls->steeringWheel = engine::createObject("Wheel", panel);
+    auto* right = engine::createObject("Right", controls->steeringButtons.get())->addComponent<engine::Button>();
+    right->bind(std::string(MobileInput::kRight), [] {});
+    right->setHeld(true);
+    const std::pair<MobileInputMode, std::string> cases[] = {
+        {MobileInputMode::Tilt, "TiltHint"}, {MobileInputMode::SteeringWheel, "Wheel"}, {MobileInputMode::Buttons, "Arrows"}};
+    for (const auto& [mode, shown] : cases) {
+        SCOPED_TRACE(shown);
+        MobileInput::setMode(mode);
+        stepFrames(1);
+        for (engine::Object* group : panel->children()) EXPECT_EQ(group->activeSelf(), group->name() == shown) << group->name();
+        // A held arrow hidden by the switch steers no more.
+        EXPECT_EQ(engine::Ui::isHeld(MobileInput::kRight), mode == MobileInputMode::Buttons);
+    }
 }
 
 TEST_F(VehicleTest, FastBodiesDoNotPassThroughThinTrackMeshes) {
