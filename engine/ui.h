@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/color.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -23,10 +24,6 @@ namespace engine {
 
 struct Texture;
 struct Sprite;
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-};
 
 // Size of the object's rectangle on screen, in canvas units (the rectangle's size delta).
 class RectSize : public Component {
@@ -52,9 +49,16 @@ public:
     // Returns whether the operation ran.
     bool click();
 
+    // Whether the pointer (a finger) is held down on the button, for controls that act while
+    // held, such as a car's pedals. The backend sets it; it reads false while the button could
+    // not be clicked.
+    void setHeld(bool held) { held_ = held; }
+    bool isHeld() const { return held_ && interactable && isActiveAndEnabled(); }
+
 private:
     std::string operation_;
     std::function<void()> onClick_;
+    bool held_ = false;
 };
 
 class Slider : public Component {
@@ -91,6 +95,10 @@ public:
     static bool press(std::string_view operation);
     // The first such button; null when there is none.
     static Button* findButton(std::string_view operation);
+    // Holds (or lets go of) the first such button, as a finger on it would. False when none.
+    static bool hold(std::string_view operation, bool held);
+    // Whether any button bound to `operation` is held.
+    static bool isHeld(std::string_view operation);
     // The text of the first active Text on an object named `objectName`; empty when none.
     static std::string textOf(std::string_view objectName);
 };
