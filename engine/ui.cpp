@@ -4,6 +4,7 @@
 
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/ui_layout.h"
 
 namespace engine {
 
@@ -27,6 +28,10 @@ void Slider::setValue(double value) {
     onValueChanged.raise(value_);
 }
 
+double Slider::normalizedValue() const {
+    return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0.0;
+}
+
 Button* Ui::findButton(std::string_view operation) {
     for (Button* button : findComponents<Button>())
         if (button->interactable && button->operation() == operation) return button;
@@ -47,6 +52,15 @@ bool Ui::hold(std::string_view operation, bool held) {
 bool Ui::isHeld(std::string_view operation) {
     for (Button* button : findComponents<Button>())
         if (button->operation() == operation && button->isHeld()) return true;
+    return false;
+}
+
+bool Ui::pressBack() {
+    const std::vector<UiElement> elements = UiLayout::elements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        Button* button = it->object->getComponent<Button>();
+        if (button && button->backButton && button->click()) return true;
+    }
     return false;
 }
 
