@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -16,9 +17,11 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/trace.h"
+#include "mediation/ad_networks.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/ads_utils.h"
 #include "mediation/house_ad_sources.h"
+#include "platform/ad_network.h"
 #include "platform/sandbox/ad_screen.h"
 #include "platform/sandbox/sandbox.h"
 #include "sdk/a_game_utils.h"
@@ -67,7 +70,6 @@ namespace sb = platform::sandbox;
 
 constexpr std::string_view kCounters[] = {"count_Network", "max_attempt", "lastattempt", "countlastattempt",
                                           "ban_attempt"};
-constexpr std::string_view kNetworks[] = {"admob", "fb", "unityad", "chartboost", "ironsource", "applovin", "startapp"};
 constexpr std::string_view kKinds[] = {"interstitial", "video", "banner"};
 constexpr std::string_view kCalls[] = {"selection", "gp", "exit", "banner", "hide_banner", "video"};
 
@@ -79,6 +81,13 @@ constexpr double kVideoSeconds = 0.05;
 // Largest starting value of a counter: far beyond any the game reaches, and far enough below the
 // int range that the few steps each CALL adds cannot overflow it.
 constexpr int kMaxCounter = 1000000;
+
+// The network named NETWORK in --ready: its key, or "startapp".
+std::optional<sb::Network> readyNetwork(std::string_view name) {
+    for (const platform::AdNetworkInfo& info : platform::kAdNetworks)
+        if (mediation::traceName(info.network) == name) return info.network;
+    return std::nullopt;
+}
 
 template <std::size_t N>
 bool oneOf(std::string_view value, const std::string_view (&list)[N]) {
@@ -103,7 +112,7 @@ void addReady(Options& options, std::string_view list) {
         const std::string item(list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         const std::size_t dot = item.find('.');
         const bool valid = item == "gif" || item == "fullscreen" ||
-                           (dot != std::string::npos && oneOf(std::string_view(item).substr(0, dot), kNetworks) &&
+                           (dot != std::string::npos && readyNetwork(std::string_view(item).substr(0, dot)) &&
                             oneOf(std::string_view(item).substr(dot + 1), kKinds));
         if (!valid) throw UsageError("--ready: unknown entry \"" + item + "\"");
         options.ready.insert(item);
@@ -152,14 +161,14 @@ Options parseOptions(const std::vector<std::string>& args) {
 }
 
 // The configured ad-unit identifiers of one kind, for the networks that have them.
-std::vector<std::string*> configuredAdUnits(std::string_view network, std::string_view kind) {
+std::vector<std::string*> configuredAdUnits(sb::Network network, std::string_view kind) {
     const bool inter = kind == "interstitial", video = kind == "video";
-    if (network == "admob") {
+    if (network == sb::Network::AdMob) {
         if (inter) return {&AdIDs::AdmobInterID, &AdIDs::AdmobInter_CustomID, &AdIDs::AdmobInter_HighID};
         if (video) return {&AdIDs::AdmobVideoID};
         return {&AdIDs::AdmobNormalBannerID};
     }
-    if (network == "fb") {
+    if (network == sb::Network::AudienceNetwork) {
         if (inter)
             return {&AdIDs::FBInterID,      &AdIDs::FBInter_CustomID,      &AdIDs::FBInter_AllID,
                     &AdIDs::FBInterPanelID, &AdIDs::FBInterPanel_CustomID, &AdIDs::FBInterPanel_AllID,
@@ -174,37 +183,33 @@ std::vector<std::string*> configuredAdUnits(std::string_view network, std::strin
 // identifier is empty), so a kind that fills would fill the others too. In the simulation each
 // kind's identifiers carry the kind in front ("video:ca-app-pub-..."), which keeps them apart.
 void tagAdUnitsByKind() {
-    for (std::string_view network : {"admob", "fb"})
+    for (sb::Network network : {sb::Network::AdMob, sb::Network::AudienceNetwork})
         for (std::string_view kind : kKinds)
             for (std::string* id : configuredAdUnits(network, kind)) *id = std::string(kind) + ":" + *id;
 }
 
 // The sandbox ad units behind NETWORK.KIND: the configured identifiers of the networks that
-// have them (tagged by kind), the sandbox's kind names for the others.
-std::pair<sb::Network, std::vector<std::string>> adUnits(std::string_view network, std::string_view kind) {
-    const bool inter = kind == "interstitial", video = kind == "video";
-    auto configured = [&](sb::Network n) {
-        std::vector<std::string> units;
-        for (const std::string* id : configuredAdUnits(network, kind)) units.push_back(*id);
-        return std::pair{n, units};
+// have them (tagged by kind), the sandbox's kind names for the others (none: no such kind).
+std::vector<std::string> adUnits(sb::Network network, std::string_view kind) {
+    const int k = kind == "interstitial" ? 0 : kind == "video" ? 1 : 2;
+    auto named = [k](const char* inter, const char* video, const char* banner) {
+        const char* unit = k == 0 ? inter : k == 1 ? video : banner;
+        return unit ? std::vector<std::string>{unit} : std::vector<std::string>{};
     };
-    if (network == "admob") return configured(sb::Network::AdMob);
-    if (network == "fb") return configured(sb::Network::AudienceNetwork);
-    if (network == "unityad") return {sb::Network::UnityAds, {inter ? "video" : video ? "rewardedVideo" : "banner"}};
-    if (network == "chartboost") {
-        if (inter) return {sb::Network::Chartboost, {"interstitial"}};
-        if (video) return {sb::Network::Chartboost, {"rewardedVideo"}};
-        return {sb::Network::Chartboost, {}};  // no Chartboost banner
+    switch (network) {
+        case sb::Network::AdMob:
+        case sb::Network::AudienceNetwork: {
+            std::vector<std::string> units;
+            for (const std::string* id : configuredAdUnits(network, kind)) units.push_back(*id);
+            return units;
+        }
+        case sb::Network::UnityAds: return named("video", "rewardedVideo", "banner");
+        case sb::Network::Chartboost: return named("interstitial", "rewardedVideo", nullptr);
+        case sb::Network::StartApp: return named("fullpage", "rewardedVideo", nullptr);
+        case sb::Network::IronSource: return named("interstitial", "rewardedVideo", nullptr);
+        case sb::Network::AppLovin: return named("interstitial", "rewardedInterstitial", "banner");
     }
-    if (network == "ironsource") {
-        if (inter) return {sb::Network::IronSource, {"interstitial"}};
-        if (video) return {sb::Network::IronSource, {"rewardedVideo"}};
-        return {sb::Network::IronSource, {}};
-    }
-    if (network == "applovin") return {sb::Network::AppLovin, {inter ? "interstitial" : video ? "rewardedInterstitial" : "banner"}};
-    if (inter) return {sb::Network::StartApp, {"fullpage"}};
-    if (video) return {sb::Network::StartApp, {"rewardedVideo"}};
-    return {sb::Network::StartApp, {}};
+    return {};
 }
 
 void configureSandbox(const std::set<std::string>& ready) {
@@ -218,8 +223,9 @@ void configureSandbox(const std::set<std::string>& ready) {
     for (const std::string& item : ready) {
         const std::size_t dot = item.find('.');
         if (dot == std::string::npos) continue;  // a house source
-        auto [network, units] = adUnits(std::string_view(item).substr(0, dot), std::string_view(item).substr(dot + 1));
-        for (const std::string& unit : units) settings.network(network).adUnits[unit].fillProbability = 1.0;
+        const sb::Network network = *readyNetwork(std::string_view(item).substr(0, dot));
+        for (const std::string& unit : adUnits(network, std::string_view(item).substr(dot + 1)))
+            settings.network(network).adUnits[unit].fillProbability = 1.0;
     }
     sb::Sandbox::configure(settings);
     sb::AdScreen::setViewer({sb::ViewerAction::Complete, 0.0});

@@ -94,10 +94,16 @@ TEST_F(SimulateTest, RoundRobinWithNothingReadyGivesUpAfterTwelveSlots) {
     const std::string local = document("local.xml", ConfigDoc::local().set("AD_RoundRobin", "true"));
     const Outcome o = simulate({local, "--", "gp", "exit"});
     ASSERT_EQ(o.status, 0) << o.err;
-    // "gp" asks AdMob (slot 2) on each of its two sweeps; the exit ring has no AdMob slot.
-    EXPECT_EQ(named(ofCall(o, 0), "call"),
-              (std::vector<std::string>{"admob.Request_AdmobInterestitial", "admob.Request_AdmobInterestitial"}));
-    EXPECT_EQ(named(ofCall(o, 1), "call"), std::vector<std::string>{});
+    // "gp" asks AdMob (slot 2), ironSource and AppLovin (slots 4 and 5, their SDKs directly) on
+    // each of its two sweeps; the exit ring has no AdMob slot.
+    const std::vector<std::string> sweep = {"admob.Request_AdmobInterestitial", "ironsource.loadInterstitial",
+                                            "applovin.preloadInterstitial"};
+    std::vector<std::string> twoSweeps = sweep;
+    twoSweeps.insert(twoSweeps.end(), sweep.begin(), sweep.end());
+    EXPECT_EQ(named(ofCall(o, 0), "call"), twoSweeps);
+    EXPECT_EQ(named(ofCall(o, 1), "call"),
+              (std::vector<std::string>{"ironsource.loadInterstitial", "applovin.preloadInterstitial",
+                                        "ironsource.loadInterstitial", "applovin.preloadInterstitial"}));
     EXPECT_EQ(stateAfter(o, 0)["count_Network"], 12);
     EXPECT_EQ(stateAfter(o, 1)["count_Network"], 24);
     EXPECT_EQ(stateAfter(o, 1)["max_attempt"], 0);

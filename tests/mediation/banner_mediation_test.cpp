@@ -87,7 +87,7 @@ TEST_F(BannerTest, RoundRobinOverSeveralCalls) {
 
 TEST_F(BannerTest, AudienceNetworkStepKeepsTheRoundRobinWhenItShows) {
     start(false);
-    BannerProbe fb(AdNetwork::FB);
+    BannerProbe fb(AdNetwork::AudienceNetwork);
     MarquonAds::BannerAd_RoundRobin = true;
     controller().ban_attempt = 1;
     controller().is_facebookbaner = true;
@@ -106,7 +106,7 @@ TEST_F(BannerTest, AudienceNetworkStepKeepsTheRoundRobinWhenItShows) {
 
 TEST_F(BannerTest, OrderedWalkOfTheDefaultListShowsTheFirstLoaded) {
     start(false);
-    BannerProbe fb(AdNetwork::FB);
+    BannerProbe fb(AdNetwork::AudienceNetwork);
     MarquonAds::setdata_orderstring(3, "admob,fb,applovin,unity");
     controller().is_ApLovinbaner = true;
     controller().Load_Banner_Ad();
@@ -135,7 +135,7 @@ TEST_F(BannerTest, FallBackEventOnlyWhileStartAppIsEnabled) {
 TEST_F(BannerTest, HidingTwiceIsHidingOnce) {
     fill(kSmartBanner);
     start(true);
-    BannerProbe fb(AdNetwork::FB);
+    BannerProbe fb(AdNetwork::AudienceNetwork);
     fb.showing = true;
     controller().is_facebookbaner = true;
     admob().show_normal_banner();

@@ -126,7 +126,7 @@ TEST_P(RoundRobin, MovesFromTheSharedPosition) {
     start(c.admobReady);
     std::optional<InterstitialProbe> unity;
     if (c.unityReady) {
-        unity.emplace(AdNetwork::UnityAd);
+        unity.emplace(AdNetwork::UnityAds);
         unity->ready = *c.unityReady;
     }
     MarquonAds::Ad_RoundRobin = true;
