@@ -85,8 +85,13 @@ bool writeAll(int fd, ByteView bytes) {
 // A name for the temporary file that no other writer (thread or process) picks.
 fs::path temporaryBeside(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
-    return target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                   std::to_string(counter.fetch_add(1)));
+    std::string name = ".";
+    name.append(target.filename().string())
+        .append(".tmp-")
+        .append(std::to_string(::getpid()))
+        .append("-")
+        .append(std::to_string(counter.fetch_add(1)));
+    return target.parent_path() / name;
 }
 
 Status writeAtomically(const fs::path& target, ByteView bytes) {

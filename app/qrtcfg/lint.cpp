@@ -10,6 +10,7 @@
 
 #include "app/qrtcfg/text_files.h"
 #include "engine/application.h"
+#include "engine/xml_check.h"
 #include "mediation/ad_networks.h"
 #include "platform/ad_network.h"
 #include "platform/device.h"
@@ -363,6 +364,13 @@ std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const 
             findings.push_back({Severity::Error, file, 0, document.error(), true});
             continue;
         }
+        if (std::optional<engine::XmlFault> fault = engine::checkXml(document->plain)) {
+            findings.push_back({.severity = Severity::Error,
+                                .file = file,
+                                .line = fault->line,
+                                .message = "not XML: " + fault->message,
+                                .column = fault->column});
+        }
         pugi::xml_document probe;
         const bool xml =
             probe.load_buffer(document->plain.data(), document->plain.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -409,6 +417,7 @@ void printFinding(std::ostream& out, const Finding& finding) {
     static constexpr std::array<std::string_view, 3> kSeverity{"note", "warning", "error"};
     out << finding.file;
     if (finding.line > 0) out << ':' << finding.line;
+    if (finding.line > 0 && finding.column > 0) out << ':' << finding.column;
     out << ": " << kSeverity[static_cast<int>(finding.severity)] << ": " << finding.message << '\n';
 }
 

@@ -41,8 +41,8 @@ sandbox ad networks, and each CALL is made on the controller in turn.
                    banner; and the house sources gif (a decoded GIF is cached) and fullscreen (the
                    first house picture is cached). Every other load fails, also when its ad unit
                    is the same as that of a kind that fills (absent identifiers are all empty).
-  --set NAME=N     starts a controller counter at N (0 to 1000000): count_Network, max_attempt,
-                   lastattempt, countlastattempt, ban_attempt
+  --set NAME=N     starts a controller counter at N (0 to 1000000; ban_attempt 0 to 2):
+                   count_Network, max_attempt, lastattempt, countlastattempt, ban_attempt
   --pass P, --platform KIND, --installed PKG   as for "qrtcfg parse"
 
 CALLs:
@@ -81,6 +81,8 @@ constexpr double kVideoSeconds = 0.05;
 // Largest starting value of a counter: far beyond any the game reaches, and far enough below the
 // int range that the few steps each CALL adds cannot overflow it.
 constexpr int kMaxCounter = 1000000;
+// The banner round robin's steps: 0 AdMob, 1 Audience Network, 2 AppLovin. The game reaches no other.
+constexpr int kMaxBanAttempt = 2;
 
 // The network named NETWORK in --ready: its key, or "startapp".
 std::optional<sb::Network> readyNetwork(std::string_view name) {
@@ -134,6 +136,7 @@ void addCounter(Options& options, std::string_view setting) {
     if (error != std::errc() || end != number.data() + number.size() || value < 0 || value > kMaxCounter)
         throw UsageError("--set " + name + ": N must be a whole number, 0 or more and at most " +
                          std::to_string(kMaxCounter));
+    if (name == "ban_attempt" && value > kMaxBanAttempt) throw UsageError("--set ban_attempt: N must be 0, 1 or 2");
     options.counters[name] = value;
 }
 

@@ -162,6 +162,8 @@ TEST_F(SimulateTest, RejectsBadUsageBeforeRunning) {
                           // So large that the controller's next step would overflow it.
                           Case{{"--set", "count_Network=2147483647", local, "--", "gp"}, "at most 1000000"},
                           Case{{"--set", "countlastattempt=2147483647", local, "--", "gp"}, "at most 1000000"},
+                          // The banner ring has three steps, 0 to 2.
+                          Case{{"--set", "ban_attempt=3", local, "--", "banner"}, "ban_attempt: N must be 0, 1 or 2"},
                           Case{{"--set", "total_attempt=3", local, "--", "gp"}, "NAME=N"}}) {
         const Outcome o = simulate(c.args);
         EXPECT_EQ(o.status, 2) << c.message;
