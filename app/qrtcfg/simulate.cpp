@@ -33,7 +33,7 @@ const std::string_view kSimulateHelp = R"(usage: qrtcfg simulate [--pass P] [--p
                        [--ready LIST]... [--set NAME=N]... DOC... -- CALL...
 
 Replays mediation decisions for a configuration without a device. The documents are parsed as by
-"qrtcfg parse"; then the mediation controller and the adapters that exist run headless over the
+"qrtcfg parse"; then the mediation controller and every network's adapter run headless over the
 sandbox ad networks, and each CALL is made on the controller in turn.
 
   --ready LIST     comma list of what fills: NETWORK.KIND, NETWORK one of admob, fb, unityad,
@@ -52,7 +52,8 @@ CALLs:
   video                 loadReward_VideoAd
 
 Loads that fill complete, and shown ads close (rewarded videos watched to their end), before
-the next CALL starts. Networks whose adapters do not exist are never ready and are not called.
+the next CALL starts. Every network's adapter runs, so a network not named in --ready is asked
+to load and stays not ready.
 
 Output: JSON lines in the order things happen: {"t":"debug","text":S} for debug lines,
 {"t":"call","name":"NETWORK.OPERATION"} for each adapter or SDK operation mediation calls,

@@ -1,6 +1,7 @@
 // qrtcfg simulate, run as a program on configuration documents written by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,14 +79,21 @@ TEST_F(SimulateTest, OrderedWalkShowsTheReadyNetworkInOrder) {
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<json> expected = {
         {{"t", "debug"}, {"text", "facebook Func Called . . . . ."}},
+        {{"t", "call"}, {"name", "fb.loadinterstitial"}},
+        {{"t", "debug"}, {"text", "DISPOSE"}},
         {{"t", "debug"}, {"text", "Admob Func Called . . . . ."}},
         {{"t", "event"}, {"name", "ADShow Admob"}},
         {{"t", "call"}, {"name", "admob.show_interestitial"}},
         {{"t", "debug"}, {"text", "show Admob interestitial"}},
-        // The adapter asked for the next one at once; it fills before the CALL ends.
-        {{"t", "debug"}, {"text", "Interstitial_HandleAdLoaded event received."}},
     };
-    EXPECT_EQ(ofCall(o, 0), expected);
+    const std::vector<json> call = ofCall(o, 0);
+    ASSERT_GE(call.size(), expected.size());
+    EXPECT_EQ(std::vector<json>(call.begin(), call.begin() + long(expected.size())), expected);
+    // Then the Audience Network walks its ID chain in vain, while the AdMob adapter's next
+    // interstitial (asked for at once) fills before the CALL ends.
+    const std::vector<std::string> lines = named(call, "debug");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Interstitial_HandleAdLoaded event received."), 1);
+    EXPECT_EQ(named(call, "event"), std::vector<std::string>{"ADShow Admob"});
     EXPECT_EQ(stateAfter(o, 0), (json{{"t", "state"}, {"count_Network", 0}, {"max_attempt", 0}, {"lastattempt", 0},
                                       {"countlastattempt", 0}, {"ban_attempt", 0}}));
 }
@@ -94,16 +102,20 @@ TEST_F(SimulateTest, RoundRobinWithNothingReadyGivesUpAfterTwelveSlots) {
     const std::string local = document("local.xml", ConfigDoc::local().set("AD_RoundRobin", "true"));
     const Outcome o = simulate({local, "--", "gp", "exit"});
     ASSERT_EQ(o.status, 0) << o.err;
-    // "gp" asks AdMob (slot 2), ironSource and AppLovin (slots 4 and 5, their SDKs directly) on
-    // each of its two sweeps; the exit ring has no AdMob slot.
-    const std::vector<std::string> sweep = {"admob.Request_AdmobInterestitial", "ironsource.loadInterstitial",
-                                            "applovin.preloadInterstitial"};
-    std::vector<std::string> twoSweeps = sweep;
-    twoSweeps.insert(twoSweeps.end(), sweep.begin(), sweep.end());
-    EXPECT_EQ(named(ofCall(o, 0), "call"), twoSweeps);
-    EXPECT_EQ(named(ofCall(o, 1), "call"),
-              (std::vector<std::string>{"ironsource.loadInterstitial", "applovin.preloadInterstitial",
-                                        "ironsource.loadInterstitial", "applovin.preloadInterstitial"}));
+    // "gp" asks every network but Unity Ads (which fetches by itself) on each of its two sweeps,
+    // ironSource and AppLovin through their SDKs; the exit ring has no AdMob slot and begins its
+    // second sweep at the empty slot. Both end in the house fall-back's two StartApp requests.
+    using Calls = std::vector<std::string>;
+    const Calls sweep = {"fb.loadinterstitial", "admob.Request_AdmobInterestitial", "chartboost.casheinstertital",
+                         "ironsource.loadInterstitial", "applovin.preloadInterstitial"};
+    const Calls exitTail = {"chartboost.casheinstertital", "ironsource.loadInterstitial",
+                            "applovin.preloadInterstitial"};
+    const Calls house = {"startapp.request_interstad", "startapp.request_interstad"};
+    Calls gp = sweep, exit = {"fb.loadinterstitial"};
+    for (const Calls* part : {&sweep, &house}) gp.insert(gp.end(), part->begin(), part->end());
+    for (const Calls* part : {&exitTail, &exitTail, &house}) exit.insert(exit.end(), part->begin(), part->end());
+    EXPECT_EQ(named(ofCall(o, 0), "call"), gp);
+    EXPECT_EQ(named(ofCall(o, 1), "call"), exit);
     EXPECT_EQ(stateAfter(o, 0)["count_Network"], 12);
     EXPECT_EQ(stateAfter(o, 1)["count_Network"], 24);
     EXPECT_EQ(stateAfter(o, 1)["max_attempt"], 0);
@@ -126,7 +138,7 @@ TEST_F(SimulateTest, CountersStartWhereSetAndCarryAcrossCalls) {
     ASSERT_EQ(o.status, 0) << o.err;
     // From the Audience Network step: AdMob is not asked, the lap ends at the fall-back.
     EXPECT_EQ(named(ofCall(o, 0), "event"), (std::vector<std::string>{"First Banner", "NotATALL Banner"}));
-    EXPECT_EQ(named(ofCall(o, 0), "call"), std::vector<std::string>{});
+    EXPECT_EQ(named(ofCall(o, 0), "call"), std::vector<std::string>{"fb.loadbanner"});
     EXPECT_EQ(stateAfter(o, 1)["ban_attempt"], 1);
     EXPECT_EQ(stateAfter(o, 1)["lastattempt"], 2);
 }

@@ -1,5 +1,5 @@
 // MediationTest: a fresh launch with the ad manager object (mediation controller and every
-// adapter that exists) on an empty scene, over the sandbox ad networks.
+// network's adapter) on an empty scene, over the sandbox ad networks.
 //
 // Every sandbox load fails unless a test makes an ad unit fill (fill()); loads report after
 // kLatency real seconds and the scripted viewer closes a shown full-screen ad after kViewerClose.

@@ -42,7 +42,9 @@ TEST_F(RewardedTest, CascadeWithNothingReadyAsksForLoadsAndShowsNothing) {
     MarquonAds::setdata_orderstring(4, "admob");
     controller().loadReward_VideoAd();
     EXPECT_EQ(events(), Strings{"First RewardVideo Call"});
-    EXPECT_EQ(calls(), Strings{"admob.request_rewardvideo"});
+    // Audience Network, AdMob, Chartboost, StartApp and AppLovin are each asked once, in that order.
+    EXPECT_EQ(calls(), (Strings{"fb.loadrewardedvideo", "admob.request_rewardvideo", "chartboost.cacherewardedvideo",
+                                "startapp.request_rewardvideoad", "applovin.LoadRewardedInterstitial"}));
     settle();
     EXPECT_FALSE(sb::AdScreen::fullScreen().has_value());
 }
@@ -62,7 +64,9 @@ TEST_F(RewardedTest, WatchedVideoRewardsTheSubscriberAndPreloads) {
     EXPECT_EQ(events(), (Strings{"First RewardVideo Call", "RewardVideo Admob", "Video Reward"}));
     EXPECT_EQ(countLine("Manager Controller Give Reward."), 1);
     EXPECT_EQ(countLine("fb-FalseUn-FalseSt-FalseAd-FalseMp-irsFalse"), 1);
-    EXPECT_EQ(calls(), (Strings{"admob.showrewardvideo", "admob.request_rewardvideo"}));
+    // The preload after the reward: Chartboost and StartApp are not asked.
+    EXPECT_EQ(calls(), (Strings{"admob.showrewardvideo", "fb.loadrewardedvideo", "admob.request_rewardvideo",
+                                "applovin.LoadRewardedInterstitial"}));
     EXPECT_TRUE(admob().check_VideoAdmob);  // the preloaded video is ready again
 }
 
