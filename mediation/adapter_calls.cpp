@@ -93,6 +93,10 @@ void showRewarded(AdNetwork network) {
     if (adapter && announce(network, names(network).rewardedShow)) adapter->showRewarded();
 }
 
+void withdrawRewarded(AdNetwork network) {
+    if (RewardedAdapter* adapter = AdAdapters::rewarded(network)) adapter->withdrawRequest();
+}
+
 bool bannerShowing(AdNetwork network) {
     if (network == AdNetwork::AppLovin) {
         const AppLovinAdapter* adapter = AdAdapters::appLovin();

@@ -21,6 +21,9 @@ void showInterstitial(AdNetwork network);
 bool rewardedReady(AdNetwork network);
 void requestRewarded(AdNetwork network);
 void showRewarded(AdNetwork network);
+// Withdraws the network's rewarded request still on its way (not announced: nothing is asked of
+// the network's SDK).
+void withdrawRewarded(AdNetwork network);
 
 bool bannerShowing(AdNetwork network);
 void requestBanner(AdNetwork network);

@@ -51,6 +51,9 @@ public:
     // Not called for networks that fetch by themselves (Unity Ads, ironSource).
     virtual void requestRewarded() = 0;
     virtual void showRewarded() = 0;
+    // Another network's video is being shown: a network that shows its video the moment it
+    // arrives (StartApp) forgets the request still on its way, so one call never shows two.
+    virtual void withdrawRequest() {}
 };
 
 // What mediation asks of ApplovinMainMenu (readiness and the interstitial preload go to the SDK).

@@ -15,13 +15,20 @@ namespace {
 
 const char* trueFalse(bool value) { return value ? "True" : "False"; }
 
+// A StartApp video shows the moment it arrives: one asked for earlier (by this call's cascade, or
+// by an earlier call) must not follow the video shown now.
+void showRewardedVideo(AdNetwork network) {
+    if (network != AdNetwork::StartApp) calls::withdrawRewarded(AdNetwork::StartApp);
+    calls::showRewarded(network);
+}
+
 }  // namespace
 
 // Unity Ads and ironSource fetch by themselves: for them the load request is no call at all.
 bool AdsMainManagerController::rewardedStep(AdNetwork network, std::string_view event) {
     if (calls::rewardedReady(network)) {
         reportAdEvent(event);
-        calls::showRewarded(network);
+        showRewardedVideo(network);
         return true;
     }
     calls::requestRewarded(network);
@@ -110,7 +117,7 @@ bool AdsMainManagerController::show_netowrk_video_IronSource() {
     if (calls::rewardedReady(AdNetwork::IronSource)) {
         engine::Log::write("isRewardedVideoAvailable");
         reportAdEvent("RewardVideo ironsource");
-        calls::showRewarded(AdNetwork::IronSource);
+        showRewardedVideo(AdNetwork::IronSource);
         return true;
     }
     engine::Log::write("NotAvailable");

@@ -1,5 +1,7 @@
 #include "adapters/startapp/ads_startapp_ad_controller.h"
 
+#include <utility>
+
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/process_state.h"
@@ -33,11 +35,13 @@ struct AdsStartappAdController::FullPageListener : platform::startapp::AdEventLi
 };
 
 struct AdsStartappAdController::RewardedListener : platform::startapp::AdEventListener {
+    explicit RewardedListener(AdsStartappAdController& a) : adapter(a) {}
     void onReceiveAd() override {
-        StartAppWrapper::showAd();
+        if (std::exchange(adapter.videoWanted_, false)) StartAppWrapper::showAd();
         engine::Log::write("Ad received reward video");
     }
     void onFailedToReceiveAd(const std::string&) override { engine::Log::write("Ad failed to receive rewardvideo"); }
+    AdsStartappAdController& adapter;
 };
 
 struct AdsStartappAdController::VideoListener : platform::startapp::VideoListener {
@@ -65,7 +69,7 @@ void AdsStartappAdController::awake() {
 
 void AdsStartappAdController::start() {
     fullPage_ = std::make_shared<FullPageListener>(*this);
-    rewarded_ = std::make_shared<RewardedListener>();
+    rewarded_ = std::make_shared<RewardedListener>(*this);
     video_ = std::make_shared<VideoListener>(*this);
     display_ = std::make_shared<DisplayListener>();
     StartAppWrapper::setVideoListener(video_);
@@ -91,7 +95,9 @@ void AdsStartappAdController::show_interestitialad() {
 }
 
 void AdsStartappAdController::request_rewardvideoad() {
-    if (!disabled()) StartAppWrapper::loadAd(AdType::RewardedVideo, rewarded_);
+    if (disabled()) return;
+    videoWanted_ = true;
+    StartAppWrapper::loadAd(AdType::RewardedVideo, rewarded_);
 }
 
 void AdsStartappAdController::show_rewardad() {

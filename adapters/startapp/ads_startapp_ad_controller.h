@@ -3,7 +3,8 @@
 //
 // It loads its first full-page ad when it starts. A rewarded video is shown the moment it
 // arrives after a request, so is_videoAvailble stays false and mediation always takes its
-// request path; a video watched to its end pays through give_Reward. MarquonAds::AD_DisableStartApp
+// request path; a video watched to its end pays through give_Reward. When mediation shows another
+// network's video first, the video on its way is not shown when it arrives. MarquonAds::AD_DisableStartApp
 // turns every request and show into nothing. Its four listeners are owned here (the SDK keeps
 // them weakly), so no callback outlives it. It lives on the ad manager object, publishes itself in
 // `instance` and registers with mediation when it is created.
@@ -48,6 +49,11 @@ private:
     bool rewardedReady() const override { return is_videoAvailble; }
     void requestRewarded() override { request_rewardvideoad(); }
     void showRewarded() override { show_rewardad(); }
+    void withdrawRequest() override { videoWanted_ = false; }
+
+    // A rewarded video was asked for and no other video has been shown since: it is shown when
+    // it arrives.
+    bool videoWanted_ = false;
 
     std::shared_ptr<platform::startapp::AdEventListener> fullPage_;
     std::shared_ptr<platform::startapp::AdEventListener> rewarded_;
