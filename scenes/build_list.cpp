@@ -3,6 +3,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "scenes/boot_scene.h"
+#include "scenes/house_ad_scenes.h"
 #include "sdk/build_settings.h"
 #include "sdk/game_id.h"
 
@@ -29,8 +30,8 @@ void buildEmptyScene(engine::Scene&) {}
 void addBuildList() {
     engine::SceneManager::addToBuild(0, "Consent", buildConsentScene);
     engine::SceneManager::addToBuild(1, "Boot", buildBootScene);
-    engine::SceneManager::addToBuild(2, "GifAd", buildEmptyScene);
-    engine::SceneManager::addToBuild(3, "FullScreenAd", buildEmptyScene);
+    engine::SceneManager::addToBuild(2, "GifAd", buildGifAdScene);
+    engine::SceneManager::addToBuild(3, "FullScreenAd", buildFullScreenAdScene);
     engine::SceneManager::addToBuild(4, "GUI", buildEmptyScene);
     engine::SceneManager::addToBuild(5, "GamePlay", buildEmptyScene);
 }
