@@ -4,12 +4,13 @@
 // online game documents, house-ad pictures and GIFs) on 127.0.0.1, so a machine without internet
 // runs the whole configuration chain for real. The local configuration's addresses and the
 // connectivity probe point at it. Only GET of files below the folder is answered ("/" answers the
-// probe); anything else is 404.
+// probe); anything else is 404. It counts what it answers, so a run can tell what it fetched.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/result.h"
 
@@ -18,6 +19,9 @@ namespace demo {
 struct DemoServerSettings {
     std::string host = "127.0.0.1";  // loopback only
     int port = 8642;                  // the port the demo documents' addresses name
+    // Answer only the configuration documents (config/...) and the probe, as a server whose
+    // pictures are gone: a run then shows house ads only from its cache.
+    bool documentsOnly = false;
 };
 
 class DemoServer {
@@ -30,6 +34,9 @@ public:
     // Starts serving `folder` on its own thread; fails when the port cannot be bound.
     engine::Status start(const std::filesystem::path& folder, const DemoServerSettings& settings = {});
     void stop();
+
+    // The paths answered with a file so far and how often, in path order ("config/game.xml 1").
+    std::vector<std::string> answered() const;
 
 private:
     struct Impl;
