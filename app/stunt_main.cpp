@@ -35,6 +35,7 @@ struct Options {
     bool headless = false;
     std::optional<double> seconds;  // none: until the game quits
     bool offline = false;
+    bool documentsOnly = false;
     std::filesystem::path settingsFile;
     std::filesystem::path dataFolder;   // empty: the player's data folder (defaultDataFolder)
     std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
@@ -43,11 +44,12 @@ struct Options {
 
 void printUsage() {
     std::puts(
-        "usage: stunt [--headless] [--seconds S] [--offline] [--settings FILE] [--assets DIR] [--data DIR]\n"
-        "             [--screenshot FILE]\n"
+        "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
+        "             [--data DIR] [--screenshot FILE]\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
+        "  --documents-only the demo server answers only the configuration documents\n"
         "  --settings FILE  device and sandbox settings (JSON)\n"
         "  --assets DIR     asset folder (default: the build's asset folder)\n"
         "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
@@ -90,6 +92,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--documents-only") {
+            options.documentsOnly = true;
         } else if (arg == "--seconds" && hasValue) {
             double seconds = 0.0;
             if (!parseSeconds(argv[++i], seconds)) {
@@ -173,7 +177,9 @@ int main(int argc, char** argv) {
 
     demo::DemoServer server;
     if (!options.offline) {
-        if (const engine::Status started = server.start(options.assetFolder / "server"); !started)
+        demo::DemoServerSettings serverSettings;
+        serverSettings.documentsOnly = options.documentsOnly;
+        if (const engine::Status started = server.start(options.assetFolder / "server", serverSettings); !started)
             std::fprintf(stderr, "stunt: %s; the configuration documents will not download\n",
                          started.error().c_str());
     }
@@ -186,6 +192,8 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty() && runtime.backend().requestScreenshot(options.screenshot.string()))
         runtime.backend().render();
     std::fflush(stdout);
+    // What the run fetched from the demo server, for whoever checks what came from caches.
+    for (const std::string& line : server.answered()) std::fprintf(stderr, "demo server answered %s\n", line.c_str());
     engine::Prefs::close();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/scene.h"
 #include "mediation/house_ad_sources.h"
 #include "scenes/boot_scene.h"
+#include "scenes/house_ad_scenes.h"
 #include "sdk/build_settings.h"
 #include "sdk/game_id.h"
 
@@ -30,8 +31,8 @@ void buildEmptyScene(engine::Scene&) {}
 void addBuildList() {
     engine::SceneManager::addToBuild(0, "Consent", buildConsentScene);
     engine::SceneManager::addToBuild(1, "Boot", buildBootScene);
-    engine::SceneManager::addToBuild(mediation::kGifHouseAdScene, "GifAd", buildEmptyScene);
-    engine::SceneManager::addToBuild(mediation::kFullScreenHouseAdScene, "FullScreenAd", buildEmptyScene);
+    engine::SceneManager::addToBuild(mediation::kGifHouseAdScene, "GifAd", buildGifAdScene);
+    engine::SceneManager::addToBuild(mediation::kFullScreenHouseAdScene, "FullScreenAd", buildFullScreenAdScene);
     engine::SceneManager::addToBuild(4, "GUI", buildEmptyScene);
     engine::SceneManager::addToBuild(5, "GamePlay", buildEmptyScene);
 }
