@@ -11,7 +11,9 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,7 +35,26 @@ public:
 
 class Text : public Component {
 public:
-    std::string text;
+    // The shown text. Assigning a different one after the scene was built traces
+    // "text PATH=TEXT" (PATH from the scene root); it reads as a std::string.
+    class Value {
+    public:
+        explicit Value(Text& owner) : owner_(owner) {}
+        Value(const Value&) = delete;
+        Value& operator=(const Value& other) { return *this = other.text_; }
+        Value& operator=(std::string_view text);
+        operator const std::string&() const { return text_; }
+        const std::string& str() const { return text_; }
+        bool empty() const { return text_.empty(); }
+        friend bool operator==(const Value& a, std::string_view b) { return a.text_ == b; }
+        friend std::ostream& operator<<(std::ostream& out, const Value& value);
+
+    private:
+        Text& owner_;
+        std::string text_;
+    };
+
+    Value text{*this};
     Color color;
     int fontSize = 14;
 };
@@ -42,15 +63,19 @@ class Button : public Component {
 public:
     bool interactable = true;
 
-    // Binds a click to a screen operation, replacing any earlier binding.
+    // Binds a click to a screen operation, replacing any earlier binding. A button of an operation
+    // that takes an argument (LevelSelection 3) names it, so that it can be pressed by both.
     void bind(std::string operation, std::function<void()> onClick);
+    void bind(std::string operation, int argument, std::function<void()> onClick);
     const std::string& operation() const { return operation_; }
+    const std::optional<int>& argument() const { return argument_; }
     // What a click does: nothing unless interactable, enabled and on an active object.
-    // Returns whether the operation ran.
+    // Returns whether the operation ran; a click that runs it traces "press OPERATION [ARGUMENT]".
     bool click();
 
 private:
     std::string operation_;
+    std::optional<int> argument_;
     std::function<void()> onClick_;
 };
 
@@ -83,11 +108,11 @@ public:
 
 class Ui {
 public:
-    // Clicks the first button bound to `operation` that can be clicked (active, enabled,
-    // interactable). Returns false when there is none.
-    static bool press(std::string_view operation);
+    // Clicks the first button bound to `operation` (and to `argument`, when given) that can be
+    // clicked (active, enabled, interactable). Returns false when there is none.
+    static bool press(std::string_view operation, std::optional<int> argument = std::nullopt);
     // The first such button; null when there is none.
-    static Button* findButton(std::string_view operation);
+    static Button* findButton(std::string_view operation, std::optional<int> argument = std::nullopt);
     // The text of the first active Text on an object named `objectName`; empty when none.
     static std::string textOf(std::string_view objectName);
 };
