@@ -16,7 +16,7 @@
 namespace engine {
 
 enum class Key {
-    Escape, Space, Return, Backspace, Tab, LeftShift,
+    Escape, Space, Return, Backspace, Tab, LeftShift, LeftControl, LeftAlt,
     Up, Down, Left, Right,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Count

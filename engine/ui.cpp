@@ -9,7 +9,13 @@ namespace engine {
 
 void Button::bind(std::string operation, std::function<void()> onClick) {
     operation_ = std::move(operation);
+    argument_.reset();
     onClick_ = std::move(onClick);
+}
+
+void Button::bind(std::string operation, int argument, std::function<void()> onClick) {
+    bind(std::move(operation), std::move(onClick));
+    argument_ = argument;
 }
 
 bool Button::click() {
@@ -27,14 +33,15 @@ void Slider::setValue(double value) {
     onValueChanged.raise(value_);
 }
 
-Button* Ui::findButton(std::string_view operation) {
+Button* Ui::findButton(std::string_view operation, std::optional<int> argument) {
     for (Button* button : findComponents<Button>())
-        if (button->interactable && button->operation() == operation) return button;
+        if (button->interactable && button->operation() == operation && (!argument || button->argument() == argument))
+            return button;
     return nullptr;
 }
 
-bool Ui::press(std::string_view operation) {
-    Button* button = findButton(operation);
+bool Ui::press(std::string_view operation, std::optional<int> argument) {
+    Button* button = findButton(operation, argument);
     return button && button->click();
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,13 +45,17 @@ public:
 
     // Binds a click to a screen operation, replacing any earlier binding.
     void bind(std::string operation, std::function<void()> onClick);
+    // The same for an operation that takes an argument fixed per button (LevelSelection 3).
+    void bind(std::string operation, int argument, std::function<void()> onClick);
     const std::string& operation() const { return operation_; }
+    const std::optional<int>& argument() const { return argument_; }
     // What a click does: nothing unless interactable, enabled and on an active object.
     // Returns whether the operation ran.
     bool click();
 
 private:
     std::string operation_;
+    std::optional<int> argument_;
     std::function<void()> onClick_;
 };
 
@@ -83,11 +88,11 @@ public:
 
 class Ui {
 public:
-    // Clicks the first button bound to `operation` that can be clicked (active, enabled,
-    // interactable). Returns false when there is none.
-    static bool press(std::string_view operation);
+    // Clicks the first button bound to `operation` (with `argument`, when given) that can be
+    // clicked (active, enabled, interactable). Returns false when there is none.
+    static bool press(std::string_view operation, std::optional<int> argument = std::nullopt);
     // The first such button; null when there is none.
-    static Button* findButton(std::string_view operation);
+    static Button* findButton(std::string_view operation, std::optional<int> argument = std::nullopt);
     // The text of the first active Text on an object named `objectName`; empty when none.
     static std::string textOf(std::string_view objectName);
 };
