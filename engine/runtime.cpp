@@ -14,6 +14,7 @@
 #include "engine/process_state.h"
 #include "engine/random.h"
 #include "engine/trace.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -73,6 +74,8 @@ void Runtime::step() {
     if (Application::isCovered()) {
         // Another screen is in front: no game frame; the frame's times stay at zero.
         frame.deltaTime = frame.unscaledDeltaTime = 0.0;
+        backend_->pollInput();
+        backend_->render();
         return;
     }
 
@@ -84,6 +87,7 @@ void Runtime::step() {
 
     backend_->pollInput();
     Input::beginFrame();
+    if (Input::keyDown(Key::Escape)) Ui::pressBack();
     world_->runStarts();
     runFixedSteps();
     world_->runStarts();

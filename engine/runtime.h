@@ -3,8 +3,9 @@
 //
 // One frame, in order:
 //   1. the clock advances; main-thread posts and due real timers run (also while covered)
-//   2. while the application is covered, nothing else happens
-//   3. input is read; pending starts run
+//   2. while the application is covered, the backend only reads its input and draws (what covers
+//      the game is driven from there); no game frame runs
+//   3. input is read (Escape going down presses the UI's back button); pending starts run
 //   4. fixed physics steps, one per 0.02 s of scaled time: fixedUpdate, then the physics hooks
 //      (which step the simulation and dispatch trigger and collision events)
 //   5. pending starts (for behaviours switched on during the physics steps); update
@@ -27,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -78,13 +80,22 @@ private:
     double now_ = 0.0;
 };
 
-// Window, renderer and input of one way of running (windowed or headless).
+// Window, renderer and input of one way of running (windowed or headless). Both hooks run every
+// frame, also while the application is covered.
 class Backend {
 public:
     virtual ~Backend() = default;
     // Writes this frame's input through the Input set* functions.
     virtual void pollInput() {}
+    // Draws the frame: the main camera's view, the UI model, and what covers the game.
     virtual void render() {}
+    // Asks for a PNG of the next frame drawn, written to `path` (a script's "screenshot FILE",
+    // --screenshot at the end of a run). A backend that draws nothing returns false and writes
+    // nothing; a picture that cannot be written is logged.
+    virtual bool requestScreenshot(std::string path) {
+        (void)path;
+        return false;
+    }
 };
 
 class Runtime {
@@ -109,6 +120,7 @@ public:
 
     const RuntimeSettings& settings() const { return settings_; }
     Clock& clock() { return *clock_; }
+    Backend& backend() { return *backend_; }
 
 private:
     void runFixedSteps();

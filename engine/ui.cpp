@@ -4,6 +4,7 @@
 
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/ui_layout.h"
 
 namespace engine {
 
@@ -33,6 +34,10 @@ void Slider::setValue(double value) {
     onValueChanged.raise(value_);
 }
 
+double Slider::normalizedValue() const {
+    return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0.0;
+}
+
 Button* Ui::findButton(std::string_view operation, std::optional<int> argument) {
     for (Button* button : findComponents<Button>())
         if (button->interactable && button->operation() == operation && (!argument || button->argument() == argument))
@@ -43,6 +48,15 @@ Button* Ui::findButton(std::string_view operation, std::optional<int> argument) 
 bool Ui::press(std::string_view operation, std::optional<int> argument) {
     Button* button = findButton(operation, argument);
     return button && button->click();
+}
+
+bool Ui::pressBack() {
+    const std::vector<UiElement> elements = UiLayout::elements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        Button* button = it->object->getComponent<Button>();
+        if (button && button->backButton && button->click()) return true;
+    }
+    return false;
 }
 
 std::string Ui::textOf(std::string_view objectName) {

@@ -64,7 +64,7 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
 
 void buildDriving(Game_Play* play, engine::Object* canvas) {
     engine::Object* controls = engine::createObject("RcPanel", canvas);
-    controls->addComponent<engine::RectSize>()->size = {1280, 720};
+    controls->addComponent<engine::RectTransform>()->stretchToParent();
     ui::button("Pause", controls, {{-580, 300}, {90, 90}}, "II", ui::kQuiet)->bind("OnPause", [play] { play->OnPause(); });
     engine::Button* reset = ui::button("ResetCar", controls, {{580, 300}, {90, 90}}, "R", ui::kQuiet);
     reset->bind("Reset_car", [play] { play->Reset_car(); });

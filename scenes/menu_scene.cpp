@@ -22,7 +22,7 @@ engine::Button* levelButton(MainMenu* menu, engine::Object* page, int level) {
     const int column = level % kLevelsPerPage;
     const ui::Box box{{-440.0 + 220.0 * column, 0.0}, {180.0, 180.0}};
     engine::Object* object = engine::createObject(("Level" + std::to_string(level + 1)).c_str(), page);
-    object->addComponent<engine::RectSize>()->size = box.size;
+    ui::place(object, box);
     engine::Object* open = ui::panel("Open", object, {{0, 0}, box.size}, kOpen);
     ui::text("Number", open, {{0, 0}, box.size}, std::to_string(level + 1), 72);
     open->setActive(false);

@@ -2,13 +2,15 @@
 
 namespace scenes::ui {
 
-namespace {
-void place(engine::Object* object, Box box) { object->addComponent<engine::RectSize>()->size = box.size; }
-}  // namespace
+void place(engine::Object* object, Box box) {
+    auto* rect = object->addComponent<engine::RectTransform>();
+    rect->anchoredPosition = box.centre;
+    rect->size = box.size;
+}
 
 engine::Object* canvas(const char* name) {
     engine::Object* root = engine::createObject(name);
-    place(root, {{0.0, 0.0}, {1280.0, 720.0}});
+    root->addComponent<engine::RectTransform>()->stretchToParent();
     return root;
 }
 

@@ -27,6 +27,8 @@ inline constexpr engine::Color kButton{0.95f, 0.55f, 0.10f, 1.0f};
 inline constexpr engine::Color kQuiet{0.25f, 0.30f, 0.40f, 1.0f};
 inline constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
+// Gives an object its rectangle.
+void place(engine::Object* object, Box box);
 // The whole canvas: a root for a screen's parts.
 engine::Object* canvas(const char* name);
 // A coloured rectangle.
