@@ -1,12 +1,24 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/ui_layout.h"
+#include "engine/trace.h"
+#include "engine/world.h"
 
 namespace engine {
+
+Text::Value& Text::Value::operator=(std::string_view text) {
+    if (text == text_) return *this;
+    text_ = text;
+    if (!World::get().isBuilding()) Trace::emit("text", owner_.object().path() + "=" + text_);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const Text::Value& value) { return out << value.str(); }
 
 void Button::bind(std::string operation, std::function<void()> onClick) {
     operation_ = std::move(operation);
@@ -21,6 +33,7 @@ void Button::bind(std::string operation, int argument, std::function<void()> onC
 
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled() || !onClick_) return false;
+    Trace::emit("press", argument_ ? operation_ + " " + std::to_string(*argument_) : operation_);
     // A copy: the operation may rebind or destroy this button.
     auto onClick = onClick_;
     onClick();

@@ -37,6 +37,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,7 +92,26 @@ enum class TextAnchor {
 
 class Text : public Component {
 public:
-    std::string text;  // UTF-8; '\n' breaks lines
+    // The shown text (UTF-8; '\n' breaks lines). Assigning a different one after the scene was
+    // built traces "text PATH=TEXT" (PATH from the scene root); it reads as a std::string.
+    class Value {
+    public:
+        explicit Value(Text& owner) : owner_(owner) {}
+        Value(const Value&) = delete;
+        Value& operator=(const Value& other) { return *this = other.text_; }
+        Value& operator=(std::string_view text);
+        operator const std::string&() const { return text_; }
+        const std::string& str() const { return text_; }
+        bool empty() const { return text_.empty(); }
+        friend bool operator==(const Value& a, std::string_view b) { return a.text_ == b; }
+        friend std::ostream& operator<<(std::ostream& out, const Value& value);
+
+    private:
+        Text& owner_;
+        std::string text_;
+    };
+
+    Value text{*this};
     Color color;
     int fontSize = 14;  // canvas units (pixels at the reference size)
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -105,14 +125,15 @@ public:
     bool interactable = true;
     bool backButton = false;  // Escape presses it (the panel's back or close button)
 
-    // Binds a click to a screen operation, replacing any earlier binding.
+    // Binds a click to a screen operation, replacing any earlier binding. A button of an operation
+    // that takes an argument (LevelSelection 3) names it, so that it can be pressed by both.
     void bind(std::string operation, std::function<void()> onClick);
     // The same for an operation that takes an argument fixed per button (LevelSelection 3).
     void bind(std::string operation, int argument, std::function<void()> onClick);
     const std::string& operation() const { return operation_; }
     const std::optional<int>& argument() const { return argument_; }
     // What a click does: nothing unless interactable, enabled and on an active object.
-    // Returns whether the operation ran.
+    // Returns whether the operation ran; a click that runs it traces "press OPERATION [ARGUMENT]".
     bool click();
 
 private:
@@ -156,7 +177,7 @@ public:
 
 class Ui {
 public:
-    // Clicks the first button bound to `operation` (with `argument`, when given) that can be
+    // Clicks the first button bound to `operation` (and to `argument`, when given) that can be
     // clicked (active, enabled, interactable). Returns false when there is none.
     static bool press(std::string_view operation, std::optional<int> argument = std::nullopt);
     // The first such button; null when there is none.
