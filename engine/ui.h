@@ -130,6 +130,7 @@ public:
     // Binds a click to a screen operation, replacing any earlier binding. A button of an operation
     // that takes an argument (LevelSelection 3) names it, so that it can be pressed by both.
     void bind(std::string operation, std::function<void()> onClick);
+    // The same for an operation that takes an argument fixed per button (LevelSelection 3).
     void bind(std::string operation, int argument, std::function<void()> onClick);
     const std::string& operation() const { return operation_; }
     const std::optional<int>& argument() const { return argument_; }
