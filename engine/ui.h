@@ -127,8 +127,7 @@ public:
     bool interactable = true;
     bool backButton = false;  // Escape presses it (the panel's back or close button)
 
-    // Binds a click to a screen operation, replacing any earlier binding. A button of an operation
-    // that takes an argument (LevelSelection 3) names it, so that it can be pressed by both.
+    // Binds a click to a screen operation, replacing any earlier binding.
     void bind(std::string operation, std::function<void()> onClick);
     // The same for an operation that takes an argument fixed per button (LevelSelection 3).
     void bind(std::string operation, int argument, std::function<void()> onClick);
@@ -138,10 +137,17 @@ public:
     // Returns whether the operation ran; a click that runs it traces "press OPERATION [ARGUMENT]".
     bool click();
 
+    // Whether the pointer (a finger) is held down on the button, for controls that act while
+    // held, such as a car's pedals. The backend sets it; it reads false while the button could
+    // not be clicked.
+    void setHeld(bool held) { held_ = held; }
+    bool isHeld() const { return held_ && interactable && isActiveAndEnabled(); }
+
 private:
     std::string operation_;
     std::optional<int> argument_;
     std::function<void()> onClick_;
+    bool held_ = false;
 };
 
 // A horizontal bar with a handle; the player drags it, code sets it.
@@ -187,6 +193,10 @@ public:
     // Presses the back button on top (the last clickable one marked backButton in drawing
     // order); false when there is none. The runtime calls it when Escape goes down.
     static bool pressBack();
+    // Holds (or lets go of) the first such button, as a finger on it would. False when none.
+    static bool hold(std::string_view operation, bool held);
+    // Whether any button bound to `operation` is held.
+    static bool isHeld(std::string_view operation);
     // The text of the first active Text on an object named `objectName`; empty when none.
     static std::string textOf(std::string_view objectName);
 };
