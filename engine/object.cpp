@@ -36,6 +36,12 @@ void Object::setParent(Object* parent, bool keepWorld) {
     World::get().parentChanged(*this);
 }
 
+std::string Object::path() const {
+    std::string result = name_;
+    for (const Object* up = parent_; up; up = up->parent_) result = up->name_ + "/" + result;
+    return result;
+}
+
 Object* Object::findChild(std::string_view path) const {
     const Object* at = this;
     while (!path.empty()) {

@@ -52,6 +52,8 @@ public:
     // Re-parents (null: to the root of its scene). keepWorld keeps the world position and rotation.
     // Under a parent of another scene, the object and its children move to that scene.
     void setParent(Object* parent, bool keepWorld = true);
+    // Names from the root of its scene down to it ("Canvas/MainPanel").
+    std::string path() const;
     // A descendant by path of names ("Panel/Button"); null when there is none.
     Object* findChild(std::string_view path) const;
 

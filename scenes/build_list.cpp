@@ -4,7 +4,9 @@
 #include "engine/scene.h"
 #include "mediation/house_ad_sources.h"
 #include "scenes/boot_scene.h"
+#include "scenes/gameplay_scene.h"
 #include "scenes/house_ad_scenes.h"
+#include "scenes/menu_scene.h"
 #include "sdk/build_settings.h"
 #include "sdk/game_id.h"
 
@@ -23,9 +25,6 @@ void buildConsentScene(engine::Scene&) {
     engine::createObject("GameId")->addComponent<GameId>()->gameid = sdk::build::kGameId;
     engine::createObject("Consent")->addComponent<OpenBoot>();
 }
-
-// Scenes whose content is built elsewhere start empty.
-void buildEmptyScene(engine::Scene&) {}
 }  // namespace
 
 void addBuildList() {
@@ -33,8 +32,8 @@ void addBuildList() {
     engine::SceneManager::addToBuild(1, "Boot", buildBootScene);
     engine::SceneManager::addToBuild(mediation::kGifHouseAdScene, "GifAd", buildGifAdScene);
     engine::SceneManager::addToBuild(mediation::kFullScreenHouseAdScene, "FullScreenAd", buildFullScreenAdScene);
-    engine::SceneManager::addToBuild(4, "GUI", buildEmptyScene);
-    engine::SceneManager::addToBuild(5, "GamePlay", buildEmptyScene);
+    engine::SceneManager::addToBuild(4, "GUI", buildMenuScene);
+    engine::SceneManager::addToBuild(5, "GamePlay", buildGameplayScene);
 }
 
 }  // namespace scenes
