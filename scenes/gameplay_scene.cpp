@@ -6,10 +6,12 @@
 #include "engine/camera.h"
 #include "game/car_models.h"
 #include "game/game_play.h"
+#include "game/track.h"
 #include "game/smooth_camera_orbit1.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
 #include "scenes/car_builder.h"
+#include "scenes/track_builder.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -120,9 +122,12 @@ void buildGameplayScene(engine::Scene&) {
     carCamera->setActive(false);
     play->rccam = carCamera;
 
+    engine::Object* levels = engine::createObject("Levels");
+    for (int level = 0; level < game::kLevelCount; ++level) play->levels.push_back(buildLevel(level, levels));
+
     play->Endpoint = engine::createObject("Endpoint");
     engine::Object* boundary = engine::createObject("Boundary");
-    boundary->transform().setPosition({0.0, kBoundaryHeight, 0.0});
+    boundary->transform().setPosition({0.0, game::kBoundaryHeight, 0.0});
     play->boundery = boundary;
 
     engine::Object* canvas = ui::canvas("Canvas");
