@@ -10,6 +10,12 @@ Object::~Object() = default;
 
 void Object::setActive(bool active) { World::get().setActive(*this, active); }
 
+bool Object::isDestroyRequested() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (o->destroyRequested_ || o->destroyed_) return true;
+    return false;
+}
+
 void Object::attach(std::shared_ptr<Component> component, unsigned hooks) {
     World::get().attach(*this, std::move(component), hooks);
 }

@@ -60,6 +60,8 @@ public:
     Scene& scene() const { return *scene_; }
     // True while its destruction is being carried out (its onDisable and onDestroy hooks run).
     bool isDestroyed() const { return destroyed_; }
+    // True once destroy() was asked for it or a parent, though it lives until the end of the frame.
+    bool isDestroyRequested() const;
 
     template <typename T, typename... Args>
     T* addComponent(Args&&... args) {
@@ -110,6 +112,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool destroyRequested_ = false;
 };
 
 // Creates an object in the scene being built, or else in the active scene, optionally under a

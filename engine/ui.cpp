@@ -72,6 +72,18 @@ bool Ui::pressBack() {
     return false;
 }
 
+bool Ui::hold(std::string_view operation, bool held) {
+    Button* button = findButton(operation);
+    if (button) button->setHeld(held);
+    return button != nullptr;
+}
+
+bool Ui::isHeld(std::string_view operation) {
+    for (Button* button : findComponents<Button>())
+        if (button->operation() == operation && button->isHeld()) return true;
+    return false;
+}
+
 std::string Ui::textOf(std::string_view objectName) {
     for (Text* text : findComponents<Text>())
         if (text->object().name() == objectName) return text->text;

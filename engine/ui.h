@@ -136,10 +136,17 @@ public:
     // Returns whether the operation ran; a click that runs it traces "press OPERATION [ARGUMENT]".
     bool click();
 
+    // Whether the pointer (a finger) is held down on the button, for controls that act while
+    // held, such as a car's pedals. The backend sets it; it reads false while the button could
+    // not be clicked.
+    void setHeld(bool held) { held_ = held; }
+    bool isHeld() const { return held_ && interactable && isActiveAndEnabled(); }
+
 private:
     std::string operation_;
     std::optional<int> argument_;
     std::function<void()> onClick_;
+    bool held_ = false;
 };
 
 // A horizontal bar with a handle; the player drags it, code sets it.
@@ -185,6 +192,10 @@ public:
     // Presses the back button on top (the last clickable one marked backButton in drawing
     // order); false when there is none. The runtime calls it when Escape goes down.
     static bool pressBack();
+    // Holds (or lets go of) the first such button, as a finger on it would. False when none.
+    static bool hold(std::string_view operation, bool held);
+    // Whether any button bound to `operation` is held.
+    static bool isHeld(std::string_view operation);
     // The text of the first active Text on an object named `objectName`; empty when none.
     static std::string textOf(std::string_view objectName);
 };

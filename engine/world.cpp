@@ -193,6 +193,7 @@ void World::enabledChanged(Behaviour& behaviour) {
 
 void World::destroyLater(Object& object) {
     if (object.destroyed_) return;
+    object.destroyRequested_ = true;
     pendingDestroy_.emplace_back(&object);
 }
 

@@ -89,7 +89,7 @@ TEST_F(GameplayTest, TheSceneOpensInTheGarageWithThePersistedModelAndBalance) {
     EXPECT_EQ(engine::Ui::textOf("Cash"), " 740");
     EXPECT_EQ(play->restart_chance->text, "2");
     EXPECT_TRUE(shown("CarSelectionPanel") && shown("CarsCam"));
-    EXPECT_FALSE(shown("RcPanel") || shown("RCCam"));
+    EXPECT_FALSE(shown("RcPanel") || shown("ChaseCamera"));
     EXPECT_EQ(engine::Time::timeScale(), 1.0);
 }
 
@@ -173,7 +173,7 @@ TEST_F(GameplayTest, ConfirmingTheFirstTimeShowsTheTipOnceAtTimeScaleTwoHundredt
     EXPECT_EQ(engine::Time::timeScale(), 0.02);
     ASSERT_TRUE(engine::Ui::press("game_start"));
     EXPECT_EQ(engine::Time::timeScale(), 1.0);
-    EXPECT_TRUE(shown("RcPanel") && shown("RCCam") && !shown("CarsCam") && !shown("TipPanel"));
+    EXPECT_TRUE(shown("RcPanel") && shown("ChaseCamera") && !shown("CarsCam") && !shown("TipPanel"));
 }
 
 TEST_F(GameplayTest, TheSecondConfirmationGoesStraightToDriving) {
@@ -182,7 +182,7 @@ TEST_F(GameplayTest, TheSecondConfirmationGoesStraightToDriving) {
     ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));
     EXPECT_FALSE(shown("TipPanel"));
     EXPECT_EQ(engine::Time::timeScale(), 1.0);
-    EXPECT_TRUE(shown("RcPanel") && shown("RCCam") && !shown("CarsCam"));
+    EXPECT_TRUE(shown("RcPanel") && shown("ChaseCamera") && !shown("CarsCam"));
 }
 
 TEST_F(GameplayTest, UnlockingAllCarsOwnsThemAtOnceAndHidesTheButtonFromTheNextScene) {
