@@ -40,6 +40,8 @@ public:
     void keepAcrossScenes(Object& object);
     void buildTogether(const std::function<void()>& build);
     std::vector<Object*> activeObjects() const;
+    // Inside a scene builder or buildTogether, where objects get their first state.
+    bool isBuilding() const { return buildDepth_ > 0; }
 
     // Routines and scheduled calls.
     RoutineId startRoutine(Behaviour& owner, Routine routine);

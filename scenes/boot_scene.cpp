@@ -34,7 +34,7 @@ void buildBootScene(engine::Scene&) {
     boot->admanagerprefab = adapters::createAdManager;
 
     engine::Object* bar = engine::createObject("LoadingBar");
-    bar->addComponent<engine::RectSize>()->size = {800.0, 24.0};
+    bar->addComponent<engine::RectTransform>()->size = {800.0, 24.0};
     bar->addComponent<engine::Animator>();
     boot->LoadingBar = bar;
 

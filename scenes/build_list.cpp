@@ -3,6 +3,8 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "scenes/boot_scene.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/menu_scene.h"
 #include "sdk/build_settings.h"
 #include "sdk/game_id.h"
 
@@ -31,8 +33,8 @@ void addBuildList() {
     engine::SceneManager::addToBuild(1, "Boot", buildBootScene);
     engine::SceneManager::addToBuild(2, "GifAd", buildEmptyScene);
     engine::SceneManager::addToBuild(3, "FullScreenAd", buildEmptyScene);
-    engine::SceneManager::addToBuild(4, "GUI", buildEmptyScene);
-    engine::SceneManager::addToBuild(5, "GamePlay", buildEmptyScene);
+    engine::SceneManager::addToBuild(4, "GUI", buildMenuScene);
+    engine::SceneManager::addToBuild(5, "GamePlay", buildGameplayScene);
 }
 
 }  // namespace scenes
