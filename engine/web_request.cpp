@@ -108,7 +108,7 @@ Plan plan(std::string_view url) {
         auto slashes = path.find_first_not_of('/');
         if (slashes == 0 || slashes == std::string_view::npos) return refuse("file URL without a path: " + std::string(url));
         // "file:///a", "file:////a" (a path that was absolute already) and "file:/a" all name /a.
-        return planFile("/" + std::string(path.substr(slashes)));
+        return planFile(std::string("/").append(path.substr(slashes)));
     }
     if (url.find("://") != std::string_view::npos) return refuse("unsupported URL scheme: " + std::string(url));
     return planFile(url);

@@ -1,6 +1,7 @@
 // qrtcfg simulate, run as a program on configuration documents written by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,14 +79,21 @@ TEST_F(SimulateTest, OrderedWalkShowsTheReadyNetworkInOrder) {
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<json> expected = {
         {{"t", "debug"}, {"text", "facebook Func Called . . . . ."}},
+        {{"t", "call"}, {"name", "fb.loadinterstitial"}},
+        {{"t", "debug"}, {"text", "DISPOSE"}},
         {{"t", "debug"}, {"text", "Admob Func Called . . . . ."}},
         {{"t", "event"}, {"name", "ADShow Admob"}},
         {{"t", "call"}, {"name", "admob.show_interestitial"}},
         {{"t", "debug"}, {"text", "show Admob interestitial"}},
-        // The adapter asked for the next one at once; it fills before the CALL ends.
-        {{"t", "debug"}, {"text", "Interstitial_HandleAdLoaded event received."}},
     };
-    EXPECT_EQ(ofCall(o, 0), expected);
+    const std::vector<json> call = ofCall(o, 0);
+    ASSERT_GE(call.size(), expected.size());
+    EXPECT_EQ(std::vector<json>(call.begin(), call.begin() + long(expected.size())), expected);
+    // Then the Audience Network walks its ID chain in vain, while the AdMob adapter's next
+    // interstitial (asked for at once) fills before the CALL ends.
+    const std::vector<std::string> lines = named(call, "debug");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Interstitial_HandleAdLoaded event received."), 1);
+    EXPECT_EQ(named(call, "event"), std::vector<std::string>{"ADShow Admob"});
     EXPECT_EQ(stateAfter(o, 0), (json{{"t", "state"}, {"count_Network", 0}, {"max_attempt", 0}, {"lastattempt", 0},
                                       {"countlastattempt", 0}, {"ban_attempt", 0}}));
 }
@@ -94,10 +102,20 @@ TEST_F(SimulateTest, RoundRobinWithNothingReadyGivesUpAfterTwelveSlots) {
     const std::string local = document("local.xml", ConfigDoc::local().set("AD_RoundRobin", "true"));
     const Outcome o = simulate({local, "--", "gp", "exit"});
     ASSERT_EQ(o.status, 0) << o.err;
-    // "gp" asks AdMob (slot 2) on each of its two sweeps; the exit ring has no AdMob slot.
-    EXPECT_EQ(named(ofCall(o, 0), "call"),
-              (std::vector<std::string>{"admob.Request_AdmobInterestitial", "admob.Request_AdmobInterestitial"}));
-    EXPECT_EQ(named(ofCall(o, 1), "call"), std::vector<std::string>{});
+    // "gp" asks every network but Unity Ads (which fetches by itself) on each of its two sweeps,
+    // ironSource and AppLovin through their SDKs; the exit ring has no AdMob slot and begins its
+    // second sweep at the empty slot. Both end in the house fall-back's two StartApp requests.
+    using Calls = std::vector<std::string>;
+    const Calls sweep = {"fb.loadinterstitial", "admob.Request_AdmobInterestitial", "chartboost.casheinstertital",
+                         "ironsource.loadInterstitial", "applovin.preloadInterstitial"};
+    const Calls exitTail = {"chartboost.casheinstertital", "ironsource.loadInterstitial",
+                            "applovin.preloadInterstitial"};
+    const Calls house = {"startapp.request_interstad", "startapp.request_interstad"};
+    Calls gp = sweep, exit = {"fb.loadinterstitial"};
+    for (const Calls* part : {&sweep, &house}) gp.insert(gp.end(), part->begin(), part->end());
+    for (const Calls* part : {&exitTail, &exitTail, &house}) exit.insert(exit.end(), part->begin(), part->end());
+    EXPECT_EQ(named(ofCall(o, 0), "call"), gp);
+    EXPECT_EQ(named(ofCall(o, 1), "call"), exit);
     EXPECT_EQ(stateAfter(o, 0)["count_Network"], 12);
     EXPECT_EQ(stateAfter(o, 1)["count_Network"], 24);
     EXPECT_EQ(stateAfter(o, 1)["max_attempt"], 0);
@@ -120,7 +138,7 @@ TEST_F(SimulateTest, CountersStartWhereSetAndCarryAcrossCalls) {
     ASSERT_EQ(o.status, 0) << o.err;
     // From the Audience Network step: AdMob is not asked, the lap ends at the fall-back.
     EXPECT_EQ(named(ofCall(o, 0), "event"), (std::vector<std::string>{"First Banner", "NotATALL Banner"}));
-    EXPECT_EQ(named(ofCall(o, 0), "call"), std::vector<std::string>{});
+    EXPECT_EQ(named(ofCall(o, 0), "call"), std::vector<std::string>{"fb.loadbanner"});
     EXPECT_EQ(stateAfter(o, 1)["ban_attempt"], 1);
     EXPECT_EQ(stateAfter(o, 1)["lastattempt"], 2);
 }
@@ -156,6 +174,8 @@ TEST_F(SimulateTest, RejectsBadUsageBeforeRunning) {
                           // So large that the controller's next step would overflow it.
                           Case{{"--set", "count_Network=2147483647", local, "--", "gp"}, "at most 1000000"},
                           Case{{"--set", "countlastattempt=2147483647", local, "--", "gp"}, "at most 1000000"},
+                          // The banner ring has three steps, 0 to 2.
+                          Case{{"--set", "ban_attempt=3", local, "--", "banner"}, "ban_attempt: N must be 0, 1 or 2"},
                           Case{{"--set", "total_attempt=3", local, "--", "gp"}, "NAME=N"}}) {
         const Outcome o = simulate(c.args);
         EXPECT_EQ(o.status, 2) << c.message;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/process_state.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ using engine::Folder;
 class FilesTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         fs::create_directories(root / "assets" / "sub");
         std::ofstream(root / "assets" / "GameIdUserDetails.xml") << "<config/>";
         std::ofstream(root / "assets" / "sub" / "nested.txt") << "deep";
@@ -31,10 +29,7 @@ protected:
         engine::ProcessState::resetAll();
         Files::configure({.assetFolder = root / "assets", .dataFolder = root / "data" / "persistent"});
     }
-    void TearDown() override {
-        engine::ProcessState::resetAll();
-        fs::remove_all(root);
-    }
+    void TearDown() override { engine::ProcessState::resetAll(); }
 
     std::vector<std::string> dataFolderEntries() const {
         std::vector<std::string> names;
@@ -42,7 +37,8 @@ protected:
         return names;
     }
 
-    fs::path root;
+    testing_support::ScratchFolder scratch{"files"};
+    const fs::path& root = scratch.path();
 };
 
 TEST_F(FilesTest, FoldersAreAbsoluteAndTheDataFolderIsCreated) {

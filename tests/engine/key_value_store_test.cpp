@@ -16,6 +16,7 @@
 
 #include "engine/log.h"
 #include "engine/process_state.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -24,18 +25,11 @@ namespace fs = std::filesystem;
 class KeyValueStoreTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kvstore-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        file = folder / "prefs.sqlite";
         engine::ProcessState::resetAll();
         engine::Log::setCapturing(true);
         engine::Log::clearCaptured();
     }
-    void TearDown() override {
-        engine::ProcessState::resetAll();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { engine::ProcessState::resetAll(); }
 
     std::unique_ptr<engine::KeyValueStore> open() {
         auto store = engine::KeyValueStore::open(file);
@@ -58,8 +52,9 @@ protected:
         return false;
     }
 
-    fs::path folder;
-    fs::path file;
+    testing_support::ScratchFolder scratch{"kvstore"};
+    const fs::path& folder = scratch.path();
+    const fs::path file = folder / "prefs.sqlite";
 };
 
 TEST_F(KeyValueStoreTest, AbsentKeysReadTheFallback) {

@@ -28,6 +28,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "tests/support/headless_test.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -126,9 +127,6 @@ class WebRequestTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("no_proxy", "*", 1);  // loopback only, whatever the environment says
-        std::string pattern = (fs::temp_directory_path() / "web-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         fs::create_directories(root / "assets");
         std::ofstream(root / "assets" / "GameIdLoadText.txt") << "word one\nword two\n";
         std::ofstream(root / "outside.txt") << "not yours";
@@ -140,12 +138,10 @@ protected:
         settings.lowSpeedTime = 1.0;
         settings.maxBodyBytes = kLimit;
     }
-    void TearDown() override {
-        engine::ProcessState::resetAll();
-        fs::remove_all(root);
-    }
+    void TearDown() override { engine::ProcessState::resetAll(); }
 
-    fs::path root;
+    testing_support::ScratchFolder scratch{"web"};
+    const fs::path& root = scratch.path();
     WebRequestSettings settings;
 };
 

@@ -19,19 +19,16 @@ std::string shellQuoted(const std::string& word) {
 }  // namespace
 
 void ProgramTest::SetUp() {
-    folder_ = testFolder("stunt-program");
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_.emplace("stunt-program");
 }
 
 void ProgramTest::TearDown() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    folder_.reset();
 }
 
 ProgramOutcome ProgramTest::run(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& input) const {
-    const std::filesystem::path in = folder_ / "stdin.txt", out = folder_ / "stdout.txt", err = folder_ / "stderr.txt";
+    const std::filesystem::path in = folder() / "stdin.txt", out = folder() / "stdout.txt", err = folder() / "stderr.txt";
     std::ofstream(in, std::ios::binary) << input;
     std::string command = shellQuoted(program);
     for (const std::string& arg : args) command += " " + shellQuoted(arg);
