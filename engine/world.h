@@ -87,6 +87,8 @@ public:
     // Every object active in the hierarchy and not destroyed: survivors first, then the loaded
     // scenes in load order, each in creation order.
     std::vector<Object*> activeObjects() const;
+    // Inside a scene builder or buildTogether, where objects get their first state.
+    bool isBuilding() const { return buildDepth_ > 0; }
 
     // ---- Routines -----------------------------------------------------------------------
     // Runs the routine to its first wait at once; 0 when it finished there or when the owner's

@@ -316,7 +316,7 @@ TEST_F(AdmobTest, SdkPanelHidesTheSmartBannerThroughItsSeam) {
     stepFrames(1);
     EXPECT_EQ(sdk::AdmobBannerSeam::live, nullptr);
     EXPECT_EQ(AdsManagerMainMenu::instance, nullptr);
-    EXPECT_EQ(mediation::AdAdapters::interstitial(mediation::AdNetwork::Admob), nullptr);
+    EXPECT_EQ(mediation::AdAdapters::interstitial(mediation::AdNetwork::AdMob), nullptr);
     EXPECT_TRUE(sb::AdScreen::banners().empty());  // its views went with it
 }
 

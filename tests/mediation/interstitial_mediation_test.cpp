@@ -54,7 +54,10 @@ TEST_P(OrderedWalkNothingReady, WalksTheListThreeTimesThenFallsBackOnce) {
     MarquonAds::setdata_orderstring(2, c.order);
     controller().Load_Instertitial();
 
-    EXPECT_EQ(calls(), c.expectedCalls);
+    // The house fall-back asks StartApp on each of its two laps.
+    Strings expected = c.expectedCalls;
+    expected.insert(expected.end(), 2, "startapp.request_interstad");
+    EXPECT_EQ(calls(), expected);
     for (const auto& [line, times] : c.lines) EXPECT_EQ(countLine(line), times) << line;
     // One house fall-back with nothing available: two laps, ending at the wrap-around.
     EXPECT_EQ(events(), (Strings{"ADShow Not AT ALL", "ADShow Not AT ALL"}));
@@ -64,14 +67,21 @@ TEST_P(OrderedWalkNothingReady, WalksTheListThreeTimesThenFallsBackOnce) {
     EXPECT_EQ(controller().max_attempt, 0);
 }
 
+// The interstitial requests of the networks that load when asked (Unity Ads fetches by itself).
 const std::string kAdmobRequest = "admob.Request_AdmobInterestitial";
+const std::string kFbRequest = "fb.loadinterstitial";
+const std::string kChartboostRequest = "chartboost.casheinstertital";
+const std::string kIronSourceRequest = "ironsource.loadInterstitial";
+const std::string kApplovinRequest = "applovin.preloadInterstitial";
+const std::string kStartAppRequest = "startapp.request_interstad";
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, OrderedWalkNothingReady,
     ::testing::Values(
-        // Networks without adapters are asked nothing, but their steps still write their lines.
+        // Unity Ads is only tested, but its step still writes its line.
         WalkCase{.name = "FbThenUnity",
                  .order = "fb,unityad",
+                 .expectedCalls = {kFbRequest, kFbRequest, kFbRequest},
                  .lines = {{"facebook Func Called . . . . .", 3}, {"unity Func Called . . . . .", 3}}},
         WalkCase{.name = "Admob",
                  .order = "admob",
@@ -79,9 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                  .lines = {{"Admob Func Called . . . . .", 3}}},
         WalkCase{.name = "Chartboost",
                  .order = "chartboost",
+                 .expectedCalls = {kChartboostRequest, kChartboostRequest, kChartboostRequest},
                  .lines = {{"Showing chartboost", 3}, {"In Showing chartboost Fun", 3}, {" cache chartboost", 3}}},
         WalkCase{.name = "IronSource",
                  .order = "ironsource",
+                 .expectedCalls = {kIronSourceRequest, kIronSourceRequest, kIronSourceRequest},
                  .lines = {{"show_netowrkIronSource", 3}, {"IronSource loadInterstitial", 3}}},
         WalkCase{.name = "BlankBeforeAdmobIsSkipped",
                  .order = " admob,unityad",
@@ -104,7 +116,7 @@ TEST_F(InterstitialTest, OrderedWalkShowsTheFirstReadyNetworkOnce) {
     MarquonAds::setdata_orderstring(1, "fb,admob,applovin");
     controller().Load_Instertitial_GP_Ad();
     EXPECT_EQ(events(), Strings{"ADShow Admob"});
-    EXPECT_EQ(calls(), Strings{"admob.show_interestitial"});
+    EXPECT_EQ(calls(), (Strings{kFbRequest, "admob.show_interestitial"}));
     EXPECT_EQ(countLine("facebook Func Called . . . . ."), 1);
     EXPECT_EQ(countLine("applovin Func Called . . . . ."), 0);
     stepFrames(2);
@@ -135,7 +147,7 @@ TEST_P(RoundRobin, MovesFromTheSharedPosition) {
     start(c.admobReady);
     std::optional<InterstitialProbe> unity;
     if (c.unityReady) {
-        unity.emplace(AdNetwork::UnityAd);
+        unity.emplace(AdNetwork::UnityAds);
         unity->ready = *c.unityReady;
     }
     MarquonAds::Ad_RoundRobin = true;
@@ -156,6 +168,17 @@ TEST_P(RoundRobin, MovesFromTheSharedPosition) {
 
 const Strings kFallBack = {"ADShow Not AT ALL", "ADShow Not AT ALL"};
 
+Strings concat(std::initializer_list<Strings> parts) {
+    Strings all;
+    for (const Strings& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+// The selection and gp ring from slot 0, nothing ready; the exit ring's slots 2 to 5; the house
+// fall-back's two laps with nothing available.
+const Strings kSweep = {kFbRequest, kAdmobRequest, kChartboostRequest, kIronSourceRequest, kApplovinRequest};
+const Strings kExitTail = {kChartboostRequest, kIronSourceRequest, kApplovinRequest};
+const Strings kHouse = {kStartAppRequest, kStartAppRequest};
+
 INSTANTIATE_TEST_SUITE_P(
     Rings, RoundRobin,
     ::testing::Values(
@@ -164,18 +187,20 @@ INSTANTIATE_TEST_SUITE_P(
                  .placement = Placement::Gp,
                  .countAfter = 12,
                  .events = kFallBack,
-                 .calls = {kAdmobRequest, kAdmobRequest}},
+                 .calls = concat({kSweep, kSweep, kHouse})},
         // Slots 0 to 5, the extra step, slots 1 to 5: the give-up comes on the last of them.
         RingCase{.name = "ExitNothingReady",
                  .placement = Placement::Exit,
                  .admobReady = true,
                  .countAfter = 12,
-                 .events = kFallBack},
+                 .events = kFallBack,
+                 .calls = concat({{kFbRequest}, kExitTail, kExitTail, kHouse})},
         RingCase{.name = "ExitFromItsLastSlot",
                  .placement = Placement::Exit,
                  .count = 5,
                  .countAfter = 17,
-                 .events = kFallBack},
+                 .events = kFallBack,
+                 .calls = concat({{kApplovinRequest}, kExitTail, {kChartboostRequest, kIronSourceRequest}, kHouse})},
         RingCase{.name = "SelectionAtAdmob",
                  .placement = Placement::Selection,
                  .count = 2,
@@ -189,19 +214,21 @@ INSTANTIATE_TEST_SUITE_P(
                  .admobReady = true,
                  .countAfter = 3,
                  .events = {"ADShow Admob"},
-                 .calls = {"admob.show_interestitial"}},
+                 .calls = {kFbRequest, "admob.show_interestitial"}},
         RingCase{.name = "SelectionWrapsAround",
                  .placement = Placement::Selection,
                  .count = 3,
                  .admobReady = true,
                  .countAfter = 9,
                  .events = {"ADShow Admob"},
-                 .calls = {"admob.show_interestitial"}},
+                 .calls = {kChartboostRequest, kIronSourceRequest, kApplovinRequest, kFbRequest,
+                           "admob.show_interestitial"}},
         RingCase{.name = "GiveUpCarriedOver",
                  .placement = Placement::Gp,
                  .maxAttempt = 11,
                  .countAfter = 1,
-                 .events = kFallBack},
+                 .events = kFallBack,
+                 .calls = concat({{kFbRequest}, kHouse})},
         // A Unity Ads show leaves the failed-slot count as it was.
         RingCase{.name = "SelectionUnityReady",
                  .placement = Placement::Selection,
