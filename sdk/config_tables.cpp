@@ -1,5 +1,7 @@
 #include "sdk/config_tables.h"
 
+#include <algorithm>
+
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_ids.h"
 #include "sdk/build_settings.h"
@@ -37,48 +39,55 @@ constexpr AttributeRow onlyGlobal(AttributeRow row) {
 // Who reads a field of the list (sdk/config_fields.def).
 enum class Table { A, B, C, D, none };
 
+// What a row fills: the field beside it, a text or a flag, or nothing of its own.
+enum class Target { text, flag, none };
+
 struct Entry {
     Table table;
     AttributeRow row;
+    Target target;
 };
 
-constexpr AttributeRow to(AttributeRow row, std::string& field) {
+constexpr Entry entry(Table table, AttributeRow row, std::string& field) {
     row.text = &field;
-    return row;
+    return {table, row, Target::text};
 }
-constexpr AttributeRow to(AttributeRow row, bool& field) {
+constexpr Entry entry(Table table, AttributeRow row, bool& field) {
     row.flag = &field;
-    return row;
+    return {table, row, Target::flag};
 }
 template <typename Field>
-constexpr AttributeRow to(AttributeRow row, Field&) {  // lists and optionals: read by getIDs' own code
-    return row;
+constexpr Entry entry(Table table, AttributeRow row, Field&) {  // lists and optionals: read by getIDs' own code
+    return {table, row, Target::none};
 }
+constexpr Entry entry(Table table, AttributeRow row) { return {table, row, Target::none}; }
 
 constexpr Entry kEntries[] = {
-#define STUNT_AD_ID(name, initial, table, reading) {Table::table, to(reading, AdIDs::name)},
-#define STUNT_SDK_FIELD(type, name, initial, table, reading) {Table::table, to(reading, MarquonAds::name)},
-#define STUNT_APP_FIELD(name, initial, table, reading) {Table::table, to(reading, AGameUtils::name)},
-#define STUNT_ROW(table, reading) {Table::table, reading},
+#define STUNT_AD_ID(name, initial, table, reading) entry(Table::table, reading, AdIDs::name),
+#define STUNT_SDK_FIELD(type, name, initial, table, reading) entry(Table::table, reading, MarquonAds::name),
+#define STUNT_APP_FIELD(name, initial, table, reading) entry(Table::table, reading, AGameUtils::name),
+#define STUNT_ROW(table, reading) entry(Table::table, reading),
 #include "sdk/config_fields.def"
 };
 
-// A row's rule and its target agree: the text rules fill a text field, the flag rules a flag,
-// an order row neither.
-constexpr bool targetFits(const AttributeRow& row) {
-    switch (row.rule) {
+// A row's rule and what it fills agree: the text rules fill a text field, the flag rules a
+// flag, an order row nothing of its own.
+constexpr bool targetFits(const Entry& e) {
+    if (e.table != Table::A && e.table != Table::D) return true;
+    switch (e.row.rule) {
         case Rule::Required:
         case Rule::Unscrambled:
         case Rule::Default:
         case Rule::Keep:
-        case Rule::Else: return row.text && !row.flag;
+        case Rule::Else: return e.target == Target::text;
         case Rule::Flag:
         case Rule::RequiredFlag:
-        case Rule::Override: return row.flag && !row.text;
-        case Rule::Order: return !row.text && !row.flag;
+        case Rule::Override: return e.target == Target::flag;
+        case Rule::Order: return e.target == Target::none;
     }
     return false;
 }
+static_assert(std::ranges::all_of(kEntries, targetFits), "a row of sdk/config_fields.def reads into a field of another kind");
 
 template <Table table>
 constexpr auto rowsOf() {
@@ -95,17 +104,8 @@ constexpr auto rowsOf() {
     return rows;
 }
 
-template <std::size_t N>
-constexpr bool allFit(const std::array<AttributeRow, N>& rows) {
-    for (const AttributeRow& row : rows) {
-        if (!targetFits(row)) return false;
-    }
-    return true;
-}
-
 constexpr auto kTableA = rowsOf<Table::A>();
 constexpr auto kTableD = rowsOf<Table::D>();
-static_assert(allFit(kTableA) && allFit(kTableD), "a row of sdk/config_fields.def reads into a field of another kind");
 }  // namespace
 
 std::span<const AttributeRow> tableA() { return kTableA; }
