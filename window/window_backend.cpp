@@ -269,6 +269,8 @@ void WindowBackend::addTool(engine::Key toggle, std::function<void()> draw) {
     parts_->tools.push_back({toggle, std::move(draw)});
 }
 
+const SceneStats& WindowBackend::sceneStats() const { return parts_->scene->stats(); }
+
 bool WindowBackend::requestScreenshot(std::string path) {
     parts_->screenshot = std::move(path);
     return true;
