@@ -35,22 +35,25 @@ struct Options {
     bool headless = false;
     std::optional<double> seconds;  // none: until the game quits
     bool offline = false;
+    bool documentsOnly = false;
     std::filesystem::path settingsFile;
-    std::filesystem::path dataFolder = "data";
+    std::filesystem::path dataFolder;   // empty: the player's data folder (defaultDataFolder)
     std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
     std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
 };
 
 void printUsage() {
     std::puts(
-        "usage: stunt [--headless] [--seconds S] [--offline] [--settings FILE] [--assets DIR] [--data DIR]\n"
-        "             [--screenshot FILE]\n"
+        "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
+        "             [--data DIR] [--screenshot FILE]\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
+        "  --documents-only the demo server answers only the configuration documents\n"
         "  --settings FILE  device and sandbox settings (JSON)\n"
         "  --assets DIR     asset folder (default: the build's asset folder)\n"
-        "  --data DIR       persistent data folder (default ./data)\n"
+        "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
+        "                   else ~/.local/share/stunt-car-extreme)\n"
         "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends");
 }
 
@@ -60,6 +63,19 @@ std::filesystem::path defaultAssetFolder(const char* argv0) {
     auto executable = std::filesystem::canonical("/proc/self/exe", error);
     if (error) executable = std::filesystem::absolute(argv0);
     return executable.parent_path().parent_path() / "assets";
+}
+
+// Where a player's progress lives unless --data says otherwise: the user's data folder of the
+// desktop ($XDG_DATA_HOME, which must be absolute to count, else ~/.local/share), in a folder of
+// the game's own. Empty when there is no home folder to put it in.
+std::filesystem::path defaultDataFolder() {
+    constexpr const char* kFolderName = "stunt-car-extreme";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / kFolderName;
+    const char* home = std::getenv("HOME");
+    if (home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".local" / "share" / kFolderName;
+    return {};
 }
 
 bool parseSeconds(std::string_view text, double& seconds) {
@@ -76,6 +92,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--documents-only") {
+            options.documentsOnly = true;
         } else if (arg == "--seconds" && hasValue) {
             double seconds = 0.0;
             if (!parseSeconds(argv[++i], seconds)) {
@@ -132,6 +150,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
+    if (options.dataFolder.empty()) options.dataFolder = defaultDataFolder();
+    if (options.dataFolder.empty()) {
+        std::fprintf(stderr, "stunt: no home folder to keep the game's data in; choose one with --data DIR\n");
+        return 2;
+    }
 
     engine::RuntimeSettings settings;
     settings.randomSeed = 1;  // headless runs repeat exactly
@@ -141,6 +164,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Runtime runtime(settings, std::move(backend->clock), std::move(backend->backend));
+    // The trace listens before the store opens: a damaged store moved aside must leave its line.
+    engine::Trace::setListener(printTraceLine);
     engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
     if (const engine::Status opened = engine::Prefs::open(options.dataFolder / engine::kPrefsFileName); !opened) {
         std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
@@ -149,11 +174,12 @@ int main(int argc, char** argv) {
     if (!options.settingsFile.empty() && !applySettingsFile(options.settingsFile)) return 2;
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
     if (!options.headless) app::letThePlayerAct();
-    engine::Trace::setListener(printTraceLine);
 
     demo::DemoServer server;
     if (!options.offline) {
-        if (const engine::Status started = server.start(options.assetFolder / "server"); !started)
+        demo::DemoServerSettings serverSettings;
+        serverSettings.documentsOnly = options.documentsOnly;
+        if (const engine::Status started = server.start(options.assetFolder / "server", serverSettings); !started)
             std::fprintf(stderr, "stunt: %s; the configuration documents will not download\n",
                          started.error().c_str());
     }
@@ -166,6 +192,8 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty() && runtime.backend().requestScreenshot(options.screenshot.string()))
         runtime.backend().render();
     std::fflush(stdout);
+    // What the run fetched from the demo server, for whoever checks what came from caches.
+    for (const std::string& line : server.answered()) std::fprintf(stderr, "demo server answered %s\n", line.c_str());
     engine::Prefs::close();
     return 0;
 }
