@@ -9,6 +9,7 @@
 #include "engine/application.h"
 #include "engine/files.h"
 #include "engine/lighting.h"
+#include "engine/object.h"
 #include "engine/picture.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -105,6 +106,20 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
     click(640, 620);  // DRIVE
     click(640, 500);  // LET'S GO
     ASSERT_EQ(engine::Time::timeScale(), 1.0) << "driving";
+    // A finger on the gas pedal for two seconds: the car drives along the road, the chase camera
+    // behind it.
+    const engine::Object* car = engine::findObject("Car0");
+    ASSERT_TRUE(car);
+    const engine::Vec3 start = car->transform().position();
+    press(1180, 620);
+    stepScaled(2.0);
+    const engine::Texture driving = screenshot("driving");
+    release(1180, 620);
+    const engine::Vec3 moved = car->transform().position() - start;
+    EXPECT_GT(glm::length(moved), 5.0);
+    EXPECT_NEAR(moved.y, 0.0, 1.0) << "on the road";
+    EXPECT_TRUE(near(average(driving, 200, 130, 1000, 190), sky(), 10));
+    EXPECT_FALSE(near(average(driving, 560, 450, 720, 520), sky(), 40)) << "the car and the road under it";
     click(60, 60);  // pause
     ASSERT_TRUE(stepUntil([] { return AdScreen::fullScreen().has_value(); }, 15.0));
     const engine::Texture ad = screenshot("pause_interstitial");

@@ -56,6 +56,11 @@ void push(SDL_Event event) { SDL_PushEvent(&event); }
 }  // namespace
 
 void WindowTest::click(int x, int y) {
+    press(x, y);
+    release(x, y);
+}
+
+void WindowTest::press(int x, int y) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = x;
@@ -69,8 +74,15 @@ void WindowTest::click(int x, int y) {
     button.button.y = y;
     push(button);
     stepFrames(1);
+}
+
+void WindowTest::release(int x, int y) {
+    SDL_Event button{};
     button.type = SDL_MOUSEBUTTONUP;
+    button.button.button = SDL_BUTTON_LEFT;
     button.button.state = SDL_RELEASED;
+    button.button.x = x;
+    button.button.y = y;
     push(button);
     stepFrames(1);
 }

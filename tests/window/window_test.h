@@ -37,8 +37,11 @@ protected:
     static Rgb average(const engine::Texture& picture, int x0, int y0, int x1, int y1);
 
     // The player: a left click at window pixels from the top-left (press and release in separate
-    // frames), a key pressed and released, a window event.
+    // frames), the left button pressed or released alone, a key pressed and released, a window
+    // event.
     void click(int x, int y);
+    void press(int x, int y);
+    void release(int x, int y);
     void pressKey(int sdlKeycode);
     void windowEvent(int sdlWindowEvent);
 
