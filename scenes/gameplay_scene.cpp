@@ -50,7 +50,7 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
     engine::Button* select = ui::button("Select", garage, {{0, 10}, {300, 90}}, "DRIVE");
     select->bind("ModleSelctionBtn", [play] { play->ModleSelctionBtn(); });
     play->Selectbtn = &select->object();
-    engine::Button* unlock = ui::button("UnlockCars", garage, {{350, 10}, {260, 70}}, "UNLOCK ALL CARS", ui::kQuiet);
+    engine::Button* unlock = ui::button("UnlockCars", garage, {{310, 10}, {260, 70}}, "UNLOCK ALL CARS", ui::kQuiet);
     unlock->bind("UnlockCar", [play] { play->UnlockCar(); });
     play->unlockcarbtn = &unlock->object();
     play->cash = ui::text("Cash", garage, {{-350, 10}, {260, 60}}, "", 40);

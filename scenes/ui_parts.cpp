@@ -1,5 +1,7 @@
 #include "scenes/ui_parts.h"
 
+#include <algorithm>
+
 namespace scenes::ui {
 
 void place(engine::Object* object, Box box) {
@@ -34,7 +36,12 @@ engine::Text* text(const char* name, engine::Object* parent, Box box, std::strin
 
 engine::Button* button(const char* name, engine::Object* parent, Box box, std::string label, engine::Color color) {
     engine::Object* object = panel(name, parent, box, color);
-    text("Label", object, {{0.0, 0.0}, box.size}, std::move(label), int(box.size.y * 0.45));
+    // Sized to the face's height, smaller when the word would not fit its width (a glyph is about
+    // 0.62 of the font size wide).
+    const double fitsWidth = box.size.x * 0.9 / (0.62 * double(std::max<std::size_t>(label.size(), 1)));
+    const int fontSize = int(std::min(box.size.y * 0.45, fitsWidth));
+    engine::Text* face = text("Label", object, {{0.0, 0.0}, box.size}, std::move(label), fontSize);
+    face->alignment = engine::TextAnchor::MiddleCenter;
     return object->addComponent<engine::Button>();
 }
 
