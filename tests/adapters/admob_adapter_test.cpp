@@ -320,5 +320,27 @@ TEST_F(AdmobTest, SdkPanelHidesTheSmartBannerThroughItsSeam) {
     EXPECT_TRUE(sb::AdScreen::banners().empty());  // its views went with it
 }
 
+// A second ad manager takes over the live instance; the first, destroyed while its banner load
+// is still on its way, is reached by none of its views' handlers (AddressSanitizer watches).
+TEST_F(AdmobTest, DestroyedSecondAdapterIsReachedByNoHandler) {
+    fill(kSmartBanner);
+    createAdManager();
+    AdsManagerMainMenu& first = admob();
+    adapters::createAdManager({});
+    stepFrames(1);
+    settle();
+    AdsManagerMainMenu& second = admob();
+    ASSERT_NE(&first, &second);
+    forget();
+    first.request_smart_banner();  // pending when its adapter goes
+    engine::destroy(&first.object());
+    stepFrames(1);
+    settle();
+    EXPECT_EQ(AdsManagerMainMenu::instance, &second);
+    ASSERT_TRUE(banner(kSmartBanner).has_value());  // the view loaded; no handler ran
+    EXPECT_EQ(countLine("HandleAdLoaded event received."), 0);
+    EXPECT_FALSE(second.checksmartbanner);
+}
+
 }  // namespace
 }  // namespace mediation_test

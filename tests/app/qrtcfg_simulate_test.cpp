@@ -256,7 +256,7 @@ class RandomReplay : public SimulateTest, public ::testing::WithParamInterface<b
 // Each network once in every order, every kind filling by chance: no call shows two ads, and
 // each interstitial call's requests and show are those of the walk for the counters it started
 // from and the network that showed.
-TEST_P(RandomReplay, OneAdPerCallAndTheWalkOfTheParts) {
+TEST_P(RandomReplay, OneAdPerCallAndTheWalkItsCountersPredict) {
     const bool roundRobin = GetParam();
     const std::string everyNetwork = "admob,fb,unityad,chartboost,ironsource,applovin";
     ConfigDoc doc = ConfigDoc::local();
