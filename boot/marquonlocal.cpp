@@ -257,11 +257,12 @@ void Marquonlocal::loadstart_upads() {
         admanagercreated = true;
     }
     if (engine::Object* gifHandler = GifHandlerObj.get()) gifHandler->setActive(true);
+    // The house-picture cache starts here too, once the configuration has filled its list.
+    if (engine::Object* saver = FullInsterSaverObj.get()) saver->setActive(true);
 
     // The one start-up ad (the native update popup, the home full-screen ad, or the StartApp
-    // splash followed by the home ad or the loading-screen native ad) needs the popup view, the
-    // house interstitial and the native placements; this build has none of them, so the boot
-    // shows no start-up ad.
+    // splash followed by the home ad or the loading-screen native ad) needs the popup view and
+    // the native placements; this build has neither, so the boot shows no start-up ad.
 
     if (platform::FacebookSdk::isInitialized()) {
         platform::FacebookSdk::activateApp();

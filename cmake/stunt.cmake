@@ -1,7 +1,8 @@
 # Shared build rules: warnings, sanitizers, and the one-library-per-folder convention.
 
 add_library(stunt_options INTERFACE)
-target_compile_options(stunt_options INTERFACE -Wall -Wextra -Wpedantic)
+# No fused multiply-add contraction: physics and replays must give the same bits on every build.
+target_compile_options(stunt_options INTERFACE -Wall -Wextra -Wpedantic -ffp-contract=off)
 if(STUNT_WERROR)
   target_compile_options(stunt_options INTERFACE -Werror)
 endif()

@@ -82,15 +82,12 @@ bool writeAll(int fd, ByteView bytes) {
     return true;
 }
 
-// A name for the temporary file that no other writer (thread or process) picks.
+// A name for the temporary file that no other writer (thread or process) picks. It does not
+// contain the target's name, so a target name as long as the file system allows still works.
 fs::path temporaryBeside(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
-    std::string name = ".";
-    name.append(target.filename().string())
-        .append(".tmp-")
-        .append(std::to_string(::getpid()))
-        .append("-")
-        .append(std::to_string(counter.fetch_add(1)));
+    std::string name = ".write-";
+    name.append(std::to_string(::getpid())).append("-").append(std::to_string(counter.fetch_add(1))).append(".tmp");
     return target.parent_path() / name;
 }
 

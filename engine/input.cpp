@@ -64,7 +64,7 @@ void Input::setKey(Key key, bool held) { state().written.keys[index(key)] = held
 void Input::setMouseButton(int b, bool held) { state().written.mouse[buttonIndex(b)] = held; }
 void Input::setMousePosition(Vec2 position) { state().mousePosition = position; }
 void Input::addScroll(Vec2 delta) { state().scrollWritten += delta; }
-void Input::setAxis(std::string name, double value) { state().axes[std::move(name)] = std::clamp(value, -1.0, 1.0); }
+void Input::setAxis(std::string name, double value) { state().axes[std::move(name)] = value; }
 
 void Input::beginFrame() {
     auto& s = state();

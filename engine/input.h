@@ -16,8 +16,8 @@
 namespace engine {
 
 enum class Key {
-    Escape, Space, Return, Backspace, Tab, LeftShift,
-    Up, Down, Left, Right,
+    Escape, Space, Return, Backspace, Tab, LeftShift, LeftControl, LeftAlt,
+    Up, Down, Left, Right, F1,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Count
 };
@@ -36,7 +36,10 @@ public:
     static Vec2 mousePosition();
     // Wheel movement during this frame (y: positive away from the user).
     static Vec2 mouseScrollDelta();
-    // A named axis in [-1, 1] ("Horizontal", "Vertical", "Mouse X", "Mouse Y"); 0 when unknown.
+    // A named axis as of this frame; 0 when unknown. "Horizontal" and "Vertical" (arrows, or A/D
+    // and W/S) are in [-1, 1]. "Mouse X" and "Mouse Y" are the pointer's movement during the frame
+    // at 0.1 per pixel (y up); "Mouse ScrollWheel" is the wheel's, 0.1 per notch away from the
+    // user. The backend sets them before each frame.
     static double axis(std::string_view name);
 
     // Backend side.

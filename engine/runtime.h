@@ -3,10 +3,14 @@
 //
 // One frame, in order:
 //   1. the clock advances; main-thread posts and due real timers run (also while covered)
-//   2. while the application is covered, nothing else happens
-//   3. input is read; pending starts run
-//   4. fixed physics steps, one per 0.02 s of scaled time: fixedUpdate, then the physics hooks
-//      (which step the simulation and dispatch trigger and collision events)
+//   2. while the application is covered, the backend only reads its input and draws (what covers
+//      the game is driven from there); no game frame runs
+//   3. input is read (Escape going down presses the UI's back button); pending starts run
+//   4. fixed physics steps, one per 0.02 s of scaled time: fixedUpdate, then the fixed-step hooks
+//      by their order; the physics layer subscribes three (physics/physics_world.h):
+//        kOrderVehicles (100)  cars turn their input into engine force, brakes and steering
+//        kOrderWorldStep (200) the simulation advances one step
+//        kOrderEvents (300)    trigger and collision events of that step reach the behaviours
 //   5. pending starts (for behaviours switched on during the physics steps); update
 //   6. routines resumed; scheduled calls
 //   7. late update; GUI passes; rendering
@@ -27,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -78,13 +83,22 @@ private:
     double now_ = 0.0;
 };
 
-// Window, renderer and input of one way of running (windowed or headless).
+// Window, renderer and input of one way of running (windowed or headless). Both hooks run every
+// frame, also while the application is covered.
 class Backend {
 public:
     virtual ~Backend() = default;
     // Writes this frame's input through the Input set* functions.
     virtual void pollInput() {}
+    // Draws the frame: the main camera's view, the UI model, and what covers the game.
     virtual void render() {}
+    // Asks for a PNG of the next frame drawn, written to `path` (a script's "screenshot FILE",
+    // --screenshot at the end of a run). A backend that draws nothing returns false and writes
+    // nothing; a picture that cannot be written is logged.
+    virtual bool requestScreenshot(std::string path) {
+        (void)path;
+        return false;
+    }
 };
 
 class Runtime {
@@ -104,11 +118,17 @@ public:
     // Runs one frame.
     void step();
 
-    // Called once per fixed step after fixedUpdate, with the step in seconds (the physics world).
-    void addFixedStepHook(std::function<void(double step)> hook);
+    // Calls `hook` once per fixed step after fixedUpdate, with the step in seconds, until removed.
+    // Hooks run by ascending `order`, hooks of equal order in the order they were added. A hook
+    // added or removed by a hook takes effect from the next step. Ids are never reused, so
+    // removing an id twice, or one of an earlier runtime, does nothing.
+    using FixedStepHookId = std::uint64_t;
+    FixedStepHookId addFixedStepHook(int order, std::function<void(double step)> hook);
+    void removeFixedStepHook(FixedStepHookId id);
 
     const RuntimeSettings& settings() const { return settings_; }
     Clock& clock() { return *clock_; }
+    Backend& backend() { return *backend_; }
 
 private:
     void runFixedSteps();
@@ -117,7 +137,12 @@ private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<World> world_;
-    std::vector<std::function<void(double)>> fixedStepHooks_;
+    struct FixedStepHook {
+        FixedStepHookId id;
+        int order;
+        std::function<void(double)> run;
+    };
+    std::vector<FixedStepHook> fixedStepHooks_;  // sorted by order, then id
     double fixedAccumulator_ = 0.0;
     int logSink_ = 0;
 };

@@ -174,6 +174,19 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(names, (std::vector<std::string>{"keep.txt", "taken"}));
 }
 
+// The temporary name does not grow with the real one: names up to the file system's limit work.
+TEST_F(FilesTest, NamesUpToTheLongestTheFolderTakesAreWritten) {
+    const long longest = pathconf((root / "data" / "persistent").c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 0);
+    for (long length : {242L, 243L, longest}) {
+        const std::string name(std::size_t(length), 'n');
+        ASSERT_TRUE(Files::writeText(name, "long")) << length << " bytes";
+        EXPECT_EQ(*Files::readText(Folder::Data, name), "long") << length << " bytes";
+        ASSERT_TRUE(Files::remove(name));
+    }
+    EXPECT_TRUE(dataFolderEntries().empty());
+}
+
 // Readers racing a writer, and a writer killed at any moment, see the old content or the new, whole.
 TEST_F(FilesTest, ReplacingIsAtomic) {
     const std::string a(1 << 20, 'a');

@@ -1,0 +1,88 @@
+// Mesh: triangles in an object's own axes, with a normal and a colour per vertex, and a
+// MeshRenderer that shows a shared mesh on its object.
+//
+// A Mesh is a plain value. Vertex arrays run in parallel (one normal, colour and, when the mesh
+// is textured, one texture coordinate per position); `indices` hold three vertices per triangle.
+// A triangle's front is the side its normal points to: cross(b - a, c - a) points along the
+// normal, which in our left-handed axes means its corners run clockwise seen from the front.
+//
+// The builders make the shapes that levels and cars are put together from. Each is centred on
+// the origin unless its comment says otherwise; sizes are in metres. Bigger pieces are made by
+// appending parts at their place, the way child objects would sit:
+//
+//     engine::Mesh car = engine::Mesh::box({1.8, 0.6, 4.0}, red);
+//     car.append(engine::Mesh::box({1.6, 0.5, 2.0}, glass), {0, 0.55, -0.3});
+//     object->addComponent<engine::MeshRenderer>()->mesh =
+//         std::make_shared<const engine::Mesh>(std::move(car));
+//
+// The window draws every enabled MeshRenderer on an active object; the physics layer builds
+// static and convex colliders from the same meshes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+// An axis-aligned box, in the mesh's own axes.
+struct Bounds {
+    Vec3 min{0.0};
+    Vec3 max{0.0};
+
+    Vec3 center() const { return (min + max) * 0.5; }
+    Vec3 size() const { return max - min; }
+};
+
+struct Mesh {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;           // unit length
+    std::vector<Color> colors;
+    std::vector<Vec2> uvs;               // empty, or (0, 0) = the texture's top-left, v downwards
+    std::vector<std::uint32_t> indices;  // three per triangle
+    Bounds bounds;                       // of the positions; builders and append keep it current
+
+    std::size_t vertexCount() const { return positions.size(); }
+    std::size_t triangleCount() const { return indices.size() / 3; }
+
+    // Adds `part` scaled, then rotated, then moved to `position` (as a child object would sit).
+    // Texture coordinates are kept only when both meshes have them (or this one is empty).
+    void append(const Mesh& part, Vec3 position = Vec3(0.0), Quat rotation = identityRotation(),
+                Vec3 scale = Vec3(1.0));
+    // Sets every vertex colour.
+    void paint(Color color);
+    void recalculateBounds();
+
+    // A box of `size` (x width, y height, z length).
+    static Mesh box(Vec3 size, Color color = {});
+    // A ramp filling the box of `size`: flat underneath, rising along +Z from the bottom front
+    // edge to the top back edge, with a vertical back face.
+    static Mesh wedge(Vec3 size, Color color = {});
+    // A closed cylinder standing along Y.
+    static Mesh cylinder(double radius, double height, int segments = 24, Color color = {});
+    // A straight tube along Z to drive through: inner radius `radius`, wall `thickness`.
+    static Mesh tube(double radius, double thickness, double length, int segments = 32, Color color = {});
+    // The lower half of a tube along Z: the axis is at the origin, the rims at y = 0 on x = ±radius
+    // (inner surface), the bottom at y = -radius.
+    static Mesh halfPipe(double radius, double thickness, double length, int segments = 16, Color color = {});
+    // A flat rectangle in the XZ plane facing up (+Y): x width, y length along Z.
+    static Mesh plane(Vec2 size, Color color = {});
+    // A rectangle in the XY plane facing -Z (towards a camera looking along +Z), for sprites and
+    // pictures: `pivot` is the point of the rectangle at the origin, (0, 0) bottom-left, (1, 1)
+    // top-right. Textured: the whole texture, upright.
+    static Mesh quad(Vec2 size, Vec2 pivot = Vec2(0.5), Color color = {});
+};
+
+// Shows `mesh` with the object's transform; the mesh may be shared by many renderers.
+class MeshRenderer : public Component {
+public:
+    std::shared_ptr<const Mesh> mesh;
+    Color tint;  // multiplies the vertex colours
+};
+
+}  // namespace engine
