@@ -19,11 +19,11 @@
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
-#include "mediation/ad_event.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/ads_utils.h"
 #include "platform/analytics.h"
 #include "platform/sandbox/sandbox.h"
+#include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
 
 namespace {
@@ -95,7 +95,7 @@ void analyticsReference(benchmark::State& state) {
     const double perCall = double(flurryEvents() - before) / 100.0;
     double owed = 0.0;
     for (auto _ : state) {
-        for (owed += perCall; owed >= 1.0; owed -= 1.0) mediation::reportAdEvent("ADShow Not AT ALL");
+        for (owed += perCall; owed >= 1.0; owed -= 1.0) sdk::reportAdEvent("ADShow Not AT ALL");
     }
     state.counters["events_per_call"] = perCall;
 }

@@ -105,7 +105,7 @@ void AdsManagerMainMenu::awake() {
     mediation::AdAdapters::setRewarded(mediation::AdNetwork::AdMob, this);
     mediation::AdAdapters::setBanner(mediation::AdNetwork::AdMob, this);
     mediation::AdAdapters::setBigBanner(this);
-    sdk::AdmobBannerSeam::live = this;
+    sdk::AdmobBannerSeam::live.publish(this);
 }
 
 void AdsManagerMainMenu::start() {
@@ -125,7 +125,7 @@ void AdsManagerMainMenu::onDestroy() {
     mediation::AdAdapters::setRewarded(mediation::AdNetwork::AdMob, nullptr);
     mediation::AdAdapters::setBanner(mediation::AdNetwork::AdMob, nullptr);
     mediation::AdAdapters::setBigBanner(nullptr);
-    sdk::AdmobBannerSeam::live = nullptr;
+    sdk::AdmobBannerSeam::live.withdraw(this);
     retireAll();
 }
 
@@ -325,7 +325,7 @@ void AdsManagerMainMenu::request_Big_banner() {
 
 void AdsManagerMainMenu::bigBannerFailed(const std::string& message) {
     checkbigbanner = false;
-    if (AdmobNativeFallback* natives = AdmobNativeFallback::live()) {
+    if (AdmobNativeFallback* natives = AdmobNativeFallback::live.get()) {
         natives->setAdmobFail(true);
         if (natives->fbFail()) {
             natives->showGif();
