@@ -201,15 +201,15 @@ engine::Routine Marquonlocal::probeConnection() {
 
 void Marquonlocal::loadAddsicon() {
     for (;;) {
-        // Both platforms cache icons only while house ads are on: off Android arrpackages keeps the
-        // packages of an earlier document that had backfill on.
-        if (!MarquonAds::isBackFilledEnabled) return;
         std::string entry;
         if (isAndroid()) {
-            if (MarquonAds::arlist.empty()) return;
+            if (!MarquonAds::isBackFilledEnabled || MarquonAds::arlist.empty()) return;
             if (iterateicon >= int(MarquonAds::arlist.size())) return;
             entry = MarquonAds::arlist[std::size_t(iterateicon)];
         } else {
+            // Off Android the walk does not look at backfill: arrpackages holds the packages of the
+            // last document that had backfill on (the account or an online game document), and
+            // their icons are cached even when a later document turned backfill off.
             if (iterateicon >= int(MarquonAds::arrpackages.size())) return;
             entry = MarquonAds::arrpackages[std::size_t(iterateicon)];
             if (entry.empty()) return;

@@ -4,6 +4,7 @@
 
 #include "engine/check.h"
 #include "engine/process_state.h"
+#include "engine/trace.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -33,7 +34,12 @@ int Application::targetFrameRate() { return state().targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { state().targetFrameRate = fps; }
 
 float Application::listenerVolume() { return state().covers > 0 ? 0.0f : state().listenerVolume; }
-void Application::setListenerVolume(float volume) { state().listenerVolume = std::clamp(volume, 0.0f, 1.0f); }
+void Application::setListenerVolume(float volume) {
+    const float clamped = std::clamp(volume, 0.0f, 1.0f);
+    if (state().listenerVolume == clamped) return;
+    state().listenerVolume = clamped;
+    Trace::emit("volume", Trace::number(clamped));
+}
 
 PlatformKind Application::platform() { return state().platform; }
 void Application::setPlatform(PlatformKind kind) { state().platform = kind; }

@@ -14,6 +14,7 @@
 
 #include "engine/log.h"
 #include "engine/process_state.h"
+#include "engine/trace.h"
 
 namespace engine {
 
@@ -339,6 +340,12 @@ PrefsState& prefs() {
 
 [[maybe_unused]] const bool prefsResetRegistered = ProcessState::add([] { prefs() = PrefsState{}; });
 
+void traceWrite(std::string_view key, std::string_view value) {
+    std::string text(key);
+    text.append("=").append(value);
+    Trace::emit("store", text);
+}
+
 KeyValueStore* writable() {
     auto& s = prefs();
     if (!s.store && !s.droppedLogged) {
@@ -387,14 +394,17 @@ bool Prefs::hasKey(std::string_view key) {
 
 void Prefs::setInt(std::string_view key, int value) {
     if (auto* store = writable()) store->setInt(key, value);
+    traceWrite(key, std::to_string(value));
 }
 
 void Prefs::setFloat(std::string_view key, float value) {
     if (auto* store = writable()) store->setFloat(key, value);
+    traceWrite(key, Trace::number(value));
 }
 
 void Prefs::setString(std::string_view key, std::string_view value) {
     if (auto* store = writable()) store->setString(key, value);
+    traceWrite(key, value);
 }
 
 void Prefs::deleteKey(std::string_view key) {

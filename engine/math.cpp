@@ -40,4 +40,16 @@ Vec3 eulerFromQuat(Quat q) {
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
+Quat lookRotation(Vec3 forward, Vec3 up) {
+    const double length = glm::length(forward);
+    if (length == 0.0) return identityRotation();
+    const Vec3 z = forward / length;
+    Vec3 x = glm::cross(up, z);
+    // Looking straight along `up`: any right axis square to it will do; take world X's.
+    if (glm::length(x) < 1e-12) x = glm::cross(glm::abs(z.y) < 0.9 ? Vec3(0, 1, 0) : Vec3(0, 0, -z.y), z);
+    x = glm::normalize(x);
+    const Vec3 y = glm::cross(z, x);
+    return glm::normalize(glm::quat_cast(glm::dmat3(x, y, z)));
+}
+
 }  // namespace engine

@@ -20,4 +20,8 @@ Vec3 eulerFromQuat(Quat rotation);
 
 inline Quat identityRotation() { return Quat(1.0, 0.0, 0.0, 0.0); }
 
+// The rotation that turns forward (+Z) along `forward` and keeps its up as close to `up` as it
+// can. A zero `forward` gives no rotation; a `forward` along `up` turns about X only.
+Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0.0, 1.0, 0.0));
+
 }  // namespace engine

@@ -10,6 +10,12 @@ Object::~Object() = default;
 
 void Object::setActive(bool active) { World::get().setActive(*this, active); }
 
+bool Object::isDestroyRequested() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (o->destroyRequested_ || o->destroyed_) return true;
+    return false;
+}
+
 void Object::attach(std::shared_ptr<Component> component, unsigned hooks) {
     World::get().attach(*this, std::move(component), hooks);
 }
@@ -28,6 +34,12 @@ void Object::setParent(Object* parent, bool keepWorld) {
     }
     // Activity follows the new parent; the world delivers enable / disable calls.
     World::get().parentChanged(*this);
+}
+
+std::string Object::path() const {
+    std::string result = name_;
+    for (const Object* up = parent_; up; up = up->parent_) result = up->name_ + "/" + result;
+    return result;
 }
 
 Object* Object::findChild(std::string_view path) const {

@@ -52,12 +52,16 @@ public:
     // Re-parents (null: to the root of its scene). keepWorld keeps the world position and rotation.
     // Under a parent of another scene, the object and its children move to that scene.
     void setParent(Object* parent, bool keepWorld = true);
+    // Names from the root of its scene down to it ("Canvas/MainPanel").
+    std::string path() const;
     // A descendant by path of names ("Panel/Button"); null when there is none.
     Object* findChild(std::string_view path) const;
 
     Scene& scene() const { return *scene_; }
     // True while its destruction is being carried out (its onDisable and onDestroy hooks run).
     bool isDestroyed() const { return destroyed_; }
+    // True once destroy() was asked for it or a parent, though it lives until the end of the frame.
+    bool isDestroyRequested() const;
 
     template <typename T, typename... Args>
     T* addComponent(Args&&... args) {
@@ -108,6 +112,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool destroyRequested_ = false;
 };
 
 // Creates an object in the scene being built, or else in the active scene, optionally under a

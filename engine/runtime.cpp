@@ -59,7 +59,19 @@ Runtime* Runtime::current() { return currentRuntime; }
 
 void Runtime::start(int buildIndex) { world_->loadNow(buildIndex, LoadMode::Single); }
 
-void Runtime::addFixedStepHook(std::function<void(double)> hook) { fixedStepHooks_.push_back(std::move(hook)); }
+Runtime::FixedStepHookId Runtime::addFixedStepHook(int order, std::function<void(double)> hook) {
+    // Process-wide, so an id of an earlier runtime never names a hook of this one.
+    static FixedStepHookId nextId = 1;
+    const FixedStepHookId id = nextId++;
+    const auto place = std::upper_bound(fixedStepHooks_.begin(), fixedStepHooks_.end(), order,
+                                        [](int o, const FixedStepHook& h) { return o < h.order; });
+    fixedStepHooks_.insert(place, FixedStepHook{id, order, std::move(hook)});
+    return id;
+}
+
+void Runtime::removeFixedStepHook(FixedStepHookId id) {
+    std::erase_if(fixedStepHooks_, [id](const FixedStepHook& h) { return h.id == id; });
+}
 
 void Runtime::step() {
     FrameClock& frame = FrameClock::get();
@@ -114,7 +126,9 @@ void Runtime::runFixedSteps() {
         // Inside a physics step, deltaTime is the fixed step, as behaviours expect there.
         frame.deltaTime = settings_.fixedStep;
         world_->runFixedUpdates();
-        for (auto& hook : fixedStepHooks_) hook(settings_.fixedStep);
+        // A copy: a hook may add or remove hooks.
+        const auto hooks = fixedStepHooks_;
+        for (const auto& hook : hooks) hook.run(settings_.fixedStep);
     }
     if (steps == settings_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, settings_.fixedStep);
     frame.deltaTime = frameDelta;

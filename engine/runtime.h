@@ -6,8 +6,11 @@
 //   2. while the application is covered, the backend only reads its input and draws (what covers
 //      the game is driven from there); no game frame runs
 //   3. input is read (Escape going down presses the UI's back button); pending starts run
-//   4. fixed physics steps, one per 0.02 s of scaled time: fixedUpdate, then the physics hooks
-//      (which step the simulation and dispatch trigger and collision events)
+//   4. fixed physics steps, one per 0.02 s of scaled time: fixedUpdate, then the fixed-step hooks
+//      by their order; the physics layer subscribes three (physics/physics_world.h):
+//        kOrderVehicles (100)  cars turn their input into engine force, brakes and steering
+//        kOrderWorldStep (200) the simulation advances one step
+//        kOrderEvents (300)    trigger and collision events of that step reach the behaviours
 //   5. pending starts (for behaviours switched on during the physics steps); update
 //   6. routines resumed; scheduled calls
 //   7. late update; GUI passes; rendering
@@ -115,8 +118,13 @@ public:
     // Runs one frame.
     void step();
 
-    // Called once per fixed step after fixedUpdate, with the step in seconds (the physics world).
-    void addFixedStepHook(std::function<void(double step)> hook);
+    // Calls `hook` once per fixed step after fixedUpdate, with the step in seconds, until removed.
+    // Hooks run by ascending `order`, hooks of equal order in the order they were added. A hook
+    // added or removed by a hook takes effect from the next step. Ids are never reused, so
+    // removing an id twice, or one of an earlier runtime, does nothing.
+    using FixedStepHookId = std::uint64_t;
+    FixedStepHookId addFixedStepHook(int order, std::function<void(double step)> hook);
+    void removeFixedStepHook(FixedStepHookId id);
 
     const RuntimeSettings& settings() const { return settings_; }
     Clock& clock() { return *clock_; }
@@ -129,7 +137,12 @@ private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<World> world_;
-    std::vector<std::function<void(double)>> fixedStepHooks_;
+    struct FixedStepHook {
+        FixedStepHookId id;
+        int order;
+        std::function<void(double)> run;
+    };
+    std::vector<FixedStepHook> fixedStepHooks_;  // sorted by order, then id
     double fixedAccumulator_ = 0.0;
     int logSink_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/check.h"
 #include "engine/frame_clock.h"
 #include "engine/process_state.h"
+#include "engine/trace.h"
 
 namespace engine {
 
@@ -19,7 +20,9 @@ double Time::timeScale() { return FrameClock::get().timeScale; }
 
 void Time::setTimeScale(double scale) {
     STUNT_CHECK(scale >= 0.0);
+    if (FrameClock::get().timeScale == scale) return;
     FrameClock::get().timeScale = scale;
+    Trace::emit("time", Trace::number(scale));
 }
 
 double Time::deltaTime() { return FrameClock::get().deltaTime; }

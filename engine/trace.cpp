@@ -1,5 +1,6 @@
 #include "engine/trace.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,18 @@ void Trace::emit(std::string_view kind, std::string_view text) {
 }
 
 void Trace::setListener(Listener newListener) { listener() = std::move(newListener); }
+
+namespace {
+template <typename T>
+std::string shortest(T value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+}  // namespace
+
+std::string Trace::number(double value) { return shortest(value); }
+std::string Trace::number(float value) { return shortest(value); }
 
 std::string Trace::format(double seconds, std::string_view kind, std::string_view text) {
     char stamp[32];

@@ -1,8 +1,7 @@
 // The headless trace: one line per event, "<seconds since launch, 3 decimals>\t<kind>\t<text>".
 //
-// Kinds are short words: "log" (each platform log line), "scene" (loads and unloads), "ad" (sandbox
-// network calls), "link" (links opened), "analytics" (analytics events). Emitting is cheap when
-// nobody listens; the headless runner listens and prints.
+// Kinds are short words; the game's help text (stunt --help) lists them all with their texts.
+// Emitting is cheap when nobody listens; the headless runner listens and prints.
 #pragma once
 
 #include <functional>
@@ -19,6 +18,10 @@ public:
 
     // One listener at a time (the runner's, or a test's); empty to stop.
     static void setListener(Listener listener);
+
+    // The shortest decimal text that reads back as `value` ("0.02", "1", "-339.5").
+    static std::string number(double value);
+    static std::string number(float value);
 
     // Formats one trace line without the newline.
     static std::string format(double seconds, std::string_view kind, std::string_view text);

@@ -44,7 +44,12 @@ public:
     // Turns by Euler angles in degrees about its own axes (Self) or the world axes.
     void rotate(Vec3 degrees, Space space = Space::Self);
 
+    // Turns so that forward points at `worldPoint`, up as close to `up` as it can.
+    void lookAt(Vec3 worldPoint, Vec3 up = Vec3(0.0, 1.0, 0.0)) { setRotation(lookRotation(worldPoint - position(), up)); }
+
     Vec3 transformPoint(Vec3 local) const;
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
     Vec3 inverseTransformPoint(Vec3 world) const;
 
 private:

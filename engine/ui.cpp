@@ -1,20 +1,39 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/trace.h"
 #include "engine/ui_layout.h"
+#include "engine/world.h"
 
 namespace engine {
 
+Text::Value& Text::Value::operator=(std::string_view text) {
+    if (text == text_) return *this;
+    text_ = text;
+    if (!World::get().isBuilding()) Trace::emit("text", owner_.object().path() + "=" + text_);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const Text::Value& value) { return out << value.str(); }
+
 void Button::bind(std::string operation, std::function<void()> onClick) {
     operation_ = std::move(operation);
+    argument_.reset();
     onClick_ = std::move(onClick);
+}
+
+void Button::bind(std::string operation, int argument, std::function<void()> onClick) {
+    bind(std::move(operation), std::move(onClick));
+    argument_ = argument;
 }
 
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled() || !onClick_) return false;
+    Trace::emit("press", argument_ ? operation_ + " " + std::to_string(*argument_) : operation_);
     // A copy: the operation may rebind or destroy this button.
     auto onClick = onClick_;
     onClick();
@@ -32,15 +51,28 @@ double Slider::normalizedValue() const {
     return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0.0;
 }
 
-Button* Ui::findButton(std::string_view operation) {
+Button* Ui::findButton(std::string_view operation, std::optional<int> argument) {
     for (Button* button : findComponents<Button>())
-        if (button->interactable && button->operation() == operation) return button;
+        if (button->interactable && button->operation() == operation && (!argument || button->argument() == argument))
+            return button;
     return nullptr;
 }
 
-bool Ui::press(std::string_view operation) {
-    Button* button = findButton(operation);
+bool Ui::press(std::string_view operation, std::optional<int> argument) {
+    Button* button = findButton(operation, argument);
     return button && button->click();
+}
+
+bool Ui::hold(std::string_view operation, bool held) {
+    Button* button = findButton(operation);
+    if (button) button->setHeld(held);
+    return button != nullptr;
+}
+
+bool Ui::isHeld(std::string_view operation) {
+    for (Button* button : findComponents<Button>())
+        if (button->operation() == operation && button->isHeld()) return true;
+    return false;
 }
 
 bool Ui::pressBack() {

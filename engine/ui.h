@@ -37,7 +37,9 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -90,7 +92,28 @@ enum class TextAnchor {
 
 class Text : public Component {
 public:
-    std::string text;  // UTF-8; '\n' breaks lines
+    // The shown text, UTF-8, '\n' breaks lines. Assigning a different one after the scene was
+    // built traces "text PATH=TEXT" (PATH from the scene root); it reads as a std::string.
+    class Value {
+    public:
+        explicit Value(Text& owner) : owner_(owner) {}
+        Value(const Value&) = delete;
+        Value& operator=(const Value& other) { return *this = other.text_; }
+        Value& operator=(std::string_view text);
+        operator const std::string&() const { return text_; }
+        const std::string& str() const { return text_; }
+        bool empty() const { return text_.empty(); }
+        std::size_t size() const { return text_.size(); }
+        const char* c_str() const { return text_.c_str(); }
+        friend bool operator==(const Value& a, std::string_view b) { return a.text_ == b; }
+        friend std::ostream& operator<<(std::ostream& out, const Value& value);
+
+    private:
+        Text& owner_;
+        std::string text_;
+    };
+
+    Value text{*this};
     Color color;
     int fontSize = 14;  // canvas units (pixels at the reference size)
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -106,14 +129,25 @@ public:
 
     // Binds a click to a screen operation, replacing any earlier binding.
     void bind(std::string operation, std::function<void()> onClick);
+    // The same for an operation that takes an argument fixed per button (LevelSelection 3).
+    void bind(std::string operation, int argument, std::function<void()> onClick);
     const std::string& operation() const { return operation_; }
+    const std::optional<int>& argument() const { return argument_; }
     // What a click does: nothing unless interactable, enabled and on an active object.
-    // Returns whether the operation ran.
+    // Returns whether the operation ran; a click that runs it traces "press OPERATION [ARGUMENT]".
     bool click();
+
+    // Whether the pointer (a finger) is held down on the button, for controls that act while
+    // held, such as a car's pedals. The backend sets it; it reads false while the button could
+    // not be clicked.
+    void setHeld(bool held) { held_ = held; }
+    bool isHeld() const { return held_ && interactable && isActiveAndEnabled(); }
 
 private:
     std::string operation_;
+    std::optional<int> argument_;
     std::function<void()> onClick_;
+    bool held_ = false;
 };
 
 // A horizontal bar with a handle; the player drags it, code sets it.
@@ -151,11 +185,15 @@ public:
 
 class Ui {
 public:
-    // Clicks the first button bound to `operation` that can be clicked (active, enabled,
-    // interactable). Returns false when there is none.
-    static bool press(std::string_view operation);
+    // Clicks the first button bound to `operation` (and to `argument`, when given) that can be
+    // clicked (active, enabled, interactable). Returns false when there is none.
+    static bool press(std::string_view operation, std::optional<int> argument = std::nullopt);
     // The first such button; null when there is none.
-    static Button* findButton(std::string_view operation);
+    static Button* findButton(std::string_view operation, std::optional<int> argument = std::nullopt);
+    // Holds (or lets go of) the first such button, as a finger on it would. False when none.
+    static bool hold(std::string_view operation, bool held);
+    // Whether any button bound to `operation` is held.
+    static bool isHeld(std::string_view operation);
     // Presses the back button on top (the last clickable one marked backButton in drawing
     // order); false when there is none. The runtime calls it when Escape goes down.
     static bool pressBack();

@@ -141,6 +141,8 @@ void World::refreshLive(Behaviour& behaviour) {
 void World::setActive(Object& object, bool active) {
     if (object.activeSelf_ == active) return;
     object.activeSelf_ = active;
+    // Scene builders set up their objects' states; what code switches later is traced.
+    if (!isBuilding()) Trace::emit("active", object.path() + (active ? " on" : " off"));
     applyHierarchy(object, object.parent_ ? object.parent_->activeInHierarchy_ : true);
 }
 
@@ -191,6 +193,7 @@ void World::enabledChanged(Behaviour& behaviour) {
 
 void World::destroyLater(Object& object) {
     if (object.destroyed_) return;
+    object.destroyRequested_ = true;
     pendingDestroy_.emplace_back(&object);
 }
 

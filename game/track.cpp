@@ -1,0 +1,239 @@
+#include "game/track.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/files.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kDefaultBridgeWidth = 5.0;
+constexpr double kDefaultHalfPipeRadius = 9.0;
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> result;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) result.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return result;
+}
+
+bool number(std::string_view word, double& value) {
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
+    return result.ec == std::errc() && result.ptr == word.data() + word.size() && std::isfinite(value);
+}
+
+// Reads one line's words; every failure says what the line should have held.
+class LineReader {
+public:
+    LineReader(std::vector<std::string_view> words, std::string prefix)
+        : words_(std::move(words)), prefix_(std::move(prefix)) {}
+
+    std::string_view command() const { return words_[0]; }
+    std::size_t count() const { return words_.size(); }
+    std::string_view word(std::size_t i) const { return words_[i]; }
+    engine::Error error(const std::string& what) const { return engine::fail(prefix_ + what); }
+
+    // Numbers at `first`..; `minimum` of them required, up to `maximum`, then an optional "speed V".
+    std::optional<engine::Error> numbers(std::size_t minimum, std::size_t maximum, std::vector<double>& out,
+                                         std::optional<double>& speed, std::size_t first = 1) const {
+        std::size_t end = words_.size();
+        if (end >= 2 && words_[end - 2] == "speed") {
+            double v = 0.0;
+            if (!number(words_[end - 1], v) || v <= 0.0)
+                return error("speed needs a positive number, not '" + std::string(words_[end - 1]) + "'");
+            speed = v;
+            end -= 2;
+        }
+        const std::size_t given = end - first;
+        if (given < minimum || given > maximum) {
+            const std::string range = minimum == maximum ? std::to_string(minimum)
+                                                         : std::to_string(minimum) + " to " + std::to_string(maximum);
+            return error("'" + std::string(command()) + "' takes " + range + " numbers, " + std::to_string(given) +
+                         " given");
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            double v = 0.0;
+            if (!number(words_[i], v)) return error("'" + std::string(words_[i]) + "' is not a number");
+            out.push_back(v);
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::string_view> words_;
+    std::string prefix_;
+};
+
+std::optional<engine::Error> readPose(const LineReader& line, Pose& pose) {
+    // "start X Y Z yaw A"
+    if (line.count() != 6 || line.word(4) != "yaw")
+        return line.error("'" + std::string(line.command()) + "' takes X Y Z yaw DEGREES");
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::string_view word = line.word(i < 3 ? std::size_t(i + 1) : 5);
+        if (!number(word, v[i])) return line.error("'" + std::string(word) + "' is not a number");
+    }
+    pose.position = {v[0], v[1], v[2]};
+    pose.yaw = v[3];
+    return std::nullopt;
+}
+
+std::optional<engine::Error> positive(const LineReader& line, double value, const char* what) {
+    if (value > 0.0) return std::nullopt;
+    return line.error(std::string(what) + " must be above 0");
+}
+
+std::optional<engine::Error> readSegment(const LineReader& line, Segment& segment) {
+    const std::string_view command = line.command();
+    std::vector<double> v;
+    std::optional<engine::Error> error;
+    if (command == "straight" || command == "bridge" || command == "tube" || command == "halfpipe" ||
+        command == "slope" || command == "ramp" || command == "gap") {
+        const bool twoRequired = command == "slope" || command == "ramp" || command == "gap";
+        error = line.numbers(twoRequired ? 2 : 1, command == "straight" ? 1 : 2, v, segment.speed);
+        if (error) return error;
+        if ((error = positive(line, v[0], "length"))) return error;
+        segment.length = v[0];
+        const double second = v.size() > 1 ? v[1] : 0.0;
+        if (command == "straight") {
+            segment.kind = SegmentKind::Straight;
+        } else if (command == "slope") {
+            segment.kind = SegmentKind::Slope;
+            segment.rise = second;
+        } else if (command == "ramp") {
+            segment.kind = SegmentKind::Ramp;
+            segment.rise = second;
+            if ((error = positive(line, second, "a ramp's rise"))) return error;
+        } else if (command == "gap") {
+            segment.kind = SegmentKind::Gap;
+            if (second < 0.0) return line.error("a gap's drop must not be below 0");
+            segment.rise = -second;
+        } else if (command == "tube") {
+            segment.kind = SegmentKind::Tube;
+            segment.rise = second;
+        } else if (command == "halfpipe") {
+            segment.kind = SegmentKind::HalfPipe;
+            segment.radius = v.size() > 1 ? second : kDefaultHalfPipeRadius;
+            if ((error = positive(line, segment.radius, "a half-pipe's radius"))) return error;
+        } else {
+            segment.kind = SegmentKind::Bridge;
+            segment.width = v.size() > 1 ? second : kDefaultBridgeWidth;
+            if ((error = positive(line, segment.width, "a bridge's width"))) return error;
+        }
+        return std::nullopt;
+    }
+    if (command == "curve") {
+        if (line.count() < 2 || (line.word(1) != "left" && line.word(1) != "right"))
+            return line.error("'curve' takes left|right DEGREES RADIUS [RISE]");
+        error = line.numbers(2, 3, v, segment.speed, 2);
+        if (error) return error;
+        if ((error = positive(line, v[0], "a curve's angle"))) return error;
+        if ((error = positive(line, v[1], "a curve's radius"))) return error;
+        segment.kind = SegmentKind::Curve;
+        segment.turn = line.word(1) == "right" ? v[0] : -v[0];
+        segment.radius = v[1];
+        segment.length = v[1] * v[0] * std::acos(-1.0) / 180.0;
+        segment.rise = v.size() > 2 ? v[2] : 0.0;
+        return std::nullopt;
+    }
+    return line.error("unknown command '" + std::string(command) + "'");
+}
+
+}  // namespace
+
+engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_view source) {
+    TrackDescription track;
+    bool haveStart = false;
+    bool haveEnd = false;
+    int lineNumber = 0;
+    std::size_t position = 0;
+    while (position <= text.size()) {
+        const std::size_t newline = std::min(text.find('\n', position), text.size());
+        std::string_view raw = text.substr(position, newline - position);
+        position = newline + 1;
+        ++lineNumber;
+        if (const std::size_t hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+        auto lineWords = words(raw);
+        if (lineWords.empty()) continue;
+        const LineReader line(std::move(lineWords), std::string(source) + ":" + std::to_string(lineNumber) + ": ");
+        const std::string_view command = line.command();
+        std::optional<engine::Error> error;
+        if (command == "name") {
+            std::string_view rest = raw.substr(raw.find("name") + 4);
+            const std::size_t first = rest.find_first_not_of(" \t\r");
+            if (first == std::string_view::npos) return line.error("'name' needs a name");
+            rest = rest.substr(first);
+            track.name = std::string(rest.substr(0, rest.find_last_not_of(" \t\r") + 1));
+        } else if (command == "start") {
+            error = readPose(line, track.start);
+            haveStart = true;
+        } else if (command == "end") {
+            error = readPose(line, track.end);
+            haveEnd = true;
+        } else if (command == "width" || command == "water") {
+            std::vector<double> v;
+            std::optional<double> unused;
+            error = line.numbers(1, 1, v, unused);
+            if (!error && unused) error = line.error("'" + std::string(command) + "' takes no speed");
+            if (!error && command == "width") {
+                error = positive(line, v[0], "width");
+                track.width = v[0];
+            } else if (!error) {
+                track.water = v[0];
+            }
+        } else {
+            Segment segment;
+            segment.line = lineNumber;
+            error = readSegment(line, segment);
+            if (!error) {
+                if (!track.segments.empty() && track.segments.back().kind == SegmentKind::Ramp &&
+                    segment.kind != SegmentKind::Gap)
+                    error = line.error("a ramp must be followed by a gap");
+                else if (segment.kind == SegmentKind::Gap &&
+                         (track.segments.empty() || track.segments.back().kind != SegmentKind::Ramp))
+                    error = line.error("a gap must follow a ramp");
+                else
+                    track.segments.push_back(segment);
+            }
+        }
+        if (error) return *error;
+    }
+    const std::string prefix = std::string(source) + ": ";
+    if (!haveStart) return engine::fail(prefix + "no 'start' line");
+    if (!haveEnd) return engine::fail(prefix + "no 'end' line");
+    if (track.segments.empty()) return engine::fail(prefix + "no segments");
+    if (track.segments.back().kind == SegmentKind::Ramp) return engine::fail(prefix + "a ramp must be followed by a gap");
+    if (track.segments.back().kind == SegmentKind::Gap) return engine::fail(prefix + "the track must not end in a gap");
+    return track;
+}
+
+std::string trackAssetName(int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "levels/level_%02d.track", level);
+    return name;
+}
+
+engine::Result<TrackDescription> loadTrack(int level) {
+    const std::string name = trackAssetName(level);
+    auto text = engine::Files::readText(engine::Folder::Assets, name);
+    if (!text) return engine::fail(text.error());
+    return parseTrack(*text, name);
+}
+
+int levelObjectOf(int level) {
+    if (level == 12) return 14;
+    if (level == 14) return 12;
+    return level;
+}
+
+}  // namespace game

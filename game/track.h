@@ -1,0 +1,80 @@
+// Track: the description of one level's road, read from a plain text file of the asset folder
+// ("levels/level_00.track" for level object 0).
+//
+// A description is a start pose and a list of segments that a pen follows: each segment moves the
+// pen forward along the road's centre line, turning it or changing its height. The road's surface
+// is where the pen goes; the car stands half a metre above it. One segment a line, `#` comments:
+//
+//     name Harbour road
+//     start -20 0 0 yaw 90            road surface under the start, heading (degrees, 90 = +X)
+//     end 700 8 62.9 yaw 180          the level's end point (the car's height above the road end)
+//     width 12                        road width in metres (default 12)
+//     water -6                        scenery: a water plane at this height (optional)
+//     straight 100                    length
+//     slope 120 8                     length, rise (negative: down), smooth at both ends
+//     curve right 90 60 [RISE]        direction, angle (degrees), radius, optional rise
+//     ramp 24 3                       kicker: length, rise; the car leaves it at its steepest
+//     gap 30 4                        no road: horizontal length, drop to the landing
+//     tube 80 [RISE]                  a closed tube around the road
+//     halfpipe 60 [RADIUS]            a half-pipe channel; the car drives in its trough
+//     bridge 50 [WIDTH]               a narrow straight deck (default width 5)
+//
+// Any segment may end with `speed V` (metres per second), the speed the autopilot holds there in
+// place of the one it works out. The loader checks every line; errors name the file and the line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/result.h"
+
+namespace game {
+
+// A point and a heading about the vertical axis (degrees; 0 faces +Z, 90 faces +X).
+struct Pose {
+    engine::Vec3 position{0.0};
+    double yaw = 0.0;
+};
+
+enum class SegmentKind { Straight, Slope, Curve, Ramp, Gap, Tube, HalfPipe, Bridge };
+
+struct Segment {
+    SegmentKind kind = SegmentKind::Straight;
+    double length = 0.0;       // metres along the ground (curves: worked out from angle and radius)
+    double rise = 0.0;         // metres up over the segment (gap: minus its drop)
+    double turn = 0.0;         // curves: degrees, positive to the right (yaw grows)
+    double radius = 0.0;       // curves: of the centre line; half-pipes: of the channel
+    double width = 0.0;        // bridges: the deck's width; 0: the track's width
+    std::optional<double> speed;  // the autopilot's speed here, metres per second
+    int line = 0;              // where it stands in the file
+};
+
+struct TrackDescription {
+    std::string name;
+    Pose start;                      // road surface at the start
+    Pose end;                        // the level's end point, as the level set-up places it
+    double width = 12.0;             // road width, metres
+    std::optional<double> water;     // height of a water plane under the level
+    std::vector<Segment> segments;
+};
+
+// Reads a description; `source` names it in error texts ("levels/level_03.track:12: ...").
+engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_view source);
+
+// The asset name of level object `level` (0..14).
+std::string trackAssetName(int level);
+// Reads and parses level object `level` from the asset folder.
+engine::Result<TrackDescription> loadTrack(int level);
+
+// Number of level objects, and the level object that level L switches on (12 and 14 swap).
+inline constexpr int kLevelCount = 15;
+int levelObjectOf(int level);
+
+// Height of the scene's fail volume under the whole map, for every level but the two that lower
+// it (their own heights are in the level set-up table): below every other level's lowest point.
+inline constexpr double kBoundaryHeight = -260.0;
+
+}  // namespace game

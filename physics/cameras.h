@@ -1,0 +1,53 @@
+// The two car cameras: a chase camera and a smooth-follow camera, behaviours on the camera
+// object (the object with the engine::Camera). Both place the camera after every object has
+// updated (late update), behind and above their target, easing towards where they want to be.
+// The game enables exactly one of them at a time.
+//
+// ChaseCamera sits behind the car's direction of travel, `distance` back and `height` up, and
+// looks at a point `lookHeight` above the car. Its object is found by name (kObjectName) by the
+// car's camera-reverse request, which pulls `distance` in; so the chase camera's object must
+// carry that name. Without a target it follows the first active car (VehicleController).
+//
+// SmoothFollowCamera is the classic follow: it turns with the target's heading (rotation damping)
+// and rises and sinks with it (height damping), `distance` behind on the level.
+//
+//     Object* rccam = createObject(physics::ChaseCamera::kObjectName);
+//     rccam->addComponent<engine::Camera>();
+//     rccam->addComponent<physics::ChaseCamera>();
+//     rccam->addComponent<physics::SmoothFollowCamera>()->setEnabled(false);
+#pragma once
+
+#include <string_view>
+
+#include "engine/behaviour.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+
+namespace physics {
+
+class ChaseCamera : public engine::Behaviour {
+public:
+    static constexpr std::string_view kObjectName = "ChaseCamera";
+
+    engine::Ref<engine::Object> target;  // none: the first active car
+    double distance = 22.0;       // metres behind the car
+    double height = 6.0;          // metres above the car
+    double lookHeight = 1.5;      // metres above the car's origin that the camera looks at
+    double heightDamping = 4.0;   // per second: how fast the height follows
+    double rotationDamping = 3.0; // per second: how fast the heading follows
+
+    void lateUpdate() override;
+};
+
+class SmoothFollowCamera : public engine::Behaviour {
+public:
+    engine::Ref<engine::Object> target;  // none: the first active car
+    double distance = 10.0;        // metres behind the target, on the level
+    double height = 5.0;           // metres above the target
+    double heightDamping = 2.0;    // per second
+    double rotationDamping = 3.0;  // per second
+
+    void lateUpdate() override;
+};
+
+}  // namespace physics

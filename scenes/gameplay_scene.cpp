@@ -1,0 +1,158 @@
+#include "scenes/gameplay_scene.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/camera.h"
+#include "game/car_models.h"
+#include "game/game_play.h"
+#include "game/track.h"
+#include "game/smooth_camera_orbit1.h"
+#include "mediation/ad_calling_helper.h"
+#include "mediation/ads_utils.h"
+#include "physics/cameras.h"
+#include "physics/mobile_input.h"
+#include "scenes/car_builder.h"
+#include "scenes/track_builder.h"
+#include "scenes/ui_parts.h"
+
+namespace scenes {
+
+namespace {
+// The garage camera's place: behind the car's left rear, looking down at it.
+constexpr engine::Vec3 kGarageCameraOffset{-5.0, 2.2, -3.5};
+constexpr double kGarageCameraDistance = 6.5;
+
+// The rotation that looks from `from` to `to`.
+engine::Quat lookingAt(engine::Vec3 from, engine::Vec3 to) {
+    const engine::Vec3 d = glm::normalize(to - from);
+    return engine::quatFromEuler({glm::degrees(std::asin(-d.y)), glm::degrees(std::atan2(d.x, d.z)), 0.0});
+}
+
+engine::Object* camera(const char* name, engine::Vec3 position, engine::Vec3 lookAt) {
+    engine::Object* object = engine::createObject(name);
+    object->setTag("MainCamera");
+    object->addComponent<engine::Camera>();
+    object->transform().setPosition(position);
+    object->transform().setRotation(lookingAt(position, lookAt));
+    return object;
+}
+
+void buildGarage(Game_Play* play, engine::Object* canvas) {
+    engine::Object* garage = ui::panel("CarSelectionPanel", canvas, {{0, -270}, {1280, 180}}, {0, 0, 0, 0.35f});
+    ui::button("Previous", garage, {{-540, 0}, {140, 100}}, "<")->bind("PreviousModleBtn", [play] { play->PreviousModleBtn(); });
+    ui::button("Next", garage, {{540, 0}, {140, 100}}, ">")->bind("NextModleBtn", [play] { play->NextModleBtn(); });
+    engine::Button* buy = ui::button("Buy", garage, {{0, 10}, {300, 90}}, "BUY");
+    buy->bind("buyCars", [play] { play->buyCars(); });
+    play->CashRequired = ui::text("CashRequired", &buy->object(), {{0, -60}, {300, 40}}, "", 30);
+    buy->object().setActive(false);
+    play->buybtn = &buy->object();
+    engine::Button* select = ui::button("Select", garage, {{0, 10}, {300, 90}}, "DRIVE");
+    select->bind("ModleSelctionBtn", [play] { play->ModleSelctionBtn(); });
+    play->Selectbtn = &select->object();
+    engine::Button* unlock = ui::button("UnlockCars", garage, {{350, 10}, {260, 70}}, "UNLOCK ALL CARS", ui::kQuiet);
+    unlock->bind("UnlockCar", [play] { play->UnlockCar(); });
+    play->unlockcarbtn = &unlock->object();
+    play->cash = ui::text("Cash", garage, {{-350, 10}, {260, 60}}, "", 40);
+
+    engine::Object* lock = ui::panel("LockImage", canvas, {{0, 140}, {220, 70}}, {0.7f, 0.1f, 0.1f, 0.85f});
+    ui::text("Locked", lock, {{0, 0}, {220, 70}}, "LOCKED", 36);
+    lock->setActive(false);
+    play->LockImage = lock;
+    play->PurchasedText = &ui::text("PurchasedText", canvas, {{0, 60}, {700, 60}}, "PURCHASED!", 44)->object();
+    play->PurchasedText->setActive(false);
+    play->LowCashText = &ui::text("LowCashText", canvas, {{0, 60}, {700, 60}}, "NOT ENOUGH CASH", 44)->object();
+    play->LowCashText->setActive(false);
+    play->CarSelectionPanel = garage;
+}
+
+void buildDriving(Game_Play* play, engine::Object* canvas) {
+    engine::Object* controls = engine::createObject("RcPanel", canvas);
+    controls->addComponent<engine::RectTransform>()->stretchToParent();
+    ui::button("Pause", controls, {{-580, 300}, {90, 90}}, "II", ui::kQuiet)->bind("OnPause", [play] { play->OnPause(); });
+    engine::Button* reset = ui::button("ResetCar", controls, {{580, 300}, {90, 90}}, "R", ui::kQuiet);
+    reset->bind("Reset_car", [play] { play->Reset_car(); });
+    play->restart_chance = ui::text("RestartChance", &reset->object(), {{0, -65}, {90, 40}}, "", 30);
+    ui::button("CameraReverse", controls, {{470, 300}, {90, 90}}, "CAM", ui::kQuiet)
+        ->bind("cameraReverse", [play] { play->cameraReverse(); });
+    // The pedals and steering the car reads while a finger holds them (physics::MobileInput).
+    const auto pedal = [controls](const char* name, std::string_view operation, ui::Box box, const char* label) {
+        ui::button(name, controls, box, label, {1.0f, 1.0f, 1.0f, 0.35f})->bind(std::string(operation), [] {});
+    };
+    pedal("Left", physics::MobileInput::kLeft, {{-540, -260}, {150, 150}}, "<");
+    pedal("Right", physics::MobileInput::kRight, {{-370, -260}, {150, 150}}, ">");
+    pedal("Brake", physics::MobileInput::kBrake, {{370, -260}, {150, 150}}, "BRAKE");
+    pedal("Gas", physics::MobileInput::kGas, {{540, -260}, {150, 150}}, "GAS");
+    pedal("Handbrake", physics::MobileInput::kHandbrake, {{455, -110}, {150, 90}}, "HAND");
+    controls->setActive(false);
+    play->RcPanel = controls;
+
+    engine::Object* pause = ui::panel("PausePanel", canvas, {{0, 0}, {520, 460}}, ui::kPanel);
+    ui::text("Title", pause, {{0, 180}, {480, 60}}, "PAUSED", 48);
+    ui::button("Resume", pause, {{0, 90}, {340, 70}}, "RESUME")->bind("OnResume", [play] { play->OnResume(); });
+    ui::button("Restart", pause, {{0, 5}, {340, 70}}, "RESTART", ui::kQuiet)->bind("OnRestart", [play] { play->OnRestart(); });
+    ui::button("Settings", pause, {{0, -80}, {340, 70}}, "CONTROLS", ui::kQuiet)
+        ->bind("Controls_Setting", [play] { play->Controls_Setting(); });
+    ui::button("Home", pause, {{0, -165}, {340, 70}}, "MENU", ui::kQuiet)->bind("OnHome", [play] { play->OnHome(); });
+    pause->setActive(false);
+    play->PausePanel = pause;
+
+    engine::Object* settings = ui::panel("SettingPanel", canvas, {{0, 0}, {560, 440}}, ui::kPanel);
+    ui::text("Title", settings, {{0, 165}, {500, 60}}, "CONTROLS", 44);
+    ui::button("Buttons", settings, {{0, 80}, {360, 70}}, "TOUCH BUTTONS")->bind("Buttons_C", [play] { play->Buttons_C(); });
+    ui::button("Tilt", settings, {{0, 0}, {360, 70}}, "TILT")->bind("Tilt_C", [play] { play->Tilt_C(); });
+    ui::button("Steering", settings, {{0, -80}, {360, 70}}, "STEERING WHEEL")
+        ->bind("Steering_C", [play] { play->Steering_C(); });
+    ui::button("Close", settings, {{0, -160}, {300, 70}}, "CLOSE", ui::kQuiet)
+        ->bind("Close_Setting", [play] { play->Close_Setting(); });
+    settings->setActive(false);
+    play->SettingPanel = settings;
+
+    engine::Object* tip = ui::panel("TipPanel", canvas, {{0, 0}, {760, 420}}, ui::kPanel);
+    ui::text("Title", tip, {{0, 150}, {700, 60}}, "HOW TO DRIVE", 44);
+    ui::text("Keys", tip, {{0, 40}, {700, 120}}, "Arrow keys or WASD to drive, Space to brake hard.\n"
+                                                  "On a phone: the on-screen pedals and steering.", 28);
+    ui::button("Go", tip, {{0, -140}, {300, 80}}, "LET'S GO")->bind("game_start", [play] { play->game_start(); });
+    tip->setActive(false);
+    play->TipPanel = tip;
+}
+}  // namespace
+
+void buildGameplayScene(engine::Scene&) {
+    engine::Object* ads = engine::createObject("AdCalling");
+    ads->addComponent<AdCallingHelper>();
+    ads->addComponent<AdsUtils>();
+
+    auto* play = engine::createObject("GamePlay")->addComponent<Game_Play>();
+
+    engine::Object* start = engine::createObject("Start");
+    start->transform().setPosition(kStartPosition);
+    start->transform().setEulerAngles({0.0, kStartYaw, 0.0});
+    for (int model = 0; model < game::kCarModelCount; ++model) play->CarModle.push_back(buildCar(model, start));
+
+    engine::Object* garageCamera = camera("CarsCam", kStartPosition + kGarageCameraOffset, kStartPosition);
+    auto* orbit = garageCamera->addComponent<SmoothCameraOrbit1>();
+    orbit->target = start;
+    orbit->distance = kGarageCameraDistance;
+    play->carscam = garageCamera;
+    const std::string chaseName(physics::ChaseCamera::kObjectName);
+    engine::Object* carCamera = camera(chaseName.c_str(), kStartPosition + engine::Vec3(-8.0, 3.0, 0.0), kStartPosition);
+    carCamera->addComponent<physics::ChaseCamera>();
+    carCamera->addComponent<physics::SmoothFollowCamera>()->setEnabled(false);
+    carCamera->setActive(false);
+    play->rccam = carCamera;
+
+    engine::Object* levels = engine::createObject("Levels");
+    for (int level = 0; level < game::kLevelCount; ++level) play->levels.push_back(buildLevel(level, levels));
+
+    play->Endpoint = engine::createObject("Endpoint");
+    engine::Object* boundary = engine::createObject("Boundary");
+    boundary->transform().setPosition({0.0, game::kBoundaryHeight, 0.0});
+    play->boundery = boundary;
+
+    engine::Object* canvas = ui::canvas("Canvas");
+    buildGarage(play, canvas);
+    buildDriving(play, canvas);
+}
+
+}  // namespace scenes

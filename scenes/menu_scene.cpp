@@ -1,0 +1,101 @@
+#include "scenes/menu_scene.h"
+
+#include <string>
+
+#include "engine/camera.h"
+#include "game/main_menu.h"
+#include "game/track.h"
+#include "mediation/ad_calling_helper.h"
+#include "mediation/ads_utils.h"
+#include "scenes/ui_parts.h"
+
+namespace scenes {
+
+namespace {
+constexpr int kLevelsPerPage = 5;
+constexpr engine::Color kBackdrop{0.12f, 0.32f, 0.55f, 1.0f};
+constexpr engine::Color kOpen{0.20f, 0.65f, 0.30f, 1.0f};
+constexpr engine::Color kLocked{0.30f, 0.30f, 0.34f, 1.0f};
+
+// A level button: child 0 its open look (the level's number), child 1 its locked look.
+engine::Button* levelButton(MainMenu* menu, engine::Object* page, int level) {
+    const int column = level % kLevelsPerPage;
+    const ui::Box box{{-440.0 + 220.0 * column, 0.0}, {180.0, 180.0}};
+    engine::Object* object = engine::createObject(("Level" + std::to_string(level + 1)).c_str(), page);
+    ui::place(object, box);
+    engine::Object* open = ui::panel("Open", object, {{0, 0}, box.size}, kOpen);
+    ui::text("Number", open, {{0, 0}, box.size}, std::to_string(level + 1), 72);
+    open->setActive(false);
+    engine::Object* locked = ui::panel("Locked", object, {{0, 0}, box.size}, kLocked);
+    ui::text("Lock", locked, {{0, 0}, box.size}, "LOCKED", 30);
+    auto* button = object->addComponent<engine::Button>();
+    button->interactable = false;
+    button->bind("LevelSelection", level, [menu, level] { menu->LevelSelection(level); });
+    return button;
+}
+
+engine::Object* levelPage(MainMenu* menu, engine::Object* canvas, const char* name, int page) {
+    engine::Object* object = ui::panel(name, canvas, {{0, -20}, {1180, 420}}, ui::kPanel);
+    ui::text("Title", object, {{0, 170}, {1000, 60}}, "LEVELS " + std::to_string(page * kLevelsPerPage + 1) +
+                                                             " - " + std::to_string(page * kLevelsPerPage + kLevelsPerPage),
+             40);
+    for (int i = 0; i < kLevelsPerPage; ++i) menu->LevelNum.push_back(levelButton(menu, object, page * kLevelsPerPage + i));
+    object->setActive(false);
+    return object;
+}
+}  // namespace
+
+void buildMenuScene(engine::Scene&) {
+    engine::Object* camera = engine::createObject("Main Camera");
+    camera->setTag("MainCamera");
+    camera->addComponent<engine::Camera>();
+
+    engine::Object* ads = engine::createObject("AdCalling");
+    ads->addComponent<AdCallingHelper>();
+    ads->addComponent<AdsUtils>();
+
+    auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
+    engine::Object* canvas = ui::canvas("Canvas");
+    ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop);
+    menu->Cashin = ui::text("Cashin", canvas, {{520, 320}, {200, 50}}, "0", 36);
+
+    engine::Object* main = ui::panel("MainPanel", canvas, {{0, -20}, {520, 520}}, ui::kPanel);
+    ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
+    ui::button("Play", main, {{0, 90}, {360, 80}}, "PLAY")->bind("OnPlay", [menu] { menu->OnPlay(); });
+    ui::button("Rate", main, {{-95, -10}, {170, 70}}, "RATE", ui::kQuiet)->bind("rateUs", [menu] { menu->rateUs(); });
+    ui::button("MoreApps", main, {{95, -10}, {170, 70}}, "MORE", ui::kQuiet)->bind("moreApps", [menu] { menu->moreApps(); });
+    engine::Button* unlock = ui::button("UnlockLevels", main, {{0, -100}, {360, 70}}, "UNLOCK ALL LEVELS", ui::kQuiet);
+    unlock->bind("UnloackLevels", [menu] { menu->UnloackLevels(); });
+    menu->unlockbtn2 = &unlock->object();
+    ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet)->bind("OnQuit", [menu] { menu->OnQuit(); });
+    menu->MainPanel = main;
+
+    menu->levels = &ui::text("SelectLevel", canvas, {{0, 250}, {800, 70}}, "SELECT A LEVEL", 48)->object();
+    menu->levels->setActive(false);
+    engine::Object* page1 = levelPage(menu, canvas, "LevelPanal", 0);
+    ui::button("Back", page1, {{-450, -160}, {200, 60}}, "BACK", ui::kQuiet)->bind("LevelBackbtn", [menu] { menu->LevelBackbtn(); });
+    ui::button("Next", page1, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp2", [menu] { menu->levelp2(); });
+    engine::Object* page2 = levelPage(menu, canvas, "LevelPanel2", 1);
+    ui::button("Back", page2, {{-450, -160}, {200, 60}}, "< BACK", ui::kQuiet)->bind("levelp1", [menu] { menu->levelp1(); });
+    ui::button("Next", page2, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp3", [menu] { menu->levelp3(); });
+    engine::Object* page3 = levelPage(menu, canvas, "levelPanel3", 2);
+    ui::button("Back", page3, {{-450, -160}, {200, 60}}, "< BACK", ui::kQuiet)->bind("levelp3back", [menu] { menu->levelp3back(); });
+    menu->LevelPanal = page1;
+    menu->LevelPanel2 = page2;
+    menu->levelPanel3 = page3;
+
+    engine::Object* quit = ui::panel("QuitPanel", canvas, {{0, 0}, {560, 300}}, ui::kPanel);
+    ui::text("Question", quit, {{0, 70}, {500, 60}}, "Quit the game?", 40);
+    ui::button("Yes", quit, {{-120, -60}, {200, 70}}, "YES", ui::kQuiet)->bind("OnQuitYes", [menu] { menu->OnQuitYes(); });
+    ui::button("No", quit, {{120, -60}, {200, 70}}, "NO")->bind("OnQuitNo", [menu] { menu->OnQuitNo(); });
+    quit->setActive(false);
+    menu->QuitPanel = quit;
+
+    engine::Object* loading = ui::panel("LoadingPanel", canvas, {{0, 0}, {1280, 720}}, {0.04f, 0.05f, 0.08f, 1.0f});
+    ui::text("Loading", loading, {{0, 0}, {600, 80}}, "LOADING...", 56);
+    loading->setActive(false);
+    menu->LoadingPanel = loading;
+    static_assert(game::kLevelCount == 3 * kLevelsPerPage);
+}
+
+}  // namespace scenes

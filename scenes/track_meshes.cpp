@@ -1,0 +1,304 @@
+#include "scenes/track_meshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::Mesh;
+using engine::Vec2;
+using engine::Vec3;
+using game::SegmentKind;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kKerbWidth = 0.6;      // edge stripes, metres
+constexpr double kStripeLength = 3.0;   // length of one kerb or chevron stripe, metres
+constexpr double kWallThickness = 0.6;  // tubes and half-pipes
+constexpr double kTubeRadius = 8.0;     // inner radius of a tube's ring
+constexpr int kArcSteps = 24;           // facets of a tube's ring or a half-pipe's trough
+constexpr double kPillarSpacing = 25.0;
+constexpr double kPillarSize = 1.4;
+constexpr double kWaterMargin = 400.0;  // water reaches this far beyond the road, metres
+const Color kBlack{0.08f, 0.08f, 0.08f, 1};
+const Color kWhite{0.95f, 0.95f, 0.95f, 1};
+
+// A cross-section's place: the road's centre at the surface, its right and up directions.
+struct Frame {
+    Vec3 origin;
+    Vec3 right;
+    Vec3 up{0.0, 1.0, 0.0};
+    double distance = 0.0;
+
+    Vec3 at(Vec2 p) const { return origin + right * p.x + up * p.y; }
+};
+
+Frame frameOf(const game::LinePoint& point) {
+    const double a = point.yaw * kPi / 180.0;
+    return {point.position, Vec3(std::cos(a), 0.0, -std::sin(a)), Vec3(0.0, 1.0, 0.0), point.distance};
+}
+
+// Appends vertices and triangles; each triangle is turned to face its normal.
+class MeshWriter {
+public:
+    explicit MeshWriter(Mesh& mesh) : mesh_(mesh) {}
+
+    std::uint32_t vertex(Vec3 position, Vec3 normal, Color color) {
+        mesh_.positions.push_back(position);
+        mesh_.normals.push_back(glm::normalize(normal));
+        mesh_.colors.push_back(color);
+        return std::uint32_t(mesh_.positions.size() - 1);
+    }
+
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const auto& p = mesh_.positions;
+        const Vec3 facing = glm::cross(p[b] - p[a], p[c] - p[a]);
+        if (glm::dot(facing, mesh_.normals[a] + mesh_.normals[b] + mesh_.normals[c]) < 0.0) std::swap(b, c);
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
+
+    void quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+    }
+
+    void face(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Color color) {
+        quad(vertex(a, normal, color), vertex(b, normal, color), vertex(c, normal, color), vertex(d, normal, color));
+    }
+
+    // Sweeps the cross-section edge from a(i) to b(i) along frames[from..to]; its normal is the
+    // edge turned a quarter to the right of its direction (counter-clockwise outlines face out).
+    // Spans of one colour share their vertices; a colour change starts new ones for a crisp stripe.
+    void sweep(const std::vector<Frame>& frames, int from, int to, const std::function<Vec2(int)>& a,
+               const std::function<Vec2(int)>& b, const std::function<Color(int)>& color) {
+        auto normalAt = [&](int i) {
+            const Vec2 d = b(i) - a(i);
+            return frames[std::size_t(i)].right * d.y - frames[std::size_t(i)].up * d.x;
+        };
+        std::uint32_t lastA = 0, lastB = 0;
+        bool haveLast = false;
+        Color lastColor{};
+        for (int i = from; i < to; ++i) {
+            const Color c = color(i);
+            if (!haveLast || !(c == lastColor)) {
+                lastA = vertex(frames[std::size_t(i)].at(a(i)), normalAt(i), c);
+                lastB = vertex(frames[std::size_t(i)].at(b(i)), normalAt(i), c);
+                lastColor = c;
+                haveLast = true;
+            }
+            const std::uint32_t nextA = vertex(frames[std::size_t(i + 1)].at(a(i + 1)), normalAt(i + 1), c);
+            const std::uint32_t nextB = vertex(frames[std::size_t(i + 1)].at(b(i + 1)), normalAt(i + 1), c);
+            quad(lastA, lastB, nextB, nextA);
+            lastA = nextA;
+            lastB = nextB;
+        }
+    }
+
+private:
+    Mesh& mesh_;
+};
+
+std::function<Vec2(int)> fixed(Vec2 p) {
+    return [p](int) { return p; };
+}
+std::function<Color(int)> plain(Color c) {
+    return [c](int) { return c; };
+}
+
+// Stripes of two colours along the road, by distance.
+std::function<Color(int)> striped(const std::vector<Frame>& frames, Color first, Color second) {
+    return [&frames, first, second](int i) {
+        return int(std::floor(frames[std::size_t(i)].distance / kStripeLength)) % 2 == 0 ? first : second;
+    };
+}
+
+// A slab: surface on top (edge stripes at both sides), sides, underside. The underside lies
+// `depth(i)` below the surface, so a ramp's skirt can reach down to the ground.
+void slab(MeshWriter& out, const std::vector<Frame>& frames, int from, int to, double width,
+          const std::function<Color(int)>& surface,
+          const std::function<Color(int)>& kerb, const std::function<double(int)>& depth, Color side) {
+    const double h = width / 2;
+    const double inner = h - std::min(kKerbWidth, width / 4);
+    auto bottom = [&](double u) { return [u, &depth](int i) { return Vec2(u, -depth(i)); }; };
+    out.sweep(frames, from, to, bottom(-h), bottom(h), plain(side));
+    out.sweep(frames, from, to, bottom(h), fixed({h, 0}), plain(side));
+    out.sweep(frames, from, to, fixed({h, 0}), fixed({inner, 0}), kerb);
+    out.sweep(frames, from, to, fixed({inner, 0}), fixed({-inner, 0}), surface);
+    out.sweep(frames, from, to, fixed({-inner, 0}), fixed({-h, 0}), kerb);
+    out.sweep(frames, from, to, fixed({-h, 0}), bottom(-h), plain(side));
+}
+
+// Closes a slab's end with a face across it; `outward` is +1 at its far end, -1 at its near end.
+void slabEnd(MeshWriter& out, const Frame& frame, double width, double depth, double outward, Color color) {
+    const double h = width / 2;
+    const Vec3 forward = glm::cross(frame.right, frame.up);
+    out.face(frame.at({-h, 0}), frame.at({h, 0}), frame.at({h, -depth}), frame.at({-h, -depth}), forward * outward,
+             color);
+}
+
+// A wall along an arc of the cross-section around `centre`, from `fromDegrees` to `toDegrees`
+// (0 straight below the centre, growing towards the right), inner surface facing the centre.
+void arcWall(MeshWriter& out, const std::vector<Frame>& frames, int from, int to, Vec2 centre, double radius,
+             double fromDegrees, double toDegrees, Color color) {
+    auto point = [&](double degrees, double r) {
+        const double a = degrees * kPi / 180.0;
+        return centre + Vec2(std::sin(a), -std::cos(a)) * r;
+    };
+    const double outer = radius + kWallThickness;
+    for (int k = 0; k < kArcSteps; ++k) {
+        const double a0 = fromDegrees + (toDegrees - fromDegrees) * k / kArcSteps;
+        const double a1 = fromDegrees + (toDegrees - fromDegrees) * (k + 1) / kArcSteps;
+        // Growing angles run counter-clockwise round the centre seen along the road, so the
+        // outer surface follows them and the inner one runs back.
+        out.sweep(frames, from, to, fixed(point(a1, radius)), fixed(point(a0, radius)), plain(color));
+        out.sweep(frames, from, to, fixed(point(a0, outer)), fixed(point(a1, outer)), plain(color));
+    }
+    out.sweep(frames, from, to, fixed(point(fromDegrees, radius)), fixed(point(fromDegrees, outer)), plain(color));
+    out.sweep(frames, from, to, fixed(point(toDegrees, outer)), fixed(point(toDegrees, radius)), plain(color));
+}
+
+// Black and white squares across the road, lying just above it.
+void checkerLine(Mesh& mesh, const Frame& frame, double width) {
+    constexpr int kColumns = 12;
+    const double square = width / kColumns;
+    const Vec3 forward = glm::cross(frame.right, frame.up);
+    const double yaw = std::atan2(forward.x, forward.z);
+    const engine::Quat turn = engine::quatFromEuler({0.0, yaw * 180.0 / kPi, 0.0});
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const Vec3 at = frame.origin + frame.right * (-width / 2 + square * (column + 0.5)) +
+                            forward * (square * (row - 0.5)) + Vec3(0, 0.03, 0);
+            mesh.append(Mesh::plane({square, square}, (row + column) % 2 == 0 ? kBlack : kWhite), at, turn);
+        }
+}
+
+bool isRoad(SegmentKind kind) { return kind != SegmentKind::Gap; }
+
+}  // namespace
+
+TrackLook trackLook(int level) {
+    TrackLook look;
+    struct Tint {
+        Color tube, halfPipe, water, kerb;
+    };
+    // Three tiers, as the menu's pages group the levels: sunny, dusk, night.
+    static const Tint kTiers[] = {
+        {{0.3f, 0.55f, 0.85f, 1}, {0.2f, 0.7f, 0.45f, 1}, {0.1f, 0.4f, 0.65f, 1}, {0.8f, 0.12f, 0.1f, 1}},
+        {{0.7f, 0.35f, 0.75f, 1}, {0.85f, 0.55f, 0.2f, 1}, {0.12f, 0.3f, 0.5f, 1}, {0.1f, 0.35f, 0.8f, 1}},
+        {{0.85f, 0.25f, 0.3f, 1}, {0.5f, 0.3f, 0.8f, 1}, {0.05f, 0.15f, 0.3f, 1}, {0.95f, 0.75f, 0.1f, 1}},
+    };
+    const Tint& tint = kTiers[std::clamp(level / 5, 0, 2)];
+    look.tube = tint.tube;
+    look.halfPipe = tint.halfPipe;
+    look.water = tint.water;
+    look.kerb = tint.kerb;
+    return look;
+}
+
+TrackMeshes buildTrackMeshes(const game::DrivingLine& drivingLine, const TrackLook& look) {
+    // The run-out after the end point keeps a car that arrives fast on the road.
+    game::TrackDescription extended = drivingLine.track();
+    game::Segment runOut;
+    runOut.length = kRunOutLength;
+    extended.segments.push_back(runOut);
+    const game::DrivingLine line = game::DrivingLine::build(extended);
+    const auto& points = line.points();
+    std::vector<Frame> frames;
+    frames.reserve(points.size());
+    for (const game::LinePoint& p : points) frames.push_back(frameOf(p));
+
+    Mesh solid;
+    Mesh scenery;
+    MeshWriter out(solid);
+    MeshWriter decor(scenery);
+    const double width = extended.width;
+    const auto thickness = [](int) { return kSlabThickness; };
+    const auto& segments = extended.segments;
+    for (int s = 0; s < int(segments.size()); ++s) {
+        const game::Segment& segment = segments[std::size_t(s)];
+        const int from = line.firstPointOf(s);
+        const int to = line.lastPointOf(s);
+        const bool roadBefore = s > 0 && isRoad(segments[std::size_t(s - 1)].kind);
+        const bool roadAfter = s + 1 < int(segments.size()) && isRoad(segments[std::size_t(s + 1)].kind);
+        double deckWidth = width;
+        switch (segment.kind) {
+        case SegmentKind::Gap:
+            continue;
+        case SegmentKind::Ramp: {
+            // The skirt reaches down to the ramp's foot, so the ramp stands as a solid wedge.
+            const double foot = points[std::size_t(from)].position.y - kSlabThickness;
+            const auto skirt = [&points, foot](int i) { return points[std::size_t(i)].position.y - foot; };
+            const auto chevrons = striped(frames, look.ramp, kBlack);
+            slab(out, frames, from, to, width, chevrons, chevrons, skirt, look.side);
+            slabEnd(out, frames[std::size_t(to)], width, skirt(to), 1.0, look.side);
+            break;
+        }
+        case SegmentKind::Bridge:
+            deckWidth = segment.width;
+            slab(out, frames, from, to, deckWidth, plain(look.bridge), plain(look.edge), thickness, look.side);
+            break;
+        case SegmentKind::HalfPipe: {
+            const double r = segment.radius;
+            arcWall(out, frames, from, to, {0.0, r}, r, -90.0, 90.0, look.halfPipe);
+            deckWidth = 2 * r;
+            break;
+        }
+        case SegmentKind::Tube: {
+            slab(out, frames, from, to, width, plain(look.road), striped(frames, look.edge, look.kerb), thickness, look.side);
+            // The ring stands on the road's edges and closes over it.
+            const double half = width / 2;
+            const double opening = std::asin(std::min(1.0, half / kTubeRadius)) * 180.0 / kPi;
+            const double centre = std::sqrt(kTubeRadius * kTubeRadius - half * half);
+            arcWall(out, frames, from, to, {0.0, centre}, kTubeRadius, opening, 360.0 - opening, look.tube);
+            break;
+        }
+        default:
+            slab(out, frames, from, to, width, plain(look.road), striped(frames, look.edge, look.kerb), thickness, look.side);
+            break;
+        }
+        if (segment.kind != SegmentKind::HalfPipe && segment.kind != SegmentKind::Ramp) {
+            if (!roadBefore) slabEnd(out, frames[std::size_t(from)], deckWidth, kSlabThickness, -1.0, look.side);
+            if (!roadAfter) slabEnd(out, frames[std::size_t(to)], deckWidth, kSlabThickness, 1.0, look.side);
+        }
+    }
+
+    // Pillars down to the water (or well below the lowest road), except where a lower stretch of
+    // road passes beneath.
+    const double floor = extended.water.value_or(line.lowest() - 30.0);
+    double nextPillar = kPillarSpacing / 2;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const game::LinePoint& p = points[i];
+        if (p.distance < nextPillar || !isRoad(segments[std::size_t(p.segment)].kind)) continue;
+        nextPillar = p.distance + kPillarSpacing;
+        const double top = p.position.y - kSlabThickness;
+        if (top - floor < 1.0) continue;
+        const bool over = std::any_of(points.begin(), points.end(), [&](const game::LinePoint& q) {
+            const double dx = q.position.x - p.position.x, dz = q.position.z - p.position.z;
+            return q.position.y < top - 1.0 && dx * dx + dz * dz < 100.0;
+        });
+        if (over) continue;
+        const double height = top - floor;
+        scenery.append(Mesh::box({kPillarSize, height, kPillarSize}, look.side),
+                       {p.position.x, floor + height / 2, p.position.z});
+    }
+
+    // Start line where the car stands, finish line at the end point.
+    const double carStart = 20.0;
+    checkerLine(scenery, frameOf(line.at(carStart)), width);
+    checkerLine(scenery, frameOf(drivingLine.points().back()), width);
+
+    if (extended.water) {
+        solid.recalculateBounds();
+        const engine::Bounds b = solid.bounds;
+        const Vec2 size(b.size().x + 2 * kWaterMargin, b.size().z + 2 * kWaterMargin);
+        scenery.append(Mesh::plane(size, look.water), {b.center().x, *extended.water, b.center().z});
+    }
+    solid.recalculateBounds();
+    scenery.recalculateBounds();
+    return {std::make_shared<const Mesh>(std::move(solid)), std::make_shared<const Mesh>(std::move(scenery))};
+}
+
+}  // namespace scenes

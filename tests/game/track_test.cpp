@@ -1,0 +1,163 @@
+// Track descriptions: what the reader accepts and refuses, where the pen goes, and the fifteen
+// level files of the asset folder (each reaches its end point, facing the way the level set-up
+// turns it, above the fail volume that lies under it).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/files.h"
+#include "game/driving_line.h"
+#include "game/track.h"
+#include "game/track_lines.h"
+#include "tests/support/headless_test.h"
+
+namespace {
+
+using engine::Vec3;
+
+constexpr const char* kHeader = "start 0 0 0 yaw 90\nend 0 0 0 yaw 90\n";
+
+TEST(TrackReader, ReadsEverySegmentKind) {
+    const auto track = game::parseTrack(
+        "# a comment\n"
+        "name  Two words  \n"
+        "start -20 0 0 yaw 90\n"
+        "end 700 8 62.9 yaw 180   # where the car stops\n"
+        "width 10\n"
+        "water -4\n"
+        "straight 100\n"
+        "slope 50 -3\n"
+        "curve left 90 40 2 speed 12\n"
+        "ramp 20 2\n"
+        "gap 15 1\n"
+        "tube 60 3\n"
+        "halfpipe 40\n"
+        "bridge 30 4\n",
+        "t.track");
+    ASSERT_TRUE(track) << track.error();
+    EXPECT_EQ(track->name, "Two words");
+    EXPECT_EQ(track->start.position, Vec3(-20, 0, 0));
+    EXPECT_EQ(track->end.position, Vec3(700, 8, 62.9));
+    EXPECT_EQ(track->end.yaw, 180.0);
+    EXPECT_EQ(track->width, 10.0);
+    EXPECT_EQ(track->water, -4.0);
+    ASSERT_EQ(track->segments.size(), 8u);
+    const game::Segment& curve = track->segments[2];
+    EXPECT_EQ(curve.kind, game::SegmentKind::Curve);
+    EXPECT_EQ(curve.turn, -90.0);
+    EXPECT_NEAR(curve.length, 40 * std::acos(-1.0) / 2, 1e-9);
+    EXPECT_EQ(curve.rise, 2.0);
+    EXPECT_EQ(curve.speed, 12.0);
+    EXPECT_EQ(curve.line, 9);
+    EXPECT_EQ(track->segments[4].rise, -1.0);                   // a gap drops
+    EXPECT_EQ(track->segments[6].radius, 9.0);                  // the half-pipe's default
+    EXPECT_EQ(track->segments[7].width, 4.0);
+}
+
+struct Refusal {
+    const char* body;
+    const char* error;
+};
+
+TEST(TrackReader, RefusesWithFileLineAndReason) {
+    const Refusal cases[] = {
+        {"straight\n", "t.track:3: 'straight' takes 1 numbers, 0 given"},
+        {"straight 10 20\n", "t.track:3: 'straight' takes 1 numbers, 2 given"},
+        {"straight ten\n", "t.track:3: 'ten' is not a number"},
+        {"straight -5\n", "t.track:3: length must be above 0"},
+        {"straight 10 speed 0\n", "t.track:3: speed needs a positive number, not '0'"},
+        {"curve up 90 10\n", "t.track:3: 'curve' takes left|right DEGREES RADIUS [RISE]"},
+        {"curve left 90 0\n", "t.track:3: a curve's radius must be above 0"},
+        {"jump 10\n", "t.track:3: unknown command 'jump'"},
+        {"straight 10\ngap 10 1\n", "t.track:4: a gap must follow a ramp"},
+        {"ramp 10 1\nstraight 10\n", "t.track:4: a ramp must be followed by a gap"},
+        {"ramp 10 -1\n", "t.track:3: a ramp's rise must be above 0"},
+        {"ramp 10 1\ngap 10 -1\n", "t.track:4: a gap's drop must not be below 0"},
+        {"ramp 10 1\ngap 10 1\n", "t.track: the track must not end in a gap"},
+        {"", "t.track: no segments"},
+    };
+    for (const Refusal& c : cases) {
+        const auto track = game::parseTrack(std::string(kHeader) + c.body, "t.track");
+        EXPECT_EQ(track.error(), c.error) << c.body;
+    }
+    EXPECT_EQ(game::parseTrack("end 0 0 0 yaw 0\nstraight 1\n", "t.track").error(), "t.track: no 'start' line");
+    EXPECT_EQ(game::parseTrack("start 0 0 0\nstraight 1\n", "t.track").error(),
+              "t.track:1: 'start' takes X Y Z yaw DEGREES");
+}
+
+TEST(DrivingLine, FollowsThePen) {
+    const auto track = game::parseTrack(std::string(kHeader) +
+                                            "straight 10\n"
+                                            "curve right 90 20\n"      // +X to -Z
+                                            "slope 30 6\n"
+                                            "ramp 10 2\n"
+                                            "gap 12 5\n"
+                                            "curve left 180 10 -4\n",  // -Z to +Z, moving -X... then
+                                        "t.track");
+    ASSERT_TRUE(track) << track.error();
+    const game::DrivingLine line = game::DrivingLine::build(*track);
+    const auto pointAt = [&](int segmentEnd) { return line.points()[std::size_t(line.lastPointOf(segmentEnd))]; };
+    EXPECT_NEAR(glm::distance(pointAt(0).position, Vec3(10, 0, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(glm::distance(pointAt(1).position, Vec3(30, 0, -20)), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(pointAt(1).yaw, 180.0);
+    EXPECT_NEAR(glm::distance(pointAt(2).position, Vec3(30, 6, -50)), 0.0, 1e-9);
+    EXPECT_NEAR(pointAt(2).grade, 0.0, 1e-12);        // slopes ease out
+    EXPECT_NEAR(pointAt(3).grade, 2 * 2.0 / 10, 1e-12);  // ramps are left at their steepest
+    EXPECT_NEAR(pointAt(4).position.y, 6 + 2 - 5, 1e-9);
+    EXPECT_NEAR(glm::distance(pointAt(5).position, Vec3(30 + 20, 3 - 4, -72)), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(line.endPose().yaw, 0.0);
+    EXPECT_NEAR(line.length(), 10 + 10 * std::acos(-1.0) + 30 + 10 + 12 + 10 * std::acos(-1.0), 1e-9);
+    EXPECT_NEAR(line.lowest(), -1.0, 1e-9);
+    EXPECT_NEAR(line.highest(), 8.0, 1e-9);
+    // Points are about a metre apart and sit exactly on segment boundaries.
+    for (std::size_t i = 1; i < line.points().size(); ++i)
+        EXPECT_LE(line.points()[i].distance - line.points()[i - 1].distance, 1.0 + 1e-9);
+    EXPECT_NEAR(line.at(5.5).position.x, 5.5, 1e-9);
+    EXPECT_EQ(line.nearest(Vec3(30.3, 0, -20.2), line.firstPointOf(1)), line.lastPointOf(1));
+}
+
+class LevelFiles : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        engine::Files::configure({.assetFolder = STUNT_SOURCE_ASSETS, .dataFolder = dataFolder()});
+    }
+};
+
+// The level set-up moves the end point and the fail volume; each level object's road must meet
+// the first and stay above the second.
+TEST_F(LevelFiles, EveryLevelReachesItsEndPointAboveItsBoundary) {
+    struct Setup {
+        Vec3 end;
+        double yaw;
+        double boundary;
+    };
+    const double b = game::kBoundaryHeight;
+    const Setup setups[game::kLevelCount] = {
+        {{700, 8, 62.9}, 180, b},      {{1100, -31, 35.4}, 180, b},    {{925, -5.5, 33}, 180, b},
+        {{3209, 60, 120}, 180, b},     {{3024.2, -2.3, 283.8}, 180, b}, {{2283, -2.3, -631}, 270, b},
+        {{2551, 152, -19}, 180, b},    {{2861, -25, -5}, 180, b},      {{2865, -50, 34.7}, 180, b},
+        {{2283, -2.3, -631}, 270, b},  {{2900, -213, 202.5}, 180, b},  {{2641, 101, -86}, 180, b},
+        {{4750, -339, 181}, 180, -350}, {{2407, -28, -653.3}, 270, b},  {{2280, -380, 103}, 180, -400},
+    };
+    for (int level = 0; level < game::kLevelCount; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const int object = game::levelObjectOf(level);
+        const auto line = game::TrackLines::of(object);
+        ASSERT_TRUE(line);
+        const Setup& setup = setups[level];
+        const game::Pose end = line->endPose();
+        // The car stands half a metre above the road.
+        EXPECT_LT(glm::distance(end.position + Vec3(0, 0.5, 0), setup.end), 1.0);
+        EXPECT_NEAR(std::fmod(end.yaw + 360.0, 360.0), setup.yaw, 1e-6);
+        EXPECT_NEAR(glm::distance(line->points().front().position, Vec3(-20, 0, 0)), 0.0, 1e-9);
+        EXPECT_DOUBLE_EQ(line->points().front().yaw, 90.0);
+        EXPECT_GT(line->lowest(), setup.boundary + 5.0);
+        EXPECT_EQ(line->track().end.position, setup.end);
+    }
+    EXPECT_EQ(game::levelObjectOf(12), 14);
+    EXPECT_EQ(game::levelObjectOf(14), 12);
+}
+
+}  // namespace
