@@ -7,6 +7,7 @@
 #include "game/track.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
+#include "promo/mini_add_icon.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -69,6 +70,9 @@ void buildMenuScene(engine::Scene&) {
     menu->unlockbtn2 = &unlock->object();
     ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet)->bind("OnQuit", [menu] { menu->OnQuit(); });
     menu->MainPanel = main;
+    // The cross-promotion icon at the right edge, beside the main panel; the next icon slides in
+    // from the edge of the screen.
+    promo::addMiniAdIcon(main, {1, 0.5}, {270, 0});
 
     menu->levels = &ui::text("SelectLevel", canvas, {{0, 250}, {800, 70}}, "SELECT A LEVEL", 48)->object();
     menu->levels->setActive(false);
