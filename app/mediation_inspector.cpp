@@ -2,12 +2,13 @@
 
 #include <imgui.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 
+#include "mediation/ad_networks.h"
 #include "mediation/adapter_contract.h"
 #include "mediation/ads_main_manager_controller.h"
+#include "platform/ad_network.h"
 #include "platform/analytics.h"
 #include "sdk/ad_ids.h"
 #include "sdk/document_kind.h"
@@ -19,9 +20,6 @@ namespace {
 using mediation::AdAdapters;
 using mediation::AdNetwork;
 
-constexpr std::array<AdNetwork, mediation::adNetworkCount> kNetworks = {
-    AdNetwork::Admob,      AdNetwork::FB,       AdNetwork::UnityAd, AdNetwork::Chartboost,
-    AdNetwork::IronSource, AdNetwork::Applovin, AdNetwork::StartApp};
 
 struct Placement {
     const char* name;
@@ -38,9 +36,8 @@ constexpr const char* kHouseSources[] = {"StartApp", "GIF screen", "full-screen 
 
 // The order-list key's network, for readiness; none for keys mediation does not know.
 const AdNetwork* networkOfKey(std::string_view key) {
-    for (const AdNetwork& network : kNetworks)
-        if (mediation::adNetworkKey(network) == key) return &network;
-    return nullptr;
+    const platform::AdNetworkInfo* info = platform::adNetworkByKey(key);
+    return info ? &info->network : nullptr;
 }
 
 // Ad events are the analytics events mediation reports when it shows or falls back.
@@ -84,10 +81,11 @@ void drawReadiness() {
     for (const char* title : {"network", "interstitial", "rewarded", "banner shown", "registered"})
         ImGui::TableSetupColumn(title);
     ImGui::TableHeadersRow();
-    for (AdNetwork network : kNetworks) {
+    for (const platform::AdNetworkInfo& info : platform::kAdNetworks) {
+        const AdNetwork network = info.network;
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(std::string(mediation::adNetworkKey(network)).c_str());
+        ImGui::TextUnformatted(std::string(mediation::traceName(network)).c_str());
         ImGui::TableNextColumn();
         readiness(interstitialReady(network));
         ImGui::TableNextColumn();
