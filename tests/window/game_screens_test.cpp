@@ -18,6 +18,7 @@
 #include "engine/ui.h"
 #include "engine/ui_layout.h"
 #include "game/game_play.h"
+#include "game/smooth_camera_orbit1.h"
 #include "scenes/build_list.h"
 #include "tests/support/headless_test.h"
 #include "window/window_backend.h"
@@ -137,6 +138,28 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
     const engine::Texture garage = screenshot("garage");
     EXPECT_GT(share(garage, {440, 300, 340, 180}, red), 0.2) << "model 0, red, stands in the middle";
     EXPECT_GT(share(garage, around("Select", 200, 20), orange), 0.8) << "it is owned: the drive button";
+
+    // Dragging over the showroom (not over the panel) orbits the garage camera.
+    auto* orbit = engine::findComponent<SmoothCameraOrbit1>();
+    ASSERT_NE(orbit, nullptr);
+    const double yaw = orbit->xDeg;
+    pointer(SDL_MOUSEBUTTONDOWN, {300, 200});
+    for (int frame = 0; frame < 3; ++frame) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.state = SDL_BUTTON_LMASK;
+        motion.motion.x = 300 + 40 * (frame + 1);
+        motion.motion.y = 200;
+        motion.motion.xrel = 40;
+        SDL_PushEvent(&motion);
+        stepFrames(1);
+    }
+    pointer(SDL_MOUSEBUTTONUP, {420, 200});
+    stepFrames(1);
+    EXPECT_GT(std::abs(orbit->xDeg - yaw), 10.0) << "the drag turned the camera";
+    EXPECT_FALSE(engine::findObject("RcPanel")) << "and pressed nothing";
+    stepFrames(60);  // the camera settles
+
     click("Next");
     stepFrames(2);
     const engine::Texture garage1 = screenshot("garage1");
