@@ -58,7 +58,8 @@ void buildMenuScene(engine::Scene&) {
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
     engine::Object* canvas = ui::canvas("Canvas");
     ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop);
-    menu->Cashin = ui::text("Cashin", canvas, {{520, 320}, {200, 50}}, "0", 36);
+    ui::text("CashLabel", canvas, {{420, 320}, {120, 50}}, "CASH", 28);
+    menu->Cashin = ui::text("Cashin", canvas, {{540, 320}, {160, 50}}, "0", 36);
 
     engine::Object* main = ui::panel("MainPanel", canvas, {{0, -20}, {520, 520}}, ui::kPanel);
     ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
