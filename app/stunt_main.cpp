@@ -2,26 +2,36 @@
 //
 //     stunt --headless --seconds 30               the boot against the demo configuration server
 //     stunt --headless --seconds 5 --offline      the same phone without a network
+//     stunt --headless --script play.txt --seed 7 --trace press,store,scene
 //
-// Headless runs use a virtual clock and print a trace, one line per event:
-// "<seconds since launch>\t<kind>\t<text>". The demo build starts a loopback HTTP server before the
+// Headless runs use a virtual clock and print a trace, one line per event; its format is
+// documented in the help text (kTraceHelp). The demo build starts a loopback HTTP server before the
 // boot that serves the encrypted account and online game documents (the asset folder's "server"
 // folder), which is where the local configuration's addresses point.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/demo_server.h"
+#include "app/script.h"
 #include "engine/application.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/trace.h"
+#include "game/autopilot.h"
 #include "platform/device.h"
 #include "platform/sandbox/sandbox.h"
 #include "platform/settings_file.h"
@@ -36,7 +46,28 @@ struct Options {
     std::filesystem::path settingsFile;
     std::filesystem::path dataFolder = "data";
     std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
+    std::filesystem::path script;       // empty: no script
+    std::uint32_t seed = 1;             // headless runs repeat exactly
+    std::set<std::string, std::less<>> traceKinds;  // empty: every kind
 };
+
+// The trace's one description; people and tools read the trace, so it stays as written here.
+constexpr const char* kTraceHelp =
+    "trace: one line per event, \"SECONDS<TAB>KIND<TAB>TEXT\", SECONDS since launch with 3 decimals\n"
+    "  log        a platform log line, as written\n"
+    "  scene      \"load INDEX NAME single|additive\", \"unload INDEX\"\n"
+    "  ad         a sandbox ad network's call or callback\n"
+    "  mediation  a mediation decision\n"
+    "  analytics  \"SERVICE EVENT VALUE\"\n"
+    "  link       a link opened\n"
+    "  store      \"KEY=VALUE\" on every write of a game or SDK key\n"
+    "  time       the time scale, when it changes\n"
+    "  volume     the listener volume, when it changes\n"
+    "  active     \"PATH on|off\" when code switches an object after its scene was built\n"
+    "             (PATH: names from the scene root, \"Canvas/MainPanel\")\n"
+    "  text       \"PATH=TEXT\" when code changes a UI text\n"
+    "  press      \"OPERATION [ARGUMENT]\" for each button click; \"OPERATION [ARGUMENT] refused\"\n"
+    "             when a script's press finds no active, interactable button for it\n";
 
 void printUsage() {
     std::puts(
@@ -46,7 +77,12 @@ void printUsage() {
         "  --offline        the device has no network\n"
         "  --settings FILE  device and sandbox settings (JSON)\n"
         "  --assets DIR     asset folder (default: the build's asset folder)\n"
-        "  --data DIR       persistent data folder (default ./data)");
+        "  --data DIR       persistent data folder (default ./data)\n"
+        "  --script FILE    play the timed commands of FILE (see app/script.h: at SECONDS press|axis|key|\n"
+        "                   autopilot|screenshot|quit ...)\n"
+        "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
+        "  --trace KINDS    print only these trace kinds (comma list)");
+    std::fputs(kTraceHelp, stdout);
 }
 
 // The build puts the asset folder beside the folder of the executable (build/<kind>/assets).
@@ -84,6 +120,21 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.dataFolder = argv[++i];
         } else if (arg == "--assets" && hasValue) {
             options.assetFolder = argv[++i];
+        } else if (arg == "--script" && hasValue) {
+            options.script = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            const std::string_view text = argv[++i];
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), options.seed);
+            if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+                std::fprintf(stderr, "stunt: --seed needs a whole number from 0 to 4294967295, not '%s'\n", argv[i]);
+                return false;
+            }
+        } else if (arg == "--trace" && hasValue) {
+            for (std::string_view kinds = argv[++i]; !kinds.empty();) {
+                const std::size_t comma = std::min(kinds.find(','), kinds.size());
+                if (comma > 0) options.traceKinds.emplace(kinds.substr(0, comma));
+                kinds.remove_prefix(std::min(comma + 1, kinds.size()));
+            }
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -109,6 +160,23 @@ bool applySettingsFile(const std::filesystem::path& file) {
     return true;
 }
 
+// Reads the script named on the command line; false after saying what is wrong where.
+bool loadScript(const std::filesystem::path& file, std::vector<app::ScriptCommand>& commands) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "stunt: cannot read the script %s\n", file.string().c_str());
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto parsed = app::parseScript(text, file.string());
+    if (!parsed) {
+        std::fprintf(stderr, "stunt: %s\n", parsed.error().c_str());
+        return false;
+    }
+    commands = std::move(*parsed);
+    return true;
+}
+
 void printTraceLine(double seconds, std::string_view kind, std::string_view text) {
     const std::string line = engine::Trace::format(seconds, kind, text);
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -125,9 +193,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stunt: no window yet, running headless\n");
     }
     if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
+    std::vector<app::ScriptCommand> commands;
+    if (!options.script.empty() && !loadScript(options.script, commands)) return 2;
 
     engine::RuntimeSettings settings;
-    settings.randomSeed = 1;  // headless runs repeat exactly
+    settings.randomSeed = options.seed;
     engine::Runtime runtime(settings);
     engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
     if (const engine::Status opened = engine::Prefs::open(options.dataFolder / engine::kPrefsFileName); !opened) {
@@ -136,7 +206,9 @@ int main(int argc, char** argv) {
     }
     if (!options.settingsFile.empty() && !applySettingsFile(options.settingsFile)) return 2;
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
-    engine::Trace::setListener(printTraceLine);
+    engine::Trace::setListener([&options](double seconds, std::string_view kind, std::string_view text) {
+        if (options.traceKinds.empty() || options.traceKinds.count(kind)) printTraceLine(seconds, kind, text);
+    });
 
     demo::DemoServer server;
     if (!options.offline) {
@@ -146,10 +218,17 @@ int main(int argc, char** argv) {
     }
 
     scenes::addBuildList();
+    app::ScriptPlayer script(std::move(commands), {.autopilot = game::Autopilot::engage,
+                                                   .screenshot = [&runtime](const std::string& file) {
+                                                       return runtime.backend().requestScreenshot(file);
+                                                   }});
     runtime.start(0);
+    script.runDue(engine::Time::realtimeSinceStartup());
     while (!engine::Application::quitRequested() &&
-           (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds))
+           (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds)) {
         runtime.step();
+        script.runDue(engine::Time::realtimeSinceStartup());
+    }
     std::fflush(stdout);
     engine::Prefs::close();
     return 0;
