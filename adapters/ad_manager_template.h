@@ -1,5 +1,5 @@
 // The ad manager object: the one object, created once by the boot after the configuration has
-// been parsed, that carries the mediation controller and every network adapter that exists.
+// been parsed, that carries the mediation controller and every network adapter.
 //
 // It survives every scene load. Its parts are created together, so each has published its live
 // instance (and registered with mediation) before the object's first frame, that is before the

@@ -5,13 +5,21 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <thread>
+
+#include "engine/web_request.h"
 
 namespace demo {
 
 struct DemoServer::Impl {
     httplib::Server server;
     std::thread thread;
+    DemoServerSettings settings;
+    int port = 0;
+    std::mutex mutex;
+    std::map<std::string, int> answered;  // guarded by mutex
 };
 
 DemoServer::DemoServer() = default;
@@ -44,14 +52,15 @@ const char* contentType(const std::filesystem::path& file) {
 engine::Status DemoServer::start(const std::filesystem::path& folder, const DemoServerSettings& settings) {
     stop();
     impl_ = std::make_unique<Impl>();
-    impl_->server.Get(R"(/(.*))", [folder](const httplib::Request& request, httplib::Response& response) {
+    Impl* impl = impl_.get();
+    impl_->server.Get(R"(/(.*))", [folder, settings, impl](const httplib::Request& request, httplib::Response& response) {
         const std::string name = request.matches[1];
         // The root answers the connectivity probe.
         if (name.empty()) {
             response.set_content("ok", "text/plain");
             return;
         }
-        if (!isPlainPath(name)) {
+        if (!isPlainPath(name) || (settings.documentsOnly && name.rfind("config/", 0) != 0)) {
             response.status = 404;
             return;
         }
@@ -64,19 +73,37 @@ engine::Status DemoServer::start(const std::filesystem::path& folder, const Demo
         }
         std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         response.set_content(std::move(body), contentType(file));
+        std::lock_guard lock(impl->mutex);
+        ++impl->answered[name];
     });
-    if (!impl_->server.bind_to_port(settings.host, settings.port)) {
+    impl_->settings = settings;
+    impl_->port = settings.port == 0 ? impl_->server.bind_to_any_port(settings.host)
+                                     : (impl_->server.bind_to_port(settings.host, settings.port) ? settings.port : -1);
+    if (impl_->port <= 0) {
         impl_.reset();
         return engine::fail("demo server: cannot listen on " + settings.host + ":" + std::to_string(settings.port));
     }
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
     // Stopping a server that has not begun listening would leave it listening for good.
     while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (impl_->port != settings.documentsPort)
+        engine::WebRequest::routePort(settings.host, settings.documentsPort, impl_->port);
     return engine::done();
+}
+
+int DemoServer::port() const { return impl_ ? impl_->port : 0; }
+std::vector<std::string> DemoServer::answered() const {
+    std::vector<std::string> lines;
+    if (!impl_) return lines;
+    std::lock_guard lock(impl_->mutex);
+    for (const auto& [path, count] : impl_->answered) lines.push_back(path + " " + std::to_string(count));
+    return lines;
 }
 
 void DemoServer::stop() {
     if (!impl_) return;
+    if (impl_->port != impl_->settings.documentsPort)
+        engine::WebRequest::routePort(impl_->settings.host, impl_->settings.documentsPort, 0);
     impl_->server.stop();
     if (impl_->thread.joinable()) impl_->thread.join();
     impl_.reset();

@@ -4,12 +4,17 @@
 // online game documents, house-ad pictures and GIFs) on 127.0.0.1, so a machine without internet
 // runs the whole configuration chain for real. The local configuration's addresses and the
 // connectivity probe point at it. Only GET of files below the folder is answered ("/" answers the
-// probe); anything else is 404.
+// probe); anything else is 404. It counts what it answers, so a run can tell what it fetched.
+//
+// The documents name one fixed port; each run's server listens on a free port of its own, and the
+// game's web requests to the documents' port are routed there while it runs, so runs side by side
+// never reach each other's server.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/result.h"
 
@@ -17,7 +22,11 @@ namespace demo {
 
 struct DemoServerSettings {
     std::string host = "127.0.0.1";  // loopback only
-    int port = 8642;                  // the port the demo documents' addresses name
+    int documentsPort = 8642;         // the port the demo documents' addresses name
+    int port = 0;                     // the port listened on; 0: a free one
+    // Answer only the configuration documents (config/...) and the probe, as a server whose
+    // pictures are gone: a run then shows house ads only from its cache.
+    bool documentsOnly = false;
 };
 
 class DemoServer {
@@ -27,9 +36,16 @@ public:
     DemoServer(const DemoServer&) = delete;
     DemoServer& operator=(const DemoServer&) = delete;
 
-    // Starts serving `folder` on its own thread; fails when the port cannot be bound.
+    // Starts serving `folder` on its own thread and routes the documents' port to it; fails when
+    // the port cannot be bound.
     engine::Status start(const std::filesystem::path& folder, const DemoServerSettings& settings = {});
+    // Stops serving and removes the route.
     void stop();
+    // The port listened on while running, else 0.
+    int port() const;
+
+    // The paths answered with a file so far and how often, in path order ("config/game.xml 1").
+    std::vector<std::string> answered() const;
 
 private:
     struct Impl;

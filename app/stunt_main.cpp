@@ -3,6 +3,7 @@
 //     stunt --headless --seconds 30               the boot against the demo configuration server
 //     stunt --headless --seconds 5 --offline      the same phone without a network
 //     stunt --headless --script play.txt --seed 7 --trace press,store,scene
+//     stunt                                       the window: a player plays
 //
 // Headless runs use a virtual clock and print a trace, one line per event; its format is
 // documented in the help text (kTraceHelp). The demo build starts a loopback HTTP server before the
@@ -25,6 +26,7 @@
 
 #include "app/demo_server.h"
 #include "app/script.h"
+#include "app/windowed_run.h"
 #include "engine/application.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
@@ -43,12 +45,14 @@ struct Options {
     bool headless = false;
     std::optional<double> seconds;  // none: until the game quits
     bool offline = false;
+    bool documentsOnly = false;
     std::filesystem::path settingsFile;
-    std::filesystem::path dataFolder = "data";
+    std::filesystem::path dataFolder;   // empty: the player's data folder (defaultDataFolder)
     std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
     std::filesystem::path script;       // empty: no script
     std::uint32_t seed = 1;             // headless runs repeat exactly
     std::set<std::string, std::less<>> traceKinds;  // empty: every kind
+    std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
 };
 
 // The trace's one description; people and tools read the trace, so it stays as written here.
@@ -71,13 +75,17 @@ constexpr const char* kTraceHelp =
 
 void printUsage() {
     std::puts(
-        "usage: stunt [--headless] [--seconds S] [--offline] [--settings FILE] [--assets DIR] [--data DIR]\n"
+        "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
+        "             [--data DIR] [--screenshot FILE]\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
+        "  --documents-only the demo server answers only the configuration documents\n"
         "  --settings FILE  device and sandbox settings (JSON)\n"
         "  --assets DIR     asset folder (default: the build's asset folder)\n"
-        "  --data DIR       persistent data folder (default ./data)\n"
+        "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
+        "                   else ~/.local/share/stunt-car-extreme)\n"
+        "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends\n"
         "  --script FILE    play the timed commands of FILE (see app/script.h: at SECONDS press|axis|key|\n"
         "                   autopilot|screenshot|quit ...)\n"
         "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
@@ -91,6 +99,19 @@ std::filesystem::path defaultAssetFolder(const char* argv0) {
     auto executable = std::filesystem::canonical("/proc/self/exe", error);
     if (error) executable = std::filesystem::absolute(argv0);
     return executable.parent_path().parent_path() / "assets";
+}
+
+// Where a player's progress lives unless --data says otherwise: the user's data folder of the
+// desktop ($XDG_DATA_HOME, which must be absolute to count, else ~/.local/share), in a folder of
+// the game's own. Empty when there is no home folder to put it in.
+std::filesystem::path defaultDataFolder() {
+    constexpr const char* kFolderName = "stunt-car-extreme";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / kFolderName;
+    const char* home = std::getenv("HOME");
+    if (home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".local" / "share" / kFolderName;
+    return {};
 }
 
 bool parseSeconds(std::string_view text, double& seconds) {
@@ -107,6 +128,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--documents-only") {
+            options.documentsOnly = true;
         } else if (arg == "--seconds" && hasValue) {
             double seconds = 0.0;
             if (!parseSeconds(argv[++i], seconds)) {
@@ -135,6 +158,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 if (comma > 0) options.traceKinds.emplace(kinds.substr(0, comma));
                 kinds.remove_prefix(std::min(comma + 1, kinds.size()));
             }
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -188,17 +213,31 @@ void printTraceLine(double seconds, std::string_view kind, std::string_view text
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) return 2;
-    if (!options.headless) {
-        // The window comes with the windowed backend; until then every run is headless.
-        std::fprintf(stderr, "stunt: no window yet, running headless\n");
+    if (options.headless && !options.screenshot.empty()) {
+        std::fprintf(stderr, "stunt: --screenshot needs the window (leave out --headless)\n");
+        return 2;
     }
     if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
     std::vector<app::ScriptCommand> commands;
     if (!options.script.empty() && !loadScript(options.script, commands)) return 2;
+    if (options.dataFolder.empty()) options.dataFolder = defaultDataFolder();
+    if (options.dataFolder.empty()) {
+        std::fprintf(stderr, "stunt: no home folder to keep the game's data in; choose one with --data DIR\n");
+        return 2;
+    }
 
     engine::RuntimeSettings settings;
     settings.randomSeed = options.seed;
-    engine::Runtime runtime(settings);
+    auto backend = app::openBackend(options.headless);
+    if (!backend) {
+        std::fprintf(stderr, "stunt: %s (--headless runs without a window)\n", backend.error().c_str());
+        return 1;
+    }
+    engine::Runtime runtime(settings, std::move(backend->clock), std::move(backend->backend));
+    // The trace listens before the store opens: a damaged store moved aside must leave its line.
+    engine::Trace::setListener([&options](double seconds, std::string_view kind, std::string_view text) {
+        if (options.traceKinds.empty() || options.traceKinds.count(kind)) printTraceLine(seconds, kind, text);
+    });
     engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
     if (const engine::Status opened = engine::Prefs::open(options.dataFolder / engine::kPrefsFileName); !opened) {
         std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
@@ -206,13 +245,13 @@ int main(int argc, char** argv) {
     }
     if (!options.settingsFile.empty() && !applySettingsFile(options.settingsFile)) return 2;
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
-    engine::Trace::setListener([&options](double seconds, std::string_view kind, std::string_view text) {
-        if (options.traceKinds.empty() || options.traceKinds.count(kind)) printTraceLine(seconds, kind, text);
-    });
+    if (!options.headless) app::letThePlayerAct();
 
     demo::DemoServer server;
     if (!options.offline) {
-        if (const engine::Status started = server.start(options.assetFolder / "server"); !started)
+        demo::DemoServerSettings serverSettings;
+        serverSettings.documentsOnly = options.documentsOnly;
+        if (const engine::Status started = server.start(options.assetFolder / "server", serverSettings); !started)
             std::fprintf(stderr, "stunt: %s; the configuration documents will not download\n",
                          started.error().c_str());
     }
@@ -229,7 +268,11 @@ int main(int argc, char** argv) {
         runtime.step();
         script.runDue(engine::Time::realtimeSinceStartup());
     }
+    if (!options.screenshot.empty() && runtime.backend().requestScreenshot(options.screenshot.string()))
+        runtime.backend().render();
     std::fflush(stdout);
+    // What the run fetched from the demo server, for whoever checks what came from caches.
+    for (const std::string& line : server.answered()) std::fprintf(stderr, "demo server answered %s\n", line.c_str());
     engine::Prefs::close();
     return 0;
 }

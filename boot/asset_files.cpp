@@ -44,7 +44,9 @@ engine::Routine readAssetText(std::string name, std::shared_ptr<std::optional<st
 }
 
 engine::Routine loadPicture(std::string address, engine::Ref<engine::Object> target, bool activateTarget) {
-    engine::WebRequest request = engine::WebRequest::get(address);
+    engine::WebRequestSettings settings;
+    settings.decodePicture = true;  // on the worker: a large picture takes longer than a frame
+    engine::WebRequest request = engine::WebRequest::get(address, settings);
     co_await request;
     if (!request.error().empty()) {
         engine::Log::write("filenotfound" + request.error());

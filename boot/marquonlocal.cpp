@@ -201,15 +201,15 @@ engine::Routine Marquonlocal::probeConnection() {
 
 void Marquonlocal::loadAddsicon() {
     for (;;) {
-        // Both platforms cache icons only while house ads are on: off Android arrpackages keeps the
-        // packages of an earlier document that had backfill on.
-        if (!MarquonAds::isBackFilledEnabled) return;
         std::string entry;
         if (isAndroid()) {
-            if (MarquonAds::arlist.empty()) return;
+            if (!MarquonAds::isBackFilledEnabled || MarquonAds::arlist.empty()) return;
             if (iterateicon >= int(MarquonAds::arlist.size())) return;
             entry = MarquonAds::arlist[std::size_t(iterateicon)];
         } else {
+            // Off Android the walk does not look at backfill: arrpackages holds the packages of the
+            // last document that had backfill on (the account or an online game document), and
+            // their icons are cached even when a later document turned backfill off.
             if (iterateicon >= int(MarquonAds::arrpackages.size())) return;
             entry = MarquonAds::arrpackages[std::size_t(iterateicon)];
             if (entry.empty()) return;
@@ -257,11 +257,12 @@ void Marquonlocal::loadstart_upads() {
         admanagercreated = true;
     }
     if (engine::Object* gifHandler = GifHandlerObj.get()) gifHandler->setActive(true);
+    // The house-picture cache starts here too, once the configuration has filled its list.
+    if (engine::Object* saver = FullInsterSaverObj.get()) saver->setActive(true);
 
     // The one start-up ad (the native update popup, the home full-screen ad, or the StartApp
-    // splash followed by the home ad or the loading-screen native ad) needs the popup view, the
-    // house interstitial and the native placements; this build has none of them, so the boot
-    // shows no start-up ad.
+    // splash followed by the home ad or the loading-screen native ad) needs the popup view and
+    // the native placements; this build has neither, so the boot shows no start-up ad.
 
     if (platform::FacebookSdk::isInitialized()) {
         platform::FacebookSdk::activateApp();

@@ -55,6 +55,7 @@ public:
     ObjectTemplate admanagerprefab;
     engine::Ref<engine::Object> fbnativemedium;  // medium native-ad object of the loading screen
     engine::Ref<engine::Object> GifHandlerObj;   // the GIF cache object
+    engine::Ref<engine::Object> FullInsterSaverObj;  // the house-picture cache object
     engine::Ref<engine::Object> NativePopup;     // the native update popup object
 
     // ---- Instance state -------------------------------------------------------------------------

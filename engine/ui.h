@@ -190,13 +190,13 @@ public:
     static bool press(std::string_view operation, std::optional<int> argument = std::nullopt);
     // The first such button; null when there is none.
     static Button* findButton(std::string_view operation, std::optional<int> argument = std::nullopt);
-    // Presses the back button on top (the last clickable one marked backButton in drawing
-    // order); false when there is none. The runtime calls it when Escape goes down.
-    static bool pressBack();
     // Holds (or lets go of) the first such button, as a finger on it would. False when none.
     static bool hold(std::string_view operation, bool held);
     // Whether any button bound to `operation` is held.
     static bool isHeld(std::string_view operation);
+    // Presses the back button on top (the last clickable one marked backButton in drawing
+    // order); false when there is none. The runtime calls it when Escape goes down.
+    static bool pressBack();
     // The text of the first active Text on an object named `objectName`; empty when none.
     static std::string textOf(std::string_view objectName);
 };

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/background.h"
 #include "engine/files.h"
@@ -33,7 +35,31 @@ constexpr const char* kWebProtocols = "http,https";
 constexpr double kMinimumStallWindow = 0.5;
 
 std::atomic<bool> networkUp{true};
-[[maybe_unused]] const bool resetRegistered = ProcessState::add([] { networkUp = true; });
+
+// Port routes as libcurl's connect-to entries, "host:port:host:toPort"; workers read them.
+struct PortRoutes {
+    std::mutex mutex;
+    std::vector<std::string> entries;
+};
+PortRoutes& portRoutes() {
+    static PortRoutes routes;
+    return routes;
+}
+
+[[maybe_unused]] const bool resetRegistered = ProcessState::add([] {
+    networkUp = true;
+    std::lock_guard lock(portRoutes().mutex);
+    portRoutes().entries.clear();
+});
+
+// The routes for one transfer; empty (nullptr) when there are none.
+std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> connectToList() {
+    curl_slist* list = nullptr;
+    std::lock_guard lock(portRoutes().mutex);
+    for (const std::string& entry : portRoutes().entries)
+        if (curl_slist* longer = curl_slist_append(list, entry.c_str())) list = longer;
+    return {list, &curl_slist_free_all};
+}
 
 // What get() decided on the main thread, for the worker to carry out.
 struct Plan {
@@ -82,7 +108,7 @@ Plan plan(std::string_view url) {
         auto slashes = path.find_first_not_of('/');
         if (slashes == 0 || slashes == std::string_view::npos) return refuse("file URL without a path: " + std::string(url));
         // "file:///a", "file:////a" (a path that was absolute already) and "file:/a" all name /a.
-        return planFile("/" + std::string(path.substr(slashes)));
+        return planFile(std::string("/").append(path.substr(slashes)));
     }
     if (url.find("://") != std::string_view::npos) return refuse("unsupported URL scheme: " + std::string(url));
     return planFile(url);
@@ -233,6 +259,8 @@ WebResponse fetchWeb(const std::string& url, const WebRequestSettings& settings,
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    const auto connectTo = connectToList();
+    if (connectTo) curl_easy_setopt(h, CURLOPT_CONNECT_TO, connectTo.get());
 
     CURLcode code = curl_easy_perform(h);
     long status = 0;
@@ -289,7 +317,7 @@ struct WebRequest::State {
     std::optional<PictureResult> decoded;  // worker
     bool done = false;
     WebResponse response;
-    mutable std::optional<PictureResult> picture;
+    std::optional<PictureResult> picture;
 };
 
 WebRequest WebRequest::get(std::string_view url, const WebRequestSettings& settings) {
@@ -321,6 +349,14 @@ WebRequest WebRequest::get(std::string_view url, const WebRequestSettings& setti
 WebResponse WebRequest::fetchNow(std::string_view url, const WebRequestSettings& settings,
                                  const std::atomic<bool>* cancelled) {
     return carryOut(plan(url), settings, cancelled);
+}
+
+void WebRequest::routePort(std::string_view host, int port, int toPort) {
+    const std::string from = std::string(host) + ":" + std::to_string(port) + ":";
+    std::lock_guard lock(portRoutes().mutex);
+    auto& entries = portRoutes().entries;
+    std::erase_if(entries, [&](const std::string& entry) { return entry.starts_with(from); });
+    if (toPort != 0) entries.push_back(from + std::string(host) + ":" + std::to_string(toPort));
 }
 
 void WebRequest::setNetworkAvailable(bool available) { networkUp = available; }
@@ -366,7 +402,8 @@ int WebRequest::statusCode() const { return state_ && state_->done ? state_->res
 Result<std::shared_ptr<Texture>> WebRequest::picture() const {
     if (!state_) return fail("no request");
     if (!state_->done) return fail("request not finished");
-    if (!state_->picture) state_->picture = decodeBody(state_->response, state_->settings.pictureLimits);
+    if (!state_->response.error.empty()) return fail(state_->response.error);
+    if (!state_->picture) return fail("picture not requested: the request was made without decodePicture");
     return *state_->picture;
 }
 

@@ -50,9 +50,10 @@ struct WebRequestSettings {
     double lowSpeedTime = 20.0;  // seconds, >= 0.5
     std::size_t maxBodyBytes = 32u << 20;  // a longer body (or file) ends with an error
     long maxRedirects = 8;                 // redirects followed, >= 0
-    // Decode the body as a picture on the worker (for picture()), so the main thread does not.
+    // Decode the body as a picture on the worker, for picture(). Pictures are decoded there only:
+    // a decode can take longer than a frame.
     bool decodePicture = false;
-    PictureLimits pictureLimits;  // for picture(), on the worker or on the main thread
+    PictureLimits pictureLimits;  // for the decode on the worker
 };
 
 // The outcome of one fetch.
@@ -72,6 +73,12 @@ public:
     static WebResponse fetchNow(std::string_view url, const WebRequestSettings& settings = {},
                                 const std::atomic<bool>* cancelled = nullptr);
 
+    // Connections to `host:port` go to `host:toPort` instead; the address, and the host and port
+    // the server is told, stay as they are. The demo server of each run listens on a port of its
+    // own while the documents it serves name a fixed one. toPort 0 removes the route; a
+    // process-state reset removes every route.
+    static void routePort(std::string_view host, int port, int toPort);
+
     // The device's network reachability as the platform layer sets it; true after a reset.
     static void setNetworkAvailable(bool available);
     static bool networkAvailable();
@@ -90,8 +97,8 @@ public:
     std::string text() const;
     const Bytes& bytes() const;
     int statusCode() const;
-    // The body decoded as a PNG or JPEG picture; decoded on the first call unless the worker did.
-    // Fails while running, for a failed request and for bytes that are no picture.
+    // The body decoded as a PNG or JPEG picture by the worker. Fails while running, for a request
+    // made without decodePicture, for a failed request and for bytes that are no picture.
     Result<std::shared_ptr<Texture>> picture() const;
 
 private:

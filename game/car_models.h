@@ -13,13 +13,12 @@
 namespace game {
 
 struct CarHandling {
-    double mass;          // kg
-    double engineForce;   // N at each driven wheel at full throttle
-    double brakeForce;    // N at each wheel at full brake
-    double topSpeed;      // m/s; the engine stops pushing above it
-    double maxSteer;      // degrees of the front wheels at full lock
-    double grip;          // tyre friction slip of the rear wheels (the tyre-grip behaviour scales it)
-    double frontGrip;     // tyre friction slip of the front wheels
+    double mass;         // kg
+    double engineForce;  // N over the driven wheels at full throttle
+    double brakeForce;   // N per wheel at full brake
+    double topSpeed;     // m/s; the engine stops pushing there
+    double steerAngle;   // degrees of the front wheels at full lock, standing still
+    double grip;         // tyre friction coefficient (the tyre-grip behaviour works on it)
 };
 
 struct CarModel {

@@ -13,6 +13,7 @@
 #include "game/scene_names.h"
 #include "game/screen_ads.h"
 #include "mediation/ad_calling.h"
+#include "physics/mobile_input.h"
 
 namespace {
 void setActive(const engine::Ref<engine::Object>& object, bool active) {
@@ -74,6 +75,21 @@ void Game_Play::Close_Setting() {
     setActive(SettingPanel, false);
 }
 
+void Game_Play::Buttons_C() {
+    physics::MobileInput::setMode(physics::MobileInputMode::Buttons);
+    Close_Setting();
+}
+
+void Game_Play::Tilt_C() {
+    physics::MobileInput::setMode(physics::MobileInputMode::Tilt);
+    Close_Setting();
+}
+
+void Game_Play::Steering_C() {
+    physics::MobileInput::setMode(physics::MobileInputMode::SteeringWheel);
+    Close_Setting();
+}
+
 void Game_Play::OnRestart() { loadScene(game::kGameplaySceneName); }
 
 void Game_Play::OnCompleteRestart() {
@@ -90,6 +106,15 @@ void Game_Play::Reset_car() {
     --restart_no;
     if (restart_chance) restart_chance->text = std::to_string(restart_no);
     if (Player_Panels::Player_CarScript) Player_Panels::Player_CarScript->restart_car();
+}
+
+physics::VehicleController* Game_Play::shownVehicle() const {
+    if (ModleNum < 0 || ModleNum >= int(CarModle.size()) || !CarModle[std::size_t(ModleNum)]) return nullptr;
+    return CarModle[std::size_t(ModleNum)]->getComponent<physics::VehicleController>();
+}
+
+void Game_Play::cameraReverse() {
+    if (physics::VehicleController* vehicle = shownVehicle()) vehicle->cameraReverse = true;
 }
 
 void Game_Play::LevelSelection() {
@@ -200,6 +225,7 @@ void Game_Play::game_start() {
     setActive(RcPanel, true);
     setActive(rccam, true);
     setActive(carscam, false);
+    if (physics::VehicleController* vehicle = shownVehicle()) vehicle->canControl = true;
 }
 
 void Game_Play::UnlockCar() {

@@ -6,7 +6,8 @@
 // level's object on, places the shared end point and, for the two deepest levels, lowers the
 // boundary (game/level_setup.h). In the garage the player steps through the five models, buys
 // one with cash and confirms one; driving begins with game_start (after the one-time controls
-// tip on the first game ever, shown at time scale 0.02).
+// tip on the first game ever, shown at time scale 0.02), which also hands the shown car's
+// controls to the player (in the garage the car stands still whatever keys are pressed).
 //
 // Every operation is bound to a button of the scene by its name. Driving: pause and resume (with
 // their ads), the control-mode settings, restart, replay of a completed level, home, next, two
@@ -20,6 +21,7 @@
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
+#include "physics/vehicle.h"
 
 class Game_Play : public engine::Behaviour {
 public:
@@ -62,11 +64,15 @@ public:
     void OnResume();
     void Controls_Setting();
     void Close_Setting();
+    void Buttons_C();
+    void Tilt_C();
+    void Steering_C();
     void OnRestart();
     void OnCompleteRestart();
     void OnHome();
     void OnNext();
     void Reset_car();
+    void cameraReverse();
     // Sets up the level in "level_number"; nothing for an index without a level.
     void LevelSelection();
 
@@ -85,5 +91,6 @@ private:
     engine::Routine showPreviousModel();
     void showOnly(int model);
     void showCash();
+    physics::VehicleController* shownVehicle() const;
     bool switching_ = false;  // a model switch waits for its frame; presses meanwhile are ignored
 };

@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "game/progress.h"
+#include "game/track.h"
 #include "game/scene_names.h"
 #include "game/screen_ads.h"
 #include "mediation/ad_calling.h"
@@ -116,6 +117,6 @@ void MainMenu::moreApps() { AGameUtils::moreAppsLink(); }
 
 void MainMenu::UnloackLevels() {
     engine::Prefs::setInt(game::keys::kLevelsUnlocked, 1);
-    engine::Prefs::setInt(game::keys::kCompare, game::keys::kLevelCount - 1);
+    engine::Prefs::setInt(game::keys::kCompare, game::kLevelCount - 1);
     openLevelsUpTo(engine::Prefs::getInt(game::keys::kCompare), false);
 }

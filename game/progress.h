@@ -26,8 +26,6 @@ inline constexpr const char* kDailyRewards = "MY_REWARD_KEY";  // total of daily
 
 // Cash granted on the first opening of the menu after install.
 inline constexpr int kFirstRunCash = 500;
-// Number of levels, indices 0..14.
-inline constexpr int kLevelCount = 15;
 // Highest index that an ownership key exists for ("car1" .. "car9"; model 0 is always owned).
 inline constexpr int kLastOwnableModel = 9;
 

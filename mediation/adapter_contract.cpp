@@ -1,5 +1,7 @@
 #include "mediation/adapter_contract.h"
 
+#include <array>
+
 #include "engine/process_state.h"
 
 namespace mediation {
@@ -7,10 +9,11 @@ namespace mediation {
 namespace {
 
 struct Registry {
-    std::array<InterstitialAdapter*, adNetworkCount> interstitials{};
-    std::array<RewardedAdapter*, adNetworkCount> rewarded{};
-    std::array<BannerAdapter*, adNetworkCount> banners{};
+    std::array<InterstitialAdapter*, platform::adNetworkCount> interstitials{};
+    std::array<RewardedAdapter*, platform::adNetworkCount> rewarded{};
+    std::array<BannerAdapter*, platform::adNetworkCount> banners{};
     BigBannerAdapter* bigBanner = nullptr;
+    AppLovinAdapter* appLovin = nullptr;
 };
 
 Registry& registry() {
@@ -24,29 +27,18 @@ std::size_t slot(AdNetwork network) { return static_cast<std::size_t>(network); 
 
 }  // namespace
 
-std::string_view adNetworkKey(AdNetwork network) {
-    switch (network) {
-        case AdNetwork::Admob: return "admob";
-        case AdNetwork::FB: return "fb";
-        case AdNetwork::UnityAd: return "unityad";
-        case AdNetwork::Chartboost: return "chartboost";
-        case AdNetwork::IronSource: return "ironsource";
-        case AdNetwork::Applovin: return "applovin";
-        case AdNetwork::StartApp: return "startapp";
-    }
-    return "";
-}
-
 void AdAdapters::setInterstitial(AdNetwork network, InterstitialAdapter* adapter) {
     registry().interstitials[slot(network)] = adapter;
 }
 void AdAdapters::setRewarded(AdNetwork network, RewardedAdapter* adapter) { registry().rewarded[slot(network)] = adapter; }
 void AdAdapters::setBanner(AdNetwork network, BannerAdapter* adapter) { registry().banners[slot(network)] = adapter; }
 void AdAdapters::setBigBanner(BigBannerAdapter* adapter) { registry().bigBanner = adapter; }
+void AdAdapters::setAppLovin(AppLovinAdapter* adapter) { registry().appLovin = adapter; }
 
 InterstitialAdapter* AdAdapters::interstitial(AdNetwork network) { return registry().interstitials[slot(network)]; }
 RewardedAdapter* AdAdapters::rewarded(AdNetwork network) { return registry().rewarded[slot(network)]; }
 BannerAdapter* AdAdapters::banner(AdNetwork network) { return registry().banners[slot(network)]; }
 BigBannerAdapter* AdAdapters::bigBanner() { return registry().bigBanner; }
+AppLovinAdapter* AdAdapters::appLovin() { return registry().appLovin; }
 
 }  // namespace mediation

@@ -3,11 +3,12 @@
 // Mediation never includes an adapter. Each adapter implements the interfaces of the ad kinds it
 // serves and registers them under its network when it publishes its live instance (in awake),
 // withdrawing them when it goes (onDestroy). A network with nothing registered for a kind counts
-// as never ready and is asked nothing, so a new adapter plugs in without touching mediation.
+// as never ready and is asked nothing. A new network is one row in platform/ad_network.h, one in
+// mediation/ad_networks.h (with its per-network operations of the controller) and its adapter.
 //
 //     void AdsManagerMainMenu::awake() {
 //         instance = this;
-//         mediation::AdAdapters::setInterstitial(mediation::AdNetwork::Admob, &interstitials_);
+//         mediation::AdAdapters::setInterstitial(mediation::AdNetwork::AdMob, this);
 //     }
 //
 // What every implementation promises (mediation relies on it):
@@ -20,26 +21,19 @@
 //     its end, never for a skipped or failed one;
 //   - a banner adapter keeps its banner property of AdsMainManagerController current.
 //
-// ironSource and AppLovin have no adapter of their own for loading: whoever starts their SDK
-// registers an implementation that asks the SDK directly (readiness, load) and shows as the
-// network's Part says. The request operations include what mediation sets on the adapter before
-// a request (the AdMob and Audience Network interstitial ad-unit selectors).
+// ironSource and AppLovin are the exceptions: mediation asks their SDKs itself whether an ad is
+// ready and to load (mediation/adapter_calls.h). ironSource has no adapter here at all (its SDK
+// also shows); AppLovin's shows, its rewarded load and its banner go through ApplovinMainMenu,
+// which registers an AppLovinAdapter. The request operations include what mediation sets on the
+// adapter before a request (the AdMob and Audience Network ad-unit selectors).
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <string_view>
+#include "platform/ad_network.h"
 
 namespace mediation {
 
-// The networks mediation can reach. StartApp has no key in the order lists: it is reached only
-// as a house fall-back.
-enum class AdNetwork { Admob, FB, UnityAd, Chartboost, IronSource, Applovin, StartApp };
-inline constexpr std::size_t adNetworkCount = 7;
-
-// The network's key: "admob", "fb", "unityad", "chartboost", "ironsource", "applovin"; StartApp,
-// which has no key, is named "startapp" in traces.
-std::string_view adNetworkKey(AdNetwork network);
+// The networks mediation can reach (platform/ad_network.h).
+using AdNetwork = platform::AdNetwork;
 
 class InterstitialAdapter {
 public:
@@ -57,6 +51,21 @@ public:
     // Not called for networks that fetch by themselves (Unity Ads, ironSource).
     virtual void requestRewarded() = 0;
     virtual void showRewarded() = 0;
+    // Another network's video is being shown: a network that shows its video the moment it
+    // arrives (StartApp) forgets the request still on its way, so one call never shows two.
+    virtual void withdrawRequest() {}
+};
+
+// What mediation asks of ApplovinMainMenu (readiness and the interstitial preload go to the SDK).
+class AppLovinAdapter {
+public:
+    virtual ~AppLovinAdapter() = default;
+    virtual void ShowInterstitial() = 0;
+    virtual void LoadRewardedInterstitial() = 0;
+    virtual void ShowRewardedInterstitial() = 0;
+    virtual bool bannerShowing() const = 0;  // bannershow
+    virtual void ShowBanner() = 0;
+    virtual void hideBanner() = 0;
 };
 
 // A mediated banner. Whether it has loaded is the controller's banner property, not asked here.
@@ -64,9 +73,8 @@ class BannerAdapter {
 public:
     virtual ~BannerAdapter() = default;
     // The banner is meant to be on screen (AdMob is_admobban_show, Audience Network
-    // is_fb_bannershow, AppLovin bannershow). Unity Ads: never consulted.
+    // is_fb_bannershow). Unity Ads: never consulted.
     virtual bool bannerShowing() const = 0;
-    // Not called for AppLovin, whose banner loads when it is shown.
     virtual void requestBanner() = 0;
     virtual void showBanner() = 0;
     // Takes the network's banners off the screen as the banner table says (AdMob: the normal
@@ -90,12 +98,14 @@ public:
     static void setRewarded(AdNetwork network, RewardedAdapter* adapter);
     static void setBanner(AdNetwork network, BannerAdapter* adapter);
     static void setBigBanner(BigBannerAdapter* adapter);
+    static void setAppLovin(AppLovinAdapter* adapter);
 
     // Null while the network has nothing registered for that kind.
     static InterstitialAdapter* interstitial(AdNetwork network);
     static RewardedAdapter* rewarded(AdNetwork network);
     static BannerAdapter* banner(AdNetwork network);
     static BigBannerAdapter* bigBanner();
+    static AppLovinAdapter* appLovin();
 };
 
 }  // namespace mediation

@@ -3,6 +3,7 @@
 // and AppLovin; and every mediated banner off the screen on hide_Banner.
 #include "engine/log.h"
 #include "mediation/ad_event.h"
+#include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "sdk/marquon_ads.h"
@@ -32,8 +33,8 @@ bool bannerStep(bool loaded, AdNetwork network, std::string_view event) {
 }  // namespace
 
 void AdsMainManagerController::Load_Banner_Ad() {
-    if (calls::bannerShowing(AdNetwork::Applovin) || calls::bannerShowing(AdNetwork::Admob) ||
-        calls::bannerShowing(AdNetwork::FB))
+    if (calls::bannerShowing(AdNetwork::AppLovin) || calls::bannerShowing(AdNetwork::AdMob) ||
+        calls::bannerShowing(AdNetwork::AudienceNetwork))
         return;
     engine::Log::write("No Banner Showing Calling Banner");
     reportAdEvent("First Banner");
@@ -46,23 +47,23 @@ void AdsMainManagerController::Load_Banner_Ad() {
     // A network that shows keeps the round robin on itself (AdMob, Audience Network) or hands it
     // back to AdMob (AppLovin); a lap in which nothing was loaded leaves it at Audience Network.
     if (ban_attempt == kAdmobStep) {
-        if (bannerStep(is_admobbaner, AdNetwork::Admob, "ADShow Banner Admob")) return;
+        if (bannerStep(is_admobbaner, AdNetwork::AdMob, "ADShow Banner Admob")) return;
         ban_attempt = kFacebookStep;
     }
     if (ban_attempt == kFacebookStep) {
         if (is_facebookbaner) {
             reportAdEvent("ADShow Banner Facebook");
-            calls::showBanner(AdNetwork::FB);
+            calls::showBanner(AdNetwork::AudienceNetwork);
             return;
         }
         ban_attempt = kApplovinStep;
-        calls::requestBanner(AdNetwork::FB);
+        calls::requestBanner(AdNetwork::AudienceNetwork);
     }
     if (ban_attempt == kApplovinStep) {
         ban_attempt = kAdmobStep;
         if (is_ApLovinbaner) {
             reportAdEvent("ADShow Banner applovin");
-            calls::showBanner(AdNetwork::Applovin);
+            calls::showBanner(AdNetwork::AppLovin);
             return;
         }
         ban_attempt = kFacebookStep;
@@ -71,9 +72,9 @@ void AdsMainManagerController::Load_Banner_Ad() {
 }
 
 void AdsMainManagerController::hide_Banner() {
-    calls::hideBanner(AdNetwork::Admob);
-    if (is_facebookbaner && calls::bannerShowing(AdNetwork::FB)) calls::hideBanner(AdNetwork::FB);
-    calls::hideBanner(AdNetwork::Applovin);
+    calls::hideBanner(AdNetwork::AdMob);
+    if (is_facebookbaner && calls::bannerShowing(AdNetwork::AudienceNetwork)) calls::hideBanner(AdNetwork::AudienceNetwork);
+    calls::hideBanner(AdNetwork::AppLovin);
 }
 
 void AdsMainManagerController::Load_Buitin_Banner() {
@@ -81,33 +82,30 @@ void AdsMainManagerController::Load_Buitin_Banner() {
 }
 
 bool AdsMainManagerController::show_bannerNetworks(const std::string& adnetwork_Name) {
-    if (adnetwork_Name == "admob") {
-        engine::Log::write("show admob network");
-        return show_netowrk_banner_Admob();
-    }
-    if (adnetwork_Name == "fb") return show_netowrk_banner_FB();
-    if (adnetwork_Name == "applovin") return show_netowrk_banner_ApLovin();
-    return false;
+    const mediation::MediatedNetwork* network = mediation::mediatedNetworkByKey(adnetwork_Name);
+    if (!network || !network->banner) return false;
+    if (!network->bannerDispatchLine.empty()) engine::Log::write(network->bannerDispatchLine);
+    return (this->*network->banner)();
 }
 
 bool AdsMainManagerController::show_netowrk_banner_Admob() {
     engine::Log::write("admob banner called");
-    return bannerStep(is_admobbaner, AdNetwork::Admob, "ADShow Banner Admob");
+    return bannerStep(is_admobbaner, AdNetwork::AdMob, "ADShow Banner Admob");
 }
 
 bool AdsMainManagerController::show_netowrk_banner_FB() {
     engine::Log::write("fb banner called");
-    return bannerStep(is_facebookbaner, AdNetwork::FB, "ADShow Banner Facebook");
+    return bannerStep(is_facebookbaner, AdNetwork::AudienceNetwork, "ADShow Banner Facebook");
 }
 
 bool AdsMainManagerController::show_netowrk_banner_ApLovin() {
     if (!is_ApLovinbaner) return false;
     reportAdEvent("ADShow Banner Aplovin");
-    calls::showBanner(AdNetwork::Applovin);
+    calls::showBanner(AdNetwork::AppLovin);
     return true;
 }
 
 bool AdsMainManagerController::show_netowrk_banner_Unity() {
     engine::Log::write("unity banner");
-    return bannerStep(is_unitybanner, AdNetwork::UnityAd, "ADShow Banner unity");
+    return bannerStep(is_unitybanner, AdNetwork::UnityAds, "ADShow Banner unity");
 }

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "mediation/ad_event.h"
+#include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/house_ad_sources.h"
@@ -26,18 +27,18 @@ struct RingSlot {
 using Ring = std::array<RingSlot, 6>;
 
 // The rings are fixed: the order lists of the configuration steer only the ordered walk.
-constexpr Ring kSelectionRing = {{{false, AdNetwork::FB, "ADShow Facebook"},
-                                  {false, AdNetwork::UnityAd, "ADShow UnityAD"},
-                                  {false, AdNetwork::Admob, "ADShow Admob"},
+constexpr Ring kSelectionRing = {{{false, AdNetwork::AudienceNetwork, "ADShow Facebook"},
+                                  {false, AdNetwork::UnityAds, "ADShow UnityAD"},
+                                  {false, AdNetwork::AdMob, "ADShow Admob"},
                                   {false, AdNetwork::Chartboost, "Chartboost Ad show"},
                                   {false, AdNetwork::IronSource, "ironSource Ad show"},
-                                  {false, AdNetwork::Applovin, "aplovin Ad show"}}};
-constexpr Ring kExitRing = {{{false, AdNetwork::FB, "ADShow Facebook"},
-                             {true, AdNetwork::FB, ""},
-                             {false, AdNetwork::UnityAd, "ADShow UnityAD"},
+                                  {false, AdNetwork::AppLovin, "aplovin Ad show"}}};
+constexpr Ring kExitRing = {{{false, AdNetwork::AudienceNetwork, "ADShow Facebook"},
+                             {true, AdNetwork::AudienceNetwork, ""},
+                             {false, AdNetwork::UnityAds, "ADShow UnityAD"},
                              {false, AdNetwork::Chartboost, "Chartboost Ad show"},
                              {false, AdNetwork::IronSource, "ironSource Ad show"},
-                             {false, AdNetwork::Applovin, "aplovin Ad show"}}};
+                             {false, AdNetwork::AppLovin, "aplovin Ad show"}}};
 
 constexpr int kOrderedPasses = 3;
 
@@ -98,7 +99,7 @@ bool AdsMainManagerController::handleRoundRobinSlot(const AdNetwork* network, st
     ++count_Network;
     if (network && interstitialStep(*network, event)) {
         // A Unity Ads show leaves the failed-slot count to carry over into the next call.
-        if (*network != AdNetwork::UnityAd) max_attempt = 0;
+        if (*network != AdNetwork::UnityAds) max_attempt = 0;
         return true;
     }
     ++max_attempt;
@@ -113,32 +114,26 @@ bool AdsMainManagerController::roundRobinGaveUp() {
 }
 
 bool AdsMainManagerController::show_ADnetworks(const std::string& adnetwork_Name) {
-    if (adnetwork_Name == "admob") return show_netowrkAdmob();
-    if (adnetwork_Name == "fb") return show_netowrkFB();
-    if (adnetwork_Name == "unityad") return show_netowrkUnityAd();
-    if (adnetwork_Name == "chartboost") {
-        engine::Log::write("Showing chartboost");
-        return show_netowrkChartboostAd();
-    }
-    if (adnetwork_Name == "ironsource") return show_netowrkIronSource();
-    if (adnetwork_Name == "applovin") return show_netowrkApplovin();
-    return false;
+    const mediation::MediatedNetwork* network = mediation::mediatedNetworkByKey(adnetwork_Name);
+    if (!network || !network->interstitial) return false;
+    if (!network->interstitialDispatchLine.empty()) engine::Log::write(network->interstitialDispatchLine);
+    return (this->*network->interstitial)();
 }
 
 bool AdsMainManagerController::show_netowrkAdmob() {
     engine::Log::write("Admob Func Called . . . . .");
-    return interstitialStep(AdNetwork::Admob, "ADShow Admob");
+    return interstitialStep(AdNetwork::AdMob, "ADShow Admob");
 }
 
 bool AdsMainManagerController::show_netowrkFB() {
     engine::Log::write("facebook Func Called . . . . .");
-    return interstitialStep(AdNetwork::FB, "ADShow Facebook");
+    return interstitialStep(AdNetwork::AudienceNetwork, "ADShow Facebook");
 }
 
 bool AdsMainManagerController::show_netowrkUnityAd() {
     engine::Log::write("unity Func Called . . . . .");
     // Unity Ads fetches by itself: it is only tested.
-    return interstitialStep(AdNetwork::UnityAd, "ADShow UnityAD");
+    return interstitialStep(AdNetwork::UnityAds, "ADShow UnityAD");
 }
 
 bool AdsMainManagerController::show_netowrkChartboostAd() {
@@ -169,7 +164,7 @@ bool AdsMainManagerController::show_netowrkIronSource() {
 
 bool AdsMainManagerController::show_netowrkApplovin() {
     engine::Log::write("applovin Func Called . . . . .");
-    return interstitialStep(AdNetwork::Applovin, "ADShow Aplovin");
+    return interstitialStep(AdNetwork::AppLovin, "ADShow Aplovin");
 }
 
 void AdsMainManagerController::Load_BuitinInstertitial_real() {

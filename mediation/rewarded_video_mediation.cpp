@@ -2,6 +2,7 @@
 // fixed-priority cascades, the preload chain after a reward, and the reward itself.
 #include "engine/log.h"
 #include "mediation/ad_event.h"
+#include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "sdk/marquon_ads.h"
@@ -14,13 +15,20 @@ namespace {
 
 const char* trueFalse(bool value) { return value ? "True" : "False"; }
 
+// A StartApp video shows the moment it arrives: one asked for earlier (by this call's cascade, or
+// by an earlier call) must not follow the video shown now.
+void showRewardedVideo(AdNetwork network) {
+    if (network != AdNetwork::StartApp) calls::withdrawRewarded(AdNetwork::StartApp);
+    calls::showRewarded(network);
+}
+
 }  // namespace
 
 // Unity Ads and ironSource fetch by themselves: for them the load request is no call at all.
 bool AdsMainManagerController::rewardedStep(AdNetwork network, std::string_view event) {
     if (calls::rewardedReady(network)) {
         reportAdEvent(event);
-        calls::showRewarded(network);
+        showRewardedVideo(network);
         return true;
     }
     calls::requestRewarded(network);
@@ -34,30 +42,30 @@ void AdsMainManagerController::loadReward_VideoAd() {
         return;
     }
     // The cascade keeps no position between calls and has no house fall-back.
-    if (rewardedStep(AdNetwork::FB, "RewardVideo Facebook")) return;
-    if (rewardedStep(AdNetwork::UnityAd, "RewardVideo Unity")) return;
-    if (rewardedStep(AdNetwork::Admob, "RewardVideo Admob")) return;
+    if (rewardedStep(AdNetwork::AudienceNetwork, "RewardVideo Facebook")) return;
+    if (rewardedStep(AdNetwork::UnityAds, "RewardVideo Unity")) return;
+    if (rewardedStep(AdNetwork::AdMob, "RewardVideo Admob")) return;
     if (rewardedStep(AdNetwork::Chartboost, "RewardVideo Chartboost")) return;
     if (rewardedStep(AdNetwork::StartApp, "RewardVideo StartApp")) return;
     if (rewardedStep(AdNetwork::IronSource, "RewardVideo ironsource")) return;
-    rewardedStep(AdNetwork::Applovin, "RewardVideo Applovin");
+    rewardedStep(AdNetwork::AppLovin, "RewardVideo Applovin");
 }
 
 void AdsMainManagerController::Load_RewardedVideoAd() {
     removeall_rewardevent();
     reportAdEvent("First RewardVideo Call");
-    if (rewardedStep(AdNetwork::FB, "RewardVideo Facebook")) return;
-    if (rewardedStep(AdNetwork::UnityAd, "RewardVideo Unity")) return;
+    if (rewardedStep(AdNetwork::AudienceNetwork, "RewardVideo Facebook")) return;
+    if (rewardedStep(AdNetwork::UnityAds, "RewardVideo Unity")) return;
     if (rewardedStep(AdNetwork::StartApp, "RewardVideo StartApp")) return;
-    if (rewardedStep(AdNetwork::Admob, "RewardVideo Admob")) return;
+    if (rewardedStep(AdNetwork::AdMob, "RewardVideo Admob")) return;
     if (rewardedStep(AdNetwork::IronSource, "RewardVideo ironsource")) return;
-    rewardedStep(AdNetwork::Applovin, "RewardVideo Applovin");
+    rewardedStep(AdNetwork::AppLovin, "RewardVideo Applovin");
 }
 
 void AdsMainManagerController::Request_RewardedVideoAd() {
-    const bool fb = calls::rewardedReady(AdNetwork::FB);
-    const bool unity = calls::rewardedReady(AdNetwork::UnityAd);
-    const bool admob = calls::rewardedReady(AdNetwork::Admob);
+    const bool fb = calls::rewardedReady(AdNetwork::AudienceNetwork);
+    const bool unity = calls::rewardedReady(AdNetwork::UnityAds);
+    const bool admob = calls::rewardedReady(AdNetwork::AdMob);
     const bool ironSource = calls::rewardedReady(AdNetwork::IronSource);
     std::string status = "fb-";
     status.append(trueFalse(fb)).append("Un-").append(trueFalse(unity));
@@ -67,13 +75,13 @@ void AdsMainManagerController::Request_RewardedVideoAd() {
 
     // Chartboost and StartApp are not asked here.
     if (fb) return;
-    calls::requestRewarded(AdNetwork::FB);
+    calls::requestRewarded(AdNetwork::AudienceNetwork);
     if (unity) return;
     if (admob) return;
-    calls::requestRewarded(AdNetwork::Admob);
+    calls::requestRewarded(AdNetwork::AdMob);
     if (ironSource) return;
-    if (calls::rewardedReady(AdNetwork::Applovin)) return;
-    calls::requestRewarded(AdNetwork::Applovin);
+    if (calls::rewardedReady(AdNetwork::AppLovin)) return;
+    calls::requestRewarded(AdNetwork::AppLovin);
 }
 
 void AdsMainManagerController::Load_BuiltinVideo() {
@@ -90,20 +98,15 @@ void AdsMainManagerController::give_Reward() {
 }
 
 bool AdsMainManagerController::show_VideoNetworks(const std::string& adnetwork_Name) {
-    if (adnetwork_Name == "admob") return show_netowrk_video_Admob();
-    if (adnetwork_Name == "fb") return show_netowrk_video_FB();
-    if (adnetwork_Name == "unityad") return show_netowrk_video_UnityAd();
-    if (adnetwork_Name == "chartboost") return show_netowrk_video_Chartboost();
-    if (adnetwork_Name == "ironsource") return show_netowrk_video_IronSource();
-    if (adnetwork_Name == "applovin") return show_netowrk_video_Applovin();
-    return false;
+    const mediation::MediatedNetwork* network = mediation::mediatedNetworkByKey(adnetwork_Name);
+    return network && network->rewarded && (this->*network->rewarded)();
 }
 
-bool AdsMainManagerController::show_netowrk_video_Admob() { return rewardedStep(AdNetwork::Admob, "RewardVideo Admob"); }
+bool AdsMainManagerController::show_netowrk_video_Admob() { return rewardedStep(AdNetwork::AdMob, "RewardVideo Admob"); }
 
-bool AdsMainManagerController::show_netowrk_video_FB() { return rewardedStep(AdNetwork::FB, "RewardVideo Facebook"); }
+bool AdsMainManagerController::show_netowrk_video_FB() { return rewardedStep(AdNetwork::AudienceNetwork, "RewardVideo Facebook"); }
 
-bool AdsMainManagerController::show_netowrk_video_UnityAd() { return rewardedStep(AdNetwork::UnityAd, "RewardVideo Unity"); }
+bool AdsMainManagerController::show_netowrk_video_UnityAd() { return rewardedStep(AdNetwork::UnityAds, "RewardVideo Unity"); }
 
 bool AdsMainManagerController::show_netowrk_video_Chartboost() {
     return rewardedStep(AdNetwork::Chartboost, "ADShow Chartboost");
@@ -114,7 +117,7 @@ bool AdsMainManagerController::show_netowrk_video_IronSource() {
     if (calls::rewardedReady(AdNetwork::IronSource)) {
         engine::Log::write("isRewardedVideoAvailable");
         reportAdEvent("RewardVideo ironsource");
-        calls::showRewarded(AdNetwork::IronSource);
+        showRewardedVideo(AdNetwork::IronSource);
         return true;
     }
     engine::Log::write("NotAvailable");
@@ -122,5 +125,5 @@ bool AdsMainManagerController::show_netowrk_video_IronSource() {
 }
 
 bool AdsMainManagerController::show_netowrk_video_Applovin() {
-    return rewardedStep(AdNetwork::Applovin, "RewardVideo Applovin");
+    return rewardedStep(AdNetwork::AppLovin, "RewardVideo Applovin");
 }

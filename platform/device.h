@@ -32,6 +32,7 @@ struct DeviceSettings {
     Reachability network = Reachability::ViaLocalAreaNetwork;       // "none" | "carrier" | "wifi"
     std::string currentActivity = "com.marquon.stuntcar.MainActivity";  // "" = no current activity
     bool launchBrowser = false;  // windowed only: really open http, https and market links
+    int screenHeightPixels = 1920;  // height of the phone's screen, pixels (> 0)
 };
 
 class Device {

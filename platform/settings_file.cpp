@@ -24,7 +24,8 @@ void readDevice(JsonFields& f, DeviceSettings& s) {
                  {"carrier", Reachability::ViaCarrierDataNetwork},
                  {"wifi", Reachability::ViaLocalAreaNetwork}})
         .field("currentActivity", s.currentActivity)
-        .field("launchBrowser", s.launchBrowser);
+        .field("launchBrowser", s.launchBrowser)
+        .field("screenHeight", s.screenHeightPixels, 1, 100000);
 }
 
 void readAnalytics(JsonFields& f, AnalyticsSettings& s) {

@@ -9,7 +9,7 @@
 //   "device"        DeviceSettings (device.h)
 //       "platform": "android" | "desktop", "packageIdentifier", "productName", "developerName",
 //       "installedPackages": [package, ...], "network": "none" | "carrier" | "wifi",
-//       "currentActivity" ("" = none), "launchBrowser": bool
+//       "currentActivity" ("" = none), "launchBrowser": bool, "screenHeight": pixels 1..100000
 //   "analytics"     AnalyticsSettings (analytics.h)
 //       "facebookAppId", "facebookInitSeconds": 0..3600
 //   "dialogs"       DialogSettings (native_dialog.h)

@@ -1,11 +1,13 @@
 #include "scenes/boot_scene.h"
 
 #include "adapters/ad_manager_template.h"
+#include "boot/fullinster_image_saver.h"
 #include "boot/marquonlocal.h"
 #include "boot/privacy_text_getter.h"
 #include "engine/animation.h"
 #include "engine/camera.h"
 #include "engine/ui.h"
+#include "promo/my_gif_handler.h"
 
 namespace scenes {
 
@@ -46,7 +48,13 @@ void buildBootScene(engine::Scene&) {
     boot->fbnativesmall = hiddenObject("NativeSmall");
     boot->fbnativemedium = hiddenObject("NativeMedium");
     boot->NativePopup = hiddenObject("NativePopup");
-    boot->GifHandlerObj = hiddenObject("GifHandler");
+    // The house-ad caches wait, switched off, until the start-up sequence has the configuration.
+    engine::Object* gifHandler = hiddenObject("GifHandler");
+    gifHandler->addComponent<MyGifHandler>();
+    boot->GifHandlerObj = gifHandler;
+    engine::Object* saver = hiddenObject("FullInsterSaver");
+    saver->addComponent<FuLLInster_ImageSaver>();
+    boot->FullInsterSaverObj = saver;
     boot->panelhomead = engine::createObject("PanelHomeAd");
 }
 

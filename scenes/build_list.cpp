@@ -2,8 +2,10 @@
 
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "mediation/house_ad_sources.h"
 #include "scenes/boot_scene.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/house_ad_scenes.h"
 #include "scenes/menu_scene.h"
 #include "sdk/build_settings.h"
 #include "sdk/game_id.h"
@@ -23,16 +25,13 @@ void buildConsentScene(engine::Scene&) {
     engine::createObject("GameId")->addComponent<GameId>()->gameid = sdk::build::kGameId;
     engine::createObject("Consent")->addComponent<OpenBoot>();
 }
-
-// Scenes whose content is built elsewhere start empty.
-void buildEmptyScene(engine::Scene&) {}
 }  // namespace
 
 void addBuildList() {
     engine::SceneManager::addToBuild(0, "Consent", buildConsentScene);
     engine::SceneManager::addToBuild(1, "Boot", buildBootScene);
-    engine::SceneManager::addToBuild(2, "GifAd", buildEmptyScene);
-    engine::SceneManager::addToBuild(3, "FullScreenAd", buildEmptyScene);
+    engine::SceneManager::addToBuild(mediation::kGifHouseAdScene, "GifAd", buildGifAdScene);
+    engine::SceneManager::addToBuild(mediation::kFullScreenHouseAdScene, "FullScreenAd", buildFullScreenAdScene);
     engine::SceneManager::addToBuild(4, "GUI", buildMenuScene);
     engine::SceneManager::addToBuild(5, "GamePlay", buildGameplayScene);
 }

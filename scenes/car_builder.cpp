@@ -7,12 +7,18 @@
 #include "engine/mesh.h"
 #include "game/car_models.h"
 #include "game/player_panels.h"
+#include "physics/collider.h"
+#include "physics/rigidbody.h"
+#include "physics/vehicle.h"
 
 namespace scenes {
 
 namespace {
 constexpr engine::Color kTyre{0.06f, 0.06f, 0.07f, 1.0f};
 constexpr engine::Color kLights{1.0f, 0.95f, 0.70f, 1.0f};
+constexpr engine::Color kFlame{1.0f, 0.45f, 0.05f, 1.0f};
+// Springs hang from just above the bottom of the body.
+constexpr double kMountAboveBottom = 0.1;
 
 engine::Mesh bodyMesh(const game::CarModel& car) {
     const engine::Vec3 body = car.bodySize;
@@ -34,12 +40,40 @@ engine::Mesh bodyMesh(const game::CarModel& car) {
 
 engine::Mesh wheelMesh(const game::CarModel& car) {
     // A cylinder stands along Y; turned a quarter about Z it rolls about X.
+    const engine::Quat rolling = engine::quatFromEuler({0.0, 0.0, 90.0});
     engine::Mesh tyre;
-    tyre.append(engine::Mesh::cylinder(car.wheelRadius, car.wheelWidth, 20, kTyre), engine::Vec3(0.0),
-                engine::quatFromEuler({0.0, 0.0, 90.0}));
-    tyre.append(engine::Mesh::cylinder(car.wheelRadius * 0.55, car.wheelWidth * 1.04, 12, car.trim), engine::Vec3(0.0),
-                engine::quatFromEuler({0.0, 0.0, 90.0}));
+    tyre.append(engine::Mesh::cylinder(car.wheelRadius, car.wheelWidth, 20, kTyre), engine::Vec3(0.0), rolling);
+    tyre.append(engine::Mesh::cylinder(car.wheelRadius * 0.55, car.wheelWidth * 1.04, 12, car.trim), engine::Vec3(0.0), rolling);
     return tyre;
+}
+
+// The boost flames behind the car; its first child is what boosts switch on and camera
+// reverse switches off.
+engine::Object* boostEffect(const game::CarModel& car, engine::Object* root) {
+    engine::Object* boost = engine::createObject("Boost", root);
+    engine::Object* flame = engine::createObject("Flame", boost);
+    engine::Mesh flames;
+    for (const double side : {-1.0, 1.0})
+        flames.append(engine::Mesh::box({0.22, 0.22, 0.7}, kFlame), {side * car.bodySize.x * 0.25, -car.bodySize.y * 0.2,
+                                                                    -car.bodySize.z * 0.5 - 0.4});
+    flame->addComponent<engine::MeshRenderer>()->mesh = std::make_shared<const engine::Mesh>(std::move(flames));
+    flame->setActive(false);
+    return boost;
+}
+
+physics::VehicleSettings vehicleSettings(const game::CarModel& car, const std::array<engine::Vec3, 4>& mounts) {
+    physics::VehicleSettings settings;
+    settings.frontLeft = mounts[0];
+    settings.frontRight = mounts[1];
+    settings.rearLeft = mounts[2];
+    settings.rearRight = mounts[3];
+    settings.wheelRadius = car.wheelRadius;
+    settings.engineForce = car.handling.engineForce;
+    settings.brakeForce = car.handling.brakeForce;
+    settings.topSpeed = car.handling.topSpeed;
+    settings.steerAngle = car.handling.steerAngle;
+    settings.grip = car.handling.grip;
+    return settings;
 }
 }  // namespace
 
@@ -55,14 +89,22 @@ engine::Object* buildCar(int model, engine::Object* spawn) {
 
     const auto wheel = std::make_shared<const engine::Mesh>(wheelMesh(car));
     const double x = car.bodySize.x * 0.5 - car.wheelWidth * 0.35;
-    const double y = -car.bodySize.y * 0.5;
+    const double y = -car.bodySize.y * 0.5 + kMountAboveBottom;
     const double z = car.bodySize.z * 0.32;
-    const std::array<std::pair<const char*, engine::Vec3>, 4> wheels{{
-        {"WheelFL", {-x, y, z}}, {"WheelFR", {x, y, z}}, {"WheelRL", {-x, y, -z}}, {"WheelRR", {x, y, -z}}}};
-    for (const auto& [name, at] : wheels) {
-        engine::Object* object = engine::createObject(name, root);
-        object->transform().setLocalPosition(at);
+    const std::array<engine::Vec3, 4> mounts{{{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}}};
+    const std::array<const char*, 4> names{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+
+    root->addComponent<physics::Rigidbody>()->setMass(car.handling.mass);
+    root->addComponent<physics::BoxCollider>()->size = car.bodySize;
+    auto* vehicle = root->addComponent<physics::VehicleController>();
+    vehicle->settings = vehicleSettings(car, mounts);
+    vehicle->canControl = false;  // the garage shows it; game_start hands it to the player
+    vehicle->boostEffect = boostEffect(car, root);
+    for (std::size_t i = 0; i < mounts.size(); ++i) {
+        engine::Object* object = engine::createObject(names[i], root);
+        object->transform().setLocalPosition(mounts[i]);
         object->addComponent<engine::MeshRenderer>()->mesh = wheel;
+        vehicle->wheelModels[i] = object;
     }
 
     root->addComponent<Player_Panels>()->spawn_pos = spawn;

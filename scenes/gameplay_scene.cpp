@@ -6,10 +6,14 @@
 #include "engine/camera.h"
 #include "game/car_models.h"
 #include "game/game_play.h"
+#include "game/track.h"
 #include "game/smooth_camera_orbit1.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
+#include "physics/cameras.h"
+#include "physics/mobile_input.h"
 #include "scenes/car_builder.h"
+#include "scenes/track_builder.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -69,6 +73,17 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     engine::Button* reset = ui::button("ResetCar", controls, {{580, 300}, {90, 90}}, "R", ui::kQuiet);
     reset->bind("Reset_car", [play] { play->Reset_car(); });
     play->restart_chance = ui::text("RestartChance", &reset->object(), {{0, -65}, {90, 40}}, "", 30);
+    ui::button("CameraReverse", controls, {{470, 300}, {90, 90}}, "CAM", ui::kQuiet)
+        ->bind("cameraReverse", [play] { play->cameraReverse(); });
+    // The pedals and steering the car reads while a finger holds them (physics::MobileInput).
+    const auto pedal = [controls](const char* name, std::string_view operation, ui::Box box, const char* label) {
+        ui::button(name, controls, box, label, {1.0f, 1.0f, 1.0f, 0.35f})->bind(std::string(operation), [] {});
+    };
+    pedal("Left", physics::MobileInput::kLeft, {{-540, -260}, {150, 150}}, "<");
+    pedal("Right", physics::MobileInput::kRight, {{-370, -260}, {150, 150}}, ">");
+    pedal("Brake", physics::MobileInput::kBrake, {{370, -260}, {150, 150}}, "BRAKE");
+    pedal("Gas", physics::MobileInput::kGas, {{540, -260}, {150, 150}}, "GAS");
+    pedal("Handbrake", physics::MobileInput::kHandbrake, {{455, -110}, {150, 90}}, "HAND");
     controls->setActive(false);
     play->RcPanel = controls;
 
@@ -82,9 +97,13 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     pause->setActive(false);
     play->PausePanel = pause;
 
-    engine::Object* settings = ui::panel("SettingPanel", canvas, {{0, 0}, {560, 420}}, ui::kPanel);
-    ui::text("Title", settings, {{0, 160}, {500, 60}}, "CONTROLS", 44);
-    ui::button("Close", settings, {{0, -150}, {300, 70}}, "CLOSE", ui::kQuiet)
+    engine::Object* settings = ui::panel("SettingPanel", canvas, {{0, 0}, {560, 440}}, ui::kPanel);
+    ui::text("Title", settings, {{0, 165}, {500, 60}}, "CONTROLS", 44);
+    ui::button("Buttons", settings, {{0, 80}, {360, 70}}, "TOUCH BUTTONS")->bind("Buttons_C", [play] { play->Buttons_C(); });
+    ui::button("Tilt", settings, {{0, 0}, {360, 70}}, "TILT")->bind("Tilt_C", [play] { play->Tilt_C(); });
+    ui::button("Steering", settings, {{0, -80}, {360, 70}}, "STEERING WHEEL")
+        ->bind("Steering_C", [play] { play->Steering_C(); });
+    ui::button("Close", settings, {{0, -160}, {300, 70}}, "CLOSE", ui::kQuiet)
         ->bind("Close_Setting", [play] { play->Close_Setting(); });
     settings->setActive(false);
     play->SettingPanel = settings;
@@ -116,13 +135,19 @@ void buildGameplayScene(engine::Scene&) {
     orbit->target = start;
     orbit->distance = kGarageCameraDistance;
     play->carscam = garageCamera;
-    engine::Object* carCamera = camera("RCCam", kStartPosition + engine::Vec3(-8.0, 3.0, 0.0), kStartPosition);
+    const std::string chaseName(physics::ChaseCamera::kObjectName);
+    engine::Object* carCamera = camera(chaseName.c_str(), kStartPosition + engine::Vec3(-8.0, 3.0, 0.0), kStartPosition);
+    carCamera->addComponent<physics::ChaseCamera>();
+    carCamera->addComponent<physics::SmoothFollowCamera>()->setEnabled(false);
     carCamera->setActive(false);
     play->rccam = carCamera;
 
+    engine::Object* levels = engine::createObject("Levels");
+    for (int level = 0; level < game::kLevelCount; ++level) play->levels.push_back(buildLevel(level, levels));
+
     play->Endpoint = engine::createObject("Endpoint");
     engine::Object* boundary = engine::createObject("Boundary");
-    boundary->transform().setPosition({0.0, kBoundaryHeight, 0.0});
+    boundary->transform().setPosition({0.0, game::kBoundaryHeight, 0.0});
     play->boundery = boundary;
 
     engine::Object* canvas = ui::canvas("Canvas");

@@ -19,8 +19,6 @@ namespace scenes {
 // Where every level starts: the player's car stands here, facing +X.
 inline constexpr engine::Vec3 kStartPosition{0.0, 0.5, 0.0};
 inline constexpr double kStartYaw = 90.0;
-// Height of the boundary as the scene puts it: below every level's end point but two.
-inline constexpr double kBoundaryHeight = -260.0;
 
 void buildGameplayScene(engine::Scene& scene);
 

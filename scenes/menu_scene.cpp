@@ -4,7 +4,7 @@
 
 #include "engine/camera.h"
 #include "game/main_menu.h"
-#include "game/progress.h"
+#include "game/track.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
 #include "scenes/ui_parts.h"
@@ -95,7 +95,7 @@ void buildMenuScene(engine::Scene&) {
     ui::text("Loading", loading, {{0, 0}, {600, 80}}, "LOADING...", 56);
     loading->setActive(false);
     menu->LoadingPanel = loading;
-    static_assert(game::keys::kLevelCount == 3 * kLevelsPerPage);
+    static_assert(game::kLevelCount == 3 * kLevelsPerPage);
 }
 
 }  // namespace scenes

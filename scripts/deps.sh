@@ -6,13 +6,13 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsqlite3-dev libcurl4-openssl-dev libssl-dev ca-certificates
-  libgif-dev libpng-dev libstb-dev libpugixml-dev nlohmann-json3-dev libglm-dev
+  libgif-dev libpng-dev libpugixml-dev nlohmann-json3-dev libglm-dev
   libcpp-httplib-dev libjpeg62-turbo-dev libbullet-dev
   libsdl2-dev libimgui-dev libepoxy-dev libgl-dev libegl-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev clang libclang-rt-14-dev
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev libstb-dev clang libclang-rt-14-dev
             xvfb xauth)
 fi
 

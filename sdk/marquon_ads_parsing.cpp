@@ -9,6 +9,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/process_state.h"
+#include "engine/xml_check.h"
 #include "platform/analytics.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_ids.h"
@@ -51,13 +52,6 @@ public:
         auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
                                    [](const Entry& e, std::string_view n) { return before(e.first, n); });
         return it != byName_.end() && it->first == name ? &it->second : nullptr;
-    }
-    // The first name given more than once, if any.
-    std::optional<std::string_view> duplicate() const {
-        auto it = std::adjacent_find(byName_.begin(), byName_.end(),
-                                     [](const Entry& x, const Entry& y) { return x.first == y.first; });
-        if (it == byName_.end()) return std::nullopt;
-        return it->first;
     }
 
 private:
@@ -233,39 +227,6 @@ engine::Status readElement(pugi::xml_node ids) {
     return engine::done();
 }
 
-// What pugixml lets through but a conforming XML reader refuses: no root element or more than
-// one, text outside the root element (read as a fragment, so that pugixml keeps it instead of
-// dropping it), and an attribute given twice on one element.
-class WellFormedness : public pugi::xml_tree_walker {
-public:
-    bool for_each(pugi::xml_node& node) override {
-        if (depth() == 0 && (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata))
-            return refuse("text outside the root element");
-        if (node.type() != pugi::node_element) return true;
-        if (depth() == 0 && ++roots_ > 1) return refuse("the document has more than one root element");
-        if (std::optional<std::string_view> twice = Attributes(node).duplicate()) {
-            return refuse("attribute " + std::string(*twice) + " given twice on element " + node.name());
-        }
-        return true;
-    }
-    bool end(pugi::xml_node&) override { return roots_ == 1 || refuse("no root element"); }
-    const std::string& error() const { return error_; }
-
-private:
-    bool refuse(std::string error) {
-        error_ = std::move(error);
-        return false;
-    }
-    int roots_ = 0;
-    std::string error_;
-};
-
-engine::Status checkWellFormed(pugi::xml_document& document) {
-    WellFormedness check;
-    if (!document.traverse(check)) return engine::fail(check.error());
-    return engine::done();
-}
-
 }  // namespace
 
 engine::Status MarquonAds::init(std::optional<std::string> data) {
@@ -302,15 +263,18 @@ engine::Status MarquonAds::ParseJson() {
     xmlObj = pugi::xml_node();
     xmlDocument.reset();
     const std::string_view text = dataObj ? std::string_view(*dataObj) : std::string_view();
-    pugi::xml_parse_result result =
-        xmlDocument.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment,
-                                pugi::encoding_utf8);
-    engine::Status wellFormed =
-        result ? checkWellFormed(xmlDocument)
-               : engine::fail(std::string(result.description()) + " at offset " + std::to_string(result.offset));
-    if (!wellFormed) {
+    // pugixml alone would take documents a conforming reader refuses; they are refused here
+    // before any field changes.
+    std::optional<std::string> fault;
+    if (std::optional<engine::XmlFault> strict = engine::checkXml(text)) fault = strict->describe();
+    if (!fault) {
+        const pugi::xml_parse_result result =
+            xmlDocument.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        if (!result) fault = std::string(result.description()) + " at offset " + std::to_string(result.offset);
+    }
+    if (fault) {
         xmlDocument.reset();
-        std::string error = "QRT SDK::Configuration is not XML: " + wellFormed.error();
+        std::string error = "QRT SDK::Configuration is not XML: " + *fault;
         engine::Log::write(error);
         return engine::fail(std::move(error));
     }

@@ -90,9 +90,9 @@ void hideMediatedBanners() {
 void AdsManagerMainMenu::awake() {
     instance = this;
     engine::keepAcrossScenes(&object());
-    mediation::AdAdapters::setInterstitial(mediation::AdNetwork::Admob, this);
-    mediation::AdAdapters::setRewarded(mediation::AdNetwork::Admob, this);
-    mediation::AdAdapters::setBanner(mediation::AdNetwork::Admob, this);
+    mediation::AdAdapters::setInterstitial(mediation::AdNetwork::AdMob, this);
+    mediation::AdAdapters::setRewarded(mediation::AdNetwork::AdMob, this);
+    mediation::AdAdapters::setBanner(mediation::AdNetwork::AdMob, this);
     mediation::AdAdapters::setBigBanner(this);
     sdk::AdmobBannerSeam::live = this;
 }
@@ -110,9 +110,9 @@ void AdsManagerMainMenu::start() {
 void AdsManagerMainMenu::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    mediation::AdAdapters::setInterstitial(mediation::AdNetwork::Admob, nullptr);
-    mediation::AdAdapters::setRewarded(mediation::AdNetwork::Admob, nullptr);
-    mediation::AdAdapters::setBanner(mediation::AdNetwork::Admob, nullptr);
+    mediation::AdAdapters::setInterstitial(mediation::AdNetwork::AdMob, nullptr);
+    mediation::AdAdapters::setRewarded(mediation::AdNetwork::AdMob, nullptr);
+    mediation::AdAdapters::setBanner(mediation::AdNetwork::AdMob, nullptr);
     mediation::AdAdapters::setBigBanner(nullptr);
     sdk::AdmobBannerSeam::live = nullptr;
     retireAll();

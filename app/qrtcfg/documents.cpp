@@ -40,15 +40,25 @@ bool looksEncrypted(std::string_view text) {
     return !start.starts_with('<');
 }
 
-engine::Result<Document> loadDocument(std::string_view name, std::string_view passPhrase) {
+engine::Result<Document> loadDownload(std::string_view name, std::string_view passPhrase) {
     engine::Result<std::string> text = readInput(name);
     if (!text) return engine::fail(text.error());
-    Document document{std::string(name), std::move(*text), false};
+    Document document;
+    document.name = std::string(name);
+    document.plain = std::move(*text);
     if (looksEncrypted(document.plain)) {
         engine::Result<std::string> plain = StringCipher::tryDecrypt(trimmed(document.plain), passPhrase);
-        if (!plain) return engine::fail(displayName(name, false) + ": not XML and " + plain.error());
-        document.plain = std::move(*plain);
         document.encrypted = true;
+        document.plain = plain ? std::move(*plain) : std::string();
+        if (!plain) document.undecryptable = plain.error();
+    }
+    return document;
+}
+
+engine::Result<Document> loadDocument(std::string_view name, std::string_view passPhrase) {
+    engine::Result<Document> document = loadDownload(name, passPhrase);
+    if (document && !document->undecryptable.empty()) {
+        return engine::fail(displayName(name, false) + ": not XML and " + document->undecryptable);
     }
     return document;
 }
@@ -82,7 +92,8 @@ ParserRun::~ParserRun() {
 
 engine::Status ParserRun::feed(const Document& document) {
     if (fed_++ == 0) return MarquonAds::temp_parsingxml(document.plain);
-    // Downloaded documents arrive encrypted with the build's pass phrase; init decrypts them.
+    // Downloaded documents arrive encrypted with the build's pass phrase; init decrypts them. One
+    // that does not decrypt has plain "", which is what the cipher makes of it in the game.
     return MarquonAds::init(StringCipher::Encrypt(document.plain, AGameUtils::Cipher_Passwords));
 }
 

@@ -27,8 +27,9 @@ struct RunOptions {
 
 struct Document {
     std::string name;   // as given on the command line
-    std::string plain;  // the XML text
+    std::string plain;  // the XML text; "" when it does not decrypt
     bool encrypted = false;
+    std::string undecryptable;  // why the text does not decrypt; empty when it does
 };
 
 bool looksEncrypted(std::string_view text);
@@ -37,6 +38,9 @@ std::string_view trimmed(std::string_view text);
 
 // Reads and, when encrypted, decrypts a document; the error names the file.
 engine::Result<Document> loadDocument(std::string_view name, std::string_view passPhrase);
+// As loadDocument, but a text that does not decrypt is kept (plain "", the reason in
+// undecryptable): a downloaded document that the SDK decrypts to "", as the boot hands it over.
+engine::Result<Document> loadDownload(std::string_view name, std::string_view passPhrase);
 
 class ParserRun {
 public:

@@ -10,6 +10,9 @@
 
 #include "app/qrtcfg/text_files.h"
 #include "engine/application.h"
+#include "engine/xml_check.h"
+#include "mediation/ad_networks.h"
+#include "platform/ad_network.h"
 #include "platform/device.h"
 #include "sdk/config_tables.h"
 #include "sdk/document_kind.h"
@@ -23,7 +26,7 @@ namespace {
 using sdk::AttributeRow;
 using sdk::Rule;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) { return std::string("\"").append(text).append("\""); }
 
 int lineAt(std::string_view text, std::ptrdiff_t offset) {
     if (offset < 0) return 0;
@@ -46,17 +49,26 @@ const std::set<std::string_view>& knownAttributes() {
     return known;
 }
 
-// The keys each placement's dispatcher recognises, and what to call it in a message.
+// The keys each placement's dispatcher recognises (mediation's table of networks), and what to
+// call it in a message.
 struct Dispatcher {
     std::string_view name;
     std::vector<std::string_view> keys;
 };
+Dispatcher dispatcherOf(std::string_view name, bool (*recognises)(const mediation::MediatedNetwork&)) {
+    Dispatcher d{name, {}};
+    for (const platform::AdNetworkInfo& info : platform::kAdNetworks)
+        if (!info.key.empty() && recognises(mediation::mediatedNetwork(info.network))) d.keys.push_back(info.key);
+    return d;
+}
 const Dispatcher& dispatcherFor(int mpId) {
-    static const Dispatcher interstitial{"interstitial",
-                                         {"admob", "fb", "unityad", "chartboost", "ironsource", "applovin"}};
-    static const Dispatcher banner{"banner", {"admob", "fb", "applovin"}};
-    static const Dispatcher video{"rewarded-video", {"admob", "fb", "unityad", "chartboost", "ironsource", "applovin"}};
-    static const Dispatcher native{"native", {"admob", "fb"}};
+    using mediation::MediatedNetwork;
+    static const Dispatcher interstitial =
+        dispatcherOf("interstitial", [](const MediatedNetwork& n) { return n.interstitial != nullptr; });
+    static const Dispatcher banner = dispatcherOf("banner", [](const MediatedNetwork& n) { return n.banner != nullptr; });
+    static const Dispatcher video =
+        dispatcherOf("rewarded-video", [](const MediatedNetwork& n) { return n.rewarded != nullptr; });
+    static const Dispatcher native = dispatcherOf("native", [](const MediatedNetwork& n) { return n.native; });
     switch (mpId) {
         case 3: return banner;
         case 4: return video;
@@ -352,6 +364,13 @@ std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const 
             findings.push_back({Severity::Error, file, 0, document.error(), true});
             continue;
         }
+        if (std::optional<engine::XmlFault> fault = engine::checkXml(document->plain)) {
+            findings.push_back({.severity = Severity::Error,
+                                .file = file,
+                                .line = fault->line,
+                                .message = "not XML: " + fault->message,
+                                .column = fault->column});
+        }
         pugi::xml_document probe;
         const bool xml =
             probe.load_buffer(document->plain.data(), document->plain.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -398,6 +417,7 @@ void printFinding(std::ostream& out, const Finding& finding) {
     static constexpr std::array<std::string_view, 3> kSeverity{"note", "warning", "error"};
     out << finding.file;
     if (finding.line > 0) out << ':' << finding.line;
+    if (finding.line > 0 && finding.column > 0) out << ':' << finding.column;
     out << ": " << kSeverity[static_cast<int>(finding.severity)] << ": " << finding.message << '\n';
 }
 

@@ -5,8 +5,9 @@
 // missing required attributes (errors: the parser stops there), attributes no kind reads,
 // attributes this kind ignores (notes), network keys a dispatcher would not recognise, flags
 // whose text reads differently from the usual true/false, candidate URLs without a product name
-// and identifiers of the wrong shape (warnings). Findings are printed as
-//     FILE:LINE: error|warning|note: message
+// and identifiers of the wrong shape (warnings). A document that is not well-formed XML is an
+// error at the line and column where it stops being XML. Findings are printed as
+//     FILE[:LINE[:COLUMN]]: error|warning|note: message
 #pragma once
 
 #include <ostream>
@@ -25,6 +26,7 @@ struct Finding {
     int line = 0;  // 0 when the finding is about the whole document
     std::string message;
     bool badInput = false;  // an input that cannot be read or decrypted (reported on standard error)
+    int column = 0;         // of the line; 0 when the finding is about the whole line
 };
 
 // Checks the documents in boot order; bad inputs (unreadable, undecryptable) are errors too.

@@ -69,8 +69,12 @@ the log lines and analytics events written on the way.
   --platform KIND    the device the parser believes it runs on (default: android)
   --installed PKG    a package installed on the device (repeatable; android only)
 
+A downloaded document that does not decrypt goes to the SDK all the same, which decrypts it to
+"" and rejects it, as it does when a server sends garbage.
+
 Exit status: 0 every document was parsed, 1 the parser rejected a document (the JSON shows
-what it kept), 2 bad usage or a document that cannot be read or decrypted.
+what it kept), 2 bad usage, a document that cannot be read, or a local configuration (the
+first DOC) that does not decrypt.
 )";
 
 constexpr std::string_view kLintHelp =
@@ -78,7 +82,9 @@ constexpr std::string_view kLintHelp =
 
 Runs the documents as "qrtcfg parse" does and checks each IDs element under the document kind
 the parser reads it as. Reports, as FILE:LINE: error|warning|note: message,
-  errors    documents that cannot be read, decrypted or parsed; missing required attributes
+  errors    documents that cannot be read, decrypted or parsed; documents that are not
+            well-formed XML (as FILE:LINE:COLUMN, the place where the document stops being
+            XML, such as a bare "&" in a URL); missing required attributes
   warnings  attributes no document kind reads; network keys a dispatcher does not recognise
             (blanks, empty names, "unity" in an interstitial order); flags whose text reads
             differently from true/false (1, yes, not); candidate URLs without a product name;
@@ -152,9 +158,12 @@ int runParse(const std::vector<std::string>& args) {
     }
     if (a.positional.empty()) throw UsageError("parse needs at least one document");
     // Read everything first: a bad input stops the run before the parser sees anything.
+    // A download that does not decrypt still goes to the SDK, as the boot sends it.
     std::vector<qrtcfg::Document> documents;
     for (const std::string& name : a.positional) {
-        engine::Result<qrtcfg::Document> document = qrtcfg::loadDocument(name, a.options.passPhrase);
+        engine::Result<qrtcfg::Document> document = documents.empty()
+                                                        ? qrtcfg::loadDocument(name, a.options.passPhrase)
+                                                        : qrtcfg::loadDownload(name, a.options.passPhrase);
         if (!document) return fail(document.error(), kUsage);
         documents.push_back(std::move(*document));
     }
@@ -162,6 +171,10 @@ int runParse(const std::vector<std::string>& args) {
     if (!run) return fail(run.error(), kUsage);
     int status = kOk;
     for (const qrtcfg::Document& document : documents) {
+        if (!document.undecryptable.empty()) {
+            std::cerr << "qrtcfg: " << qrtcfg::displayName(document.name, false)
+                      << ": does not decrypt: " << document.undecryptable << "; the SDK reads it as \"\"\n";
+        }
         if (engine::Status parsed = (*run)->feed(document); !parsed) {
             std::cerr << "qrtcfg: " << qrtcfg::displayName(document.name, false) << ": " << parsed.error() << '\n';
             status = kFailed;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -16,9 +17,11 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/trace.h"
+#include "mediation/ad_networks.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/ads_utils.h"
 #include "mediation/house_ad_sources.h"
+#include "platform/ad_network.h"
 #include "platform/sandbox/ad_screen.h"
 #include "platform/sandbox/sandbox.h"
 #include "sdk/a_game_utils.h"
@@ -30,16 +33,18 @@ const std::string_view kSimulateHelp = R"(usage: qrtcfg simulate [--pass P] [--p
                        [--ready LIST]... [--set NAME=N]... DOC... -- CALL...
 
 Replays mediation decisions for a configuration without a device. The documents are parsed as by
-"qrtcfg parse"; then the mediation controller and the adapters that exist run headless over the
+"qrtcfg parse"; then the mediation controller and every network's adapter run headless over the
 sandbox ad networks, and each CALL is made on the controller in turn.
 
   --ready LIST     comma list of what fills: NETWORK.KIND, NETWORK one of admob, fb, unityad,
                    chartboost, ironsource, applovin, startapp and KIND one of interstitial, video,
-                   banner; and the house sources gif (a decoded GIF is cached) and fullscreen (the
-                   first house picture is cached). Every other load fails, also when its ad unit
-                   is the same as that of a kind that fills (absent identifiers are all empty).
-  --set NAME=N     starts a controller counter at N (0 to 1000000): count_Network, max_attempt,
-                   lastattempt, countlastattempt, ban_attempt
+                   banner, optionally with "=P": then each load fills by chance, with probability
+                   P (0 to 1, the sandbox's seeded draws, so a replay repeats); and the house
+                   sources gif (a decoded GIF is cached) and fullscreen (the first house picture
+                   is cached). Every other load fails, also when its ad unit is the same as that
+                   of a kind that fills (absent identifiers are all empty).
+  --set NAME=N     starts a controller counter at N (0 to 1000000; ban_attempt 0 to 2):
+                   count_Network, max_attempt, lastattempt, countlastattempt, ban_attempt
   --pass P, --platform KIND, --installed PKG   as for "qrtcfg parse"
 
 CALLs:
@@ -49,11 +54,14 @@ CALLs:
   video                 loadReward_VideoAd
 
 Loads that fill complete, and shown ads close (rewarded videos watched to their end), before
-the next CALL starts. Networks whose adapters do not exist are never ready and are not called.
+the next CALL starts. Every network's adapter runs, so a network not named in --ready is asked
+to load and stays not ready.
 
 Output: JSON lines in the order things happen: {"t":"debug","text":S} for debug lines,
 {"t":"call","name":"NETWORK.OPERATION"} for each adapter or SDK operation mediation calls,
 {"t":"event","name":S} for each ad event, {"t":"scene","load":N} for each house screen opened,
+{"t":"shown","network":NETWORK,"kind":K} for each full-screen ad that was on screen (K one of
+interstitial, rewardedVideo, splash; NETWORK as the sandbox settings name it),
 and at the end of each CALL {"t":"state",...} with the five counters. The adapters start (and
 make their first loads) before the first CALL; that is not printed.
 
@@ -67,7 +75,6 @@ namespace sb = platform::sandbox;
 
 constexpr std::string_view kCounters[] = {"count_Network", "max_attempt", "lastattempt", "countlastattempt",
                                           "ban_attempt"};
-constexpr std::string_view kNetworks[] = {"admob", "fb", "unityad", "chartboost", "ironsource", "applovin", "startapp"};
 constexpr std::string_view kKinds[] = {"interstitial", "video", "banner"};
 constexpr std::string_view kCalls[] = {"selection", "gp", "exit", "banner", "hide_banner", "video"};
 
@@ -79,6 +86,15 @@ constexpr double kVideoSeconds = 0.05;
 // Largest starting value of a counter: far beyond any the game reaches, and far enough below the
 // int range that the few steps each CALL adds cannot overflow it.
 constexpr int kMaxCounter = 1000000;
+// The banner round robin's steps: 0 AdMob, 1 Audience Network, 2 AppLovin. The game reaches no other.
+constexpr int kMaxBanAttempt = 2;
+
+// The network named NETWORK in --ready: its key, or "startapp".
+std::optional<sb::Network> readyNetwork(std::string_view name) {
+    for (const platform::AdNetworkInfo& info : platform::kAdNetworks)
+        if (mediation::traceName(info.network) == name) return info.network;
+    return std::nullopt;
+}
 
 template <std::size_t N>
 bool oneOf(std::string_view value, const std::string_view (&list)[N]) {
@@ -89,7 +105,7 @@ bool oneOf(std::string_view value, const std::string_view (&list)[N]) {
 
 struct Options {
     RunOptions run;
-    std::set<std::string> ready;        // "admob.interstitial", "gif", ...
+    std::map<std::string, double> ready;  // "admob.interstitial" -> fill probability, "gif", ...
     std::map<std::string, int> counters;
     std::vector<std::string> documents;
     std::vector<std::string> calls;
@@ -100,13 +116,21 @@ void addReady(Options& options, std::string_view list) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);
-        const std::string item(list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        std::string item(list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        double probability = 1.0;
+        if (const std::size_t equals = item.find('='); equals != std::string::npos) {
+            const std::string number = item.substr(equals + 1);
+            const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), probability);
+            if (error != std::errc() || end != number.data() + number.size() || !(probability >= 0.0 && probability <= 1.0))
+                throw UsageError("--ready " + item + ": P must be a number from 0 to 1");
+            item.resize(equals);
+        }
         const std::size_t dot = item.find('.');
-        const bool valid = item == "gif" || item == "fullscreen" ||
-                           (dot != std::string::npos && oneOf(std::string_view(item).substr(0, dot), kNetworks) &&
+        const bool valid = (dot == std::string::npos && probability == 1.0 && (item == "gif" || item == "fullscreen")) ||
+                           (dot != std::string::npos && readyNetwork(std::string_view(item).substr(0, dot)) &&
                             oneOf(std::string_view(item).substr(dot + 1), kKinds));
         if (!valid) throw UsageError("--ready: unknown entry \"" + item + "\"");
-        options.ready.insert(item);
+        options.ready[item] = probability;
         if (comma == std::string_view::npos) return;
         start = comma + 1;
     }
@@ -125,6 +149,7 @@ void addCounter(Options& options, std::string_view setting) {
     if (error != std::errc() || end != number.data() + number.size() || value < 0 || value > kMaxCounter)
         throw UsageError("--set " + name + ": N must be a whole number, 0 or more and at most " +
                          std::to_string(kMaxCounter));
+    if (name == "ban_attempt" && value > kMaxBanAttempt) throw UsageError("--set ban_attempt: N must be 0, 1 or 2");
     options.counters[name] = value;
 }
 
@@ -152,14 +177,14 @@ Options parseOptions(const std::vector<std::string>& args) {
 }
 
 // The configured ad-unit identifiers of one kind, for the networks that have them.
-std::vector<std::string*> configuredAdUnits(std::string_view network, std::string_view kind) {
+std::vector<std::string*> configuredAdUnits(sb::Network network, std::string_view kind) {
     const bool inter = kind == "interstitial", video = kind == "video";
-    if (network == "admob") {
+    if (network == sb::Network::AdMob) {
         if (inter) return {&AdIDs::AdmobInterID, &AdIDs::AdmobInter_CustomID, &AdIDs::AdmobInter_HighID};
         if (video) return {&AdIDs::AdmobVideoID};
         return {&AdIDs::AdmobNormalBannerID};
     }
-    if (network == "fb") {
+    if (network == sb::Network::AudienceNetwork) {
         if (inter)
             return {&AdIDs::FBInterID,      &AdIDs::FBInter_CustomID,      &AdIDs::FBInter_AllID,
                     &AdIDs::FBInterPanelID, &AdIDs::FBInterPanel_CustomID, &AdIDs::FBInterPanel_AllID,
@@ -174,40 +199,36 @@ std::vector<std::string*> configuredAdUnits(std::string_view network, std::strin
 // identifier is empty), so a kind that fills would fill the others too. In the simulation each
 // kind's identifiers carry the kind in front ("video:ca-app-pub-..."), which keeps them apart.
 void tagAdUnitsByKind() {
-    for (std::string_view network : {"admob", "fb"})
+    for (sb::Network network : {sb::Network::AdMob, sb::Network::AudienceNetwork})
         for (std::string_view kind : kKinds)
             for (std::string* id : configuredAdUnits(network, kind)) *id = std::string(kind) + ":" + *id;
 }
 
 // The sandbox ad units behind NETWORK.KIND: the configured identifiers of the networks that
-// have them (tagged by kind), the sandbox's kind names for the others.
-std::pair<sb::Network, std::vector<std::string>> adUnits(std::string_view network, std::string_view kind) {
-    const bool inter = kind == "interstitial", video = kind == "video";
-    auto configured = [&](sb::Network n) {
-        std::vector<std::string> units;
-        for (const std::string* id : configuredAdUnits(network, kind)) units.push_back(*id);
-        return std::pair{n, units};
+// have them (tagged by kind), the sandbox's kind names for the others (none: no such kind).
+std::vector<std::string> adUnits(sb::Network network, std::string_view kind) {
+    const int k = kind == "interstitial" ? 0 : kind == "video" ? 1 : 2;
+    auto named = [k](const char* inter, const char* video, const char* banner) {
+        const char* unit = k == 0 ? inter : k == 1 ? video : banner;
+        return unit ? std::vector<std::string>{unit} : std::vector<std::string>{};
     };
-    if (network == "admob") return configured(sb::Network::AdMob);
-    if (network == "fb") return configured(sb::Network::AudienceNetwork);
-    if (network == "unityad") return {sb::Network::UnityAds, {inter ? "video" : video ? "rewardedVideo" : "banner"}};
-    if (network == "chartboost") {
-        if (inter) return {sb::Network::Chartboost, {"interstitial"}};
-        if (video) return {sb::Network::Chartboost, {"rewardedVideo"}};
-        return {sb::Network::Chartboost, {}};  // no Chartboost banner
+    switch (network) {
+        case sb::Network::AdMob:
+        case sb::Network::AudienceNetwork: {
+            std::vector<std::string> units;
+            for (const std::string* id : configuredAdUnits(network, kind)) units.push_back(*id);
+            return units;
+        }
+        case sb::Network::UnityAds: return named("video", "rewardedVideo", "banner");
+        case sb::Network::Chartboost: return named("interstitial", "rewardedVideo", nullptr);
+        case sb::Network::StartApp: return named("fullpage", "rewardedVideo", nullptr);
+        case sb::Network::IronSource: return named("interstitial", "rewardedVideo", nullptr);
+        case sb::Network::AppLovin: return named("interstitial", "rewardedInterstitial", "banner");
     }
-    if (network == "ironsource") {
-        if (inter) return {sb::Network::IronSource, {"interstitial"}};
-        if (video) return {sb::Network::IronSource, {"rewardedVideo"}};
-        return {sb::Network::IronSource, {}};
-    }
-    if (network == "applovin") return {sb::Network::AppLovin, {inter ? "interstitial" : video ? "rewardedInterstitial" : "banner"}};
-    if (inter) return {sb::Network::StartApp, {"fullpage"}};
-    if (video) return {sb::Network::StartApp, {"rewardedVideo"}};
-    return {sb::Network::StartApp, {}};
+    return {};
 }
 
-void configureSandbox(const std::set<std::string>& ready) {
+void configureSandbox(const std::map<std::string, double>& ready) {
     sb::SandboxSettings settings;
     settings.rewardedVideoSeconds = kVideoSeconds;
     for (sb::Network n : sb::allNetworks) {
@@ -215,11 +236,12 @@ void configureSandbox(const std::set<std::string>& ready) {
         network.fillProbability = 0.0;
         network.minLatencySeconds = network.maxLatencySeconds = 0.0;
     }
-    for (const std::string& item : ready) {
+    for (const auto& [item, probability] : ready) {
         const std::size_t dot = item.find('.');
         if (dot == std::string::npos) continue;  // a house source
-        auto [network, units] = adUnits(std::string_view(item).substr(0, dot), std::string_view(item).substr(dot + 1));
-        for (const std::string& unit : units) settings.network(network).adUnits[unit].fillProbability = 1.0;
+        const sb::Network network = *readyNetwork(std::string_view(item).substr(0, dot));
+        for (const std::string& unit : adUnits(network, std::string_view(item).substr(dot + 1)))
+            settings.network(network).adUnits[unit].fillProbability = probability;
     }
     sb::Sandbox::configure(settings);
     sb::AdScreen::setViewer({sb::ViewerAction::Complete, 0.0});
@@ -244,6 +266,16 @@ void printTraced(std::ostream& out, std::string_view kind, std::string_view text
         // "flurry <name> <value>": every ad event reaches Flurry exactly once.
         const std::string_view rest = text.substr(7);
         line = {{"t", "event"}, {"name", rest.substr(0, rest.rfind(' '))}};
+    } else if (kind == "ad" && text.find(" viewer ") != std::string_view::npos) {
+        // "<network> viewer <act>(<kind>,<ad unit>)": the scripted viewer takes every full-screen
+        // ad off the screen with one act (complete here, or close and skip by hand).
+        const std::size_t viewer = text.find(" viewer ");
+        const std::size_t open = text.find('(', viewer);
+        if (open == std::string_view::npos) return;
+        const std::string_view act = text.substr(viewer + 8, open - viewer - 8);
+        if (act != "complete" && act != "close" && act != "skip") return;
+        const std::string_view rest = text.substr(open + 1);
+        line = {{"t", "shown"}, {"network", text.substr(0, viewer)}, {"kind", rest.substr(0, rest.find_first_of(",)"))}};
     } else if (kind == "scene" && text.ends_with(" additive")) {
         const std::string_view rest = text.substr(text.find(' ') + 1);
         const int index = std::stoi(std::string(rest.substr(0, rest.find(' '))));

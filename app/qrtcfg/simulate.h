@@ -1,7 +1,7 @@
 // qrtcfg simulate: replays the mediation decisions of a configuration without a device.
 //
 // The documents go through the SDK's parser as for "qrtcfg parse"; then the real mediation
-// controller and every adapter that exists run headless over the sandbox ad networks, with the
+// controller and every network's adapter run headless over the sandbox ad networks, with the
 // loads that --ready names filling and all others failing, and each CALL is made directly on the
 // controller. What happens is printed as JSON lines, in order:
 //

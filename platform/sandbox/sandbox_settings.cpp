@@ -52,19 +52,6 @@ void readNetwork(JsonFields& net, NetworkSettings& out) {
 
 }  // namespace
 
-std::string_view networkName(Network network) {
-    switch (network) {
-        case Network::AdMob: return "admob";
-        case Network::AudienceNetwork: return "audience";
-        case Network::UnityAds: return "unityads";
-        case Network::Chartboost: return "chartboost";
-        case Network::StartApp: return "startapp";
-        case Network::IronSource: return "ironsource";
-        case Network::AppLovin: return "applovin";
-    }
-    return "unknown";
-}
-
 void readSandboxSettings(JsonFields& networks, SandboxSettings& out) {
     networks.field("seed", out.seed)
         .field("rewardedVideoSeconds", out.rewardedVideoSeconds, 0.001, unbounded)

@@ -37,21 +37,26 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ad_network.h"
+
 namespace platform {
 class JsonFields;
 }
 
 namespace platform::sandbox {
 
-enum class Network { AdMob, AudienceNetwork, UnityAds, Chartboost, StartApp, IronSource, AppLovin };
-inline constexpr std::size_t networkCount = 7;
-inline constexpr std::array<Network, networkCount> allNetworks = {
-    Network::AdMob,      Network::AudienceNetwork, Network::UnityAds, Network::Chartboost,
-    Network::StartApp,   Network::IronSource,      Network::AppLovin};
+// The networks, as platform/ad_network.h describes them.
+using Network = platform::AdNetwork;
+inline constexpr std::size_t networkCount = adNetworkCount;
+inline constexpr std::array<Network, networkCount> allNetworks = [] {
+    std::array<Network, networkCount> all{};
+    for (std::size_t i = 0; i < networkCount; ++i) all[i] = kAdNetworks[i].network;
+    return all;
+}();
 
 // The network's key in the settings file, the call record and traces: "admob", "audience",
 // "unityads", "chartboost", "startapp", "ironsource", "applovin".
-std::string_view networkName(Network network);
+constexpr std::string_view networkName(Network network) { return adNetworkInfo(network).settingsName; }
 
 // One scripted load result, taken in order by the network's loads.
 struct ScriptedLoad {

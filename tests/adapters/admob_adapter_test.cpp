@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <functional>
 #include <optional>
 
 #include "adapters/admob/admob_native_fallback.h"
 #include "sdk/admob_banner_seam.h"
 #include "tests/mediation/mediation_fixture.h"
+#include "tests/support/named_cases.h"
 
 namespace mediation_test {
 namespace {
 
 using platform::admob::AdPosition;
+using testing_support::PrintTo;
 using Strings = std::vector<std::string>;
 
 class AdmobTest : public MediationTest {
@@ -71,11 +71,9 @@ TEST_F(AdmobTest, WithoutFillAdmobServesNothing) {
 
 struct ChainCase {
     const char* name;
-    bool check1, check2;
-    Strings adUnits;  // the interstitials created, in order, until the chain stops
+    bool check1 = false, check2 = false;
+    Strings adUnits = {};  // the interstitials created, in order, until the chain stops
 };
-// Test names show the case, not the bytes of the parameter.
-void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 
 class FailureChain : public AdmobTest, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -95,11 +93,12 @@ TEST_P(FailureChain, WalksTheSelectorThenStops) {
 
 INSTANTIATE_TEST_SUITE_P(
     Selectors, FailureChain,
-    ::testing::Values(ChainCase{"BothFalse", false, false, {"admob-inter-custom", "admob-inter-high", "admob-inter"}},
-                      ChainCase{"FirstFalse", false, true, {"admob-inter-custom", "admob-inter"}},
-                      ChainCase{"SecondFalse", true, false, {"admob-inter-high", "admob-inter"}},
-                      ChainCase{"FreshRequest", true, true, {"admob-inter"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        ChainCase{.name = "BothFalse", .adUnits = {"admob-inter-custom", "admob-inter-high", "admob-inter"}},
+        ChainCase{.name = "FirstFalse", .check2 = true, .adUnits = {"admob-inter-custom", "admob-inter"}},
+        ChainCase{.name = "SecondFalse", .check1 = true, .adUnits = {"admob-inter-high", "admob-inter"}},
+        ChainCase{.name = "FreshRequest", .check1 = true, .check2 = true, .adUnits = {"admob-inter"}}),
+    testing_support::caseName);
 
 TEST_F(AdmobTest, ChainStopsAtTheFirstUnitThatFills) {
     fill(kInterHigh);
@@ -182,12 +181,10 @@ TEST_F(AdmobTest, RepeatedRewardedRequestsAttachTheHandlersOnce) {
 
 struct PositionCase {
     const char* name;
-    const char* bannerPos;
-    const char* bigBannerPos;
-    std::optional<sb::BannerPosition> normal, big;  // none: no view is created
+    const char* bannerPos = "";
+    const char* bigBannerPos = "";
+    std::optional<sb::BannerPosition> normal = {}, big = {};  // none: no view is created
 };
-// Test names show the case, not the bytes of the parameter.
-void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 
 class Positions : public AdmobTest, public ::testing::WithParamInterface<PositionCase> {};
 
@@ -211,10 +208,18 @@ TEST_P(Positions, FollowAdsUtils) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Positions,
-    ::testing::Values(PositionCase{"Defaults", "bottom", "left", sb::BannerPosition::Bottom, sb::BannerPosition::TopLeft},
-                      PositionCase{"TopRight", "top", "right", sb::BannerPosition::Top, sb::BannerPosition::TopRight},
-                      PositionCase{"Unlisted", "middle", "up", std::nullopt, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(PositionCase{.name = "Defaults",
+                                   .bannerPos = "bottom",
+                                   .bigBannerPos = "left",
+                                   .normal = sb::BannerPosition::Bottom,
+                                   .big = sb::BannerPosition::TopLeft},
+                      PositionCase{.name = "TopRight",
+                                   .bannerPos = "top",
+                                   .bigBannerPos = "right",
+                                   .normal = sb::BannerPosition::Top,
+                                   .big = sb::BannerPosition::TopRight},
+                      PositionCase{.name = "Unlisted", .bannerPos = "middle", .bigBannerPos = "up"}),
+    testing_support::caseName);
 
 TEST_F(AdmobTest, LoadedBigBannerTakesOverFromTheMediatedBanners) {
     fill(kNormalBanner);
@@ -311,7 +316,7 @@ TEST_F(AdmobTest, SdkPanelHidesTheSmartBannerThroughItsSeam) {
     stepFrames(1);
     EXPECT_EQ(sdk::AdmobBannerSeam::live, nullptr);
     EXPECT_EQ(AdsManagerMainMenu::instance, nullptr);
-    EXPECT_EQ(mediation::AdAdapters::interstitial(mediation::AdNetwork::Admob), nullptr);
+    EXPECT_EQ(mediation::AdAdapters::interstitial(mediation::AdNetwork::AdMob), nullptr);
     EXPECT_TRUE(sb::AdScreen::banners().empty());  // its views went with it
 }
 

@@ -2,6 +2,7 @@
 // encrypted local configuration that the build prepared in the asset folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -156,6 +157,24 @@ TEST_F(QrtcfgTest, TextsThatDoNotDecryptAreErrorsNotEmptyFiles) {
     EXPECT_NE(parse.err.find(sealed), std::string::npos);
 }
 
+// A server that sends garbage: the boot hands it to the SDK, which decrypts it to "" and keeps
+// what the earlier documents set.
+TEST_F(QrtcfgTest, ParseHandsADownloadThatDoesNotDecryptToTheSdkAsTheBootDoes) {
+    const std::string local = file("local.xml", ConfigDoc::local().xml());
+    const std::string garbage = file("garbage.txt", "not the document");
+    Outcome o = run({"parse", local, garbage});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find(garbage + ": does not decrypt"), std::string::npos) << o.err;
+    const nlohmann::json report = nlohmann::json::parse(o.out);
+    EXPECT_EQ(report["xmltype"], "AGlobal");
+    EXPECT_EQ(report["isadIDS_loadcounter"], 2);
+    EXPECT_EQ(report["AdIDs"]["StartAppID"], "201234567");
+    const std::vector<std::string> log = report["log"];
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "localadscomplete");
+    EXPECT_EQ(log.back(), "QRT SDK::Configuration is not XML: line 1, column 1: no root element");
+}
+
 TEST_F(QrtcfgTest, LintGradesDocuments) {
     const std::string clean = file("clean.xml", ConfigDoc::local().set("OverrideFlag", "false").xml());
     Outcome ok = run({"lint", clean});
@@ -189,6 +208,30 @@ TEST_F(QrtcfgTest, LintGradesDocuments) {
     EXPECT_NE(failed.out.find("GICONUR_A=\"https://promo.example.com/gif/noname\" names no product"),
               std::string::npos);
     EXPECT_NE(failed.out.find("read as AGlobal"), std::string::npos);
+}
+
+// The bare "&" of a URL pasted into a document: the parser refuses the document, and lint points
+// at the character.
+TEST_F(QrtcfgTest, NotWellFormedDocumentsAreRefusedAndLintSaysWhere) {
+    std::string text = ConfigDoc::local().set("UR", "https://cfg.example.com/game.xml?v=2&lang=en").xml();
+    text.replace(text.find("&amp;"), 5, "&");
+    const std::string broken = file("broken.xml", text);
+
+    Outcome lint = run({"lint", broken});
+    EXPECT_EQ(lint.status, 2) << lint.out;
+    const std::size_t line = 1 + std::count(text.begin(), text.begin() + long(text.find('&')), '\n');
+    const std::size_t column = text.find('&') - text.rfind('\n', text.find('&'));
+    EXPECT_NE(lint.out.find(broken + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                            ": error: not XML: '&' must start a reference such as &amp;"),
+              std::string::npos)
+        << lint.out;
+
+    Outcome parse = run({"parse", broken});
+    EXPECT_EQ(parse.status, 1);
+    const nlohmann::json report = nlohmann::json::parse(parse.out);
+    EXPECT_EQ(report["xmltype"], "Local");
+    EXPECT_EQ(report["AdIDs"]["AdmobBannerID"], "") << "refused before any field changes";
+    EXPECT_EQ(report["MarquonAds"]["UR"], "");
 }
 
 TEST_F(QrtcfgTest, UsageAndBadInputGoToStandardErrorWithoutTraces) {

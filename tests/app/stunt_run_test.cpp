@@ -1,7 +1,14 @@
 // The game executable, run headless as a user would: offline, and against the demo
 // configuration server it starts itself.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +52,94 @@ TEST_F(StuntRunTest, WithTheDemoServerTheWholeChainRunsAndTheMenuFollowsTheBootT
     const auto menu = timeOf(trace, "scene\tload 4 GUI single");
     ASSERT_TRUE(menu) << trace;
     EXPECT_NEAR(*menu, 26.0, 0.2);
+}
+
+// The documents name 127.0.0.1:8642, but each run's demo server listens on a port of its own, so
+// another run (or anything else) on that port changes nothing.
+TEST_F(StuntRunTest, TheDemoChainRunsWhileTheDocumentsPortIsTaken) {
+    const int holder = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(8642);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Taken by this test or by someone else: either way not free for the game.
+    if (bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) listen(holder, 1);
+    const std::string trace = run({"--seconds", "30"});
+    close(holder);
+    for (const char* line : {"log\tAcount type complete", "log\tGlobalxml type complete"})
+        EXPECT_TRUE(timeOf(trace, line)) << line << "\n" << trace;
+    EXPECT_EQ(trace.find("the configuration documents will not download"), std::string::npos) << trace;
+}
+
+TEST_F(StuntRunTest, ADamagedStoreMovedAsideLeavesATraceAndAFreshStart) {
+    std::filesystem::create_directories(folder() / "data");
+    std::ofstream(folder() / "data" / "prefs.db") << std::string(4096, 'x');
+    const std::string trace = run({"--offline", "--seconds", "1"});
+    const auto moved = trace.find("\tlog\tKey-value store: ");
+    ASSERT_NE(moved, std::string::npos) << trace;
+    const std::string line = trace.substr(moved, trace.find('\n', moved) - moved);
+    EXPECT_NE(line.find("kept as " + (folder() / "data" / "prefs.db.corrupt-1").string()), std::string::npos)
+        << line;
+    EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db.corrupt-1"));
+    EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db"));
+}
+
+TEST_F(StuntRunTest, WithoutDataTheProgressLivesInTheUsersDataFolder) {
+    const std::filesystem::path home = folder() / "home", xdg = folder() / "xdg";
+    struct Case {
+        const char* name;
+        std::optional<std::string> xdgDataHome;
+        std::filesystem::path store;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME set", xdg.string(), xdg / "stunt-car-extreme" / "prefs.db"},
+        {"XDG_DATA_HOME unset", std::nullopt, home / ".local" / "share" / "stunt-car-extreme" / "prefs.db"},
+        {"XDG_DATA_HOME empty", "", home / ".local" / "share" / "stunt-car-extreme" / "prefs.db"},
+        {"XDG_DATA_HOME relative", "relative", home / ".local" / "share" / "stunt-car-extreme" / "prefs.db"},
+    };
+    setenv("HOME", home.c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(home);
+        std::filesystem::remove_all(xdg);
+        if (c.xdgDataHome) {
+            setenv("XDG_DATA_HOME", c.xdgDataHome->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        const auto o = ProgramTest::run(STUNT_PATH, {"--headless", "--offline", "--seconds", "0"});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(std::filesystem::exists(c.store)) << o.out << o.err;
+        EXPECT_FALSE(std::filesystem::exists("relative"));
+    }
+    // --data still chooses another.
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    std::filesystem::remove_all(xdg);
+    (void)run({"--offline", "--seconds", "0"});
+    EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db"));
+    EXPECT_FALSE(std::filesystem::exists(xdg));
+}
+
+TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextOneFetchesOnlyTheTwoDocuments) {
+    const std::string first = run({"--seconds", "30"});
+    for (const char* app : {"racer", "bikes", "trucks", "boats", "planes", "jeeps", "karts", "drift", "monster", "rally"}) {
+        const std::string product = std::string("com.marquon.") + app;
+        for (const std::string& file : {product + ".png", product + "%fullinster.png", product + "_gif_.txt",
+                                        product + "_gif_0.png", product + "_gif_23.png"})
+            EXPECT_TRUE(std::filesystem::exists(folder() / "data" / file)) << file;
+        EXPECT_NE(first.find("demo server answered promo/" + product + ".gif 1"), std::string::npos) << product;
+    }
+    EXPECT_TRUE(timeOf(first, "log\tget call from outer space")) << first;
+
+    const std::string second = run({"--seconds", "30", "--documents-only"});
+    std::vector<std::string> answered;
+    for (std::size_t at = second.find("demo server answered "); at != std::string::npos;
+         at = second.find("demo server answered ", at + 1))
+        answered.push_back(second.substr(at, second.find('\n', at) - at));
+    EXPECT_EQ(answered, (std::vector<std::string>{"demo server answered config/account.xml 1",
+                                                  "demo server answered config/game.xml 1"}));
+    for (const char* line : {"log\tget call from outer space", "log\tInternet not connected-- couldnot find icon"})
+        EXPECT_FALSE(timeOf(second, line)) << line;
 }
 
 TEST_F(StuntRunTest, ABadCommandLineIsRefusedWithItsUsage) {

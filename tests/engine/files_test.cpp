@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/process_state.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ using engine::Folder;
 class FilesTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         fs::create_directories(root / "assets" / "sub");
         std::ofstream(root / "assets" / "GameIdUserDetails.xml") << "<config/>";
         std::ofstream(root / "assets" / "sub" / "nested.txt") << "deep";
@@ -31,10 +29,7 @@ protected:
         engine::ProcessState::resetAll();
         Files::configure({.assetFolder = root / "assets", .dataFolder = root / "data" / "persistent"});
     }
-    void TearDown() override {
-        engine::ProcessState::resetAll();
-        fs::remove_all(root);
-    }
+    void TearDown() override { engine::ProcessState::resetAll(); }
 
     std::vector<std::string> dataFolderEntries() const {
         std::vector<std::string> names;
@@ -42,7 +37,8 @@ protected:
         return names;
     }
 
-    fs::path root;
+    testing_support::ScratchFolder scratch{"files"};
+    const fs::path& root = scratch.path();
 };
 
 TEST_F(FilesTest, FoldersAreAbsoluteAndTheDataFolderIsCreated) {
@@ -176,6 +172,19 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     auto names = dataFolderEntries();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"keep.txt", "taken"}));
+}
+
+// The temporary name does not grow with the real one: names up to the file system's limit work.
+TEST_F(FilesTest, NamesUpToTheLongestTheFolderTakesAreWritten) {
+    const long longest = pathconf((root / "data" / "persistent").c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 0);
+    for (long length : {242L, 243L, longest}) {
+        const std::string name(std::size_t(length), 'n');
+        ASSERT_TRUE(Files::writeText(name, "long")) << length << " bytes";
+        EXPECT_EQ(*Files::readText(Folder::Data, name), "long") << length << " bytes";
+        ASSERT_TRUE(Files::remove(name));
+    }
+    EXPECT_TRUE(dataFolderEntries().empty());
 }
 
 // Readers racing a writer, and a writer killed at any moment, see the old content or the new, whole.

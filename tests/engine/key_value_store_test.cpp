@@ -12,30 +12,29 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/process_state.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// "k7" and the like: a name and a number, joined by appending (a literal + a temporary string makes
+// GCC 12 warn about overlapping copies in optimised builds).
+std::string numbered(std::string_view name, int number) { return std::string(name).append(std::to_string(number)); }
+
 class KeyValueStoreTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kvstore-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        file = folder / "prefs.sqlite";
         engine::ProcessState::resetAll();
         engine::Log::setCapturing(true);
         engine::Log::clearCaptured();
     }
-    void TearDown() override {
-        engine::ProcessState::resetAll();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { engine::ProcessState::resetAll(); }
 
     std::unique_ptr<engine::KeyValueStore> open() {
         auto store = engine::KeyValueStore::open(file);
@@ -58,8 +57,9 @@ protected:
         return false;
     }
 
-    fs::path folder;
-    fs::path file;
+    testing_support::ScratchFolder scratch{"kvstore"};
+    const fs::path& folder = scratch.path();
+    const fs::path file = folder / "prefs.sqlite";
 };
 
 TEST_F(KeyValueStoreTest, AbsentKeysReadTheFallback) {
@@ -158,7 +158,7 @@ TEST_F(KeyValueStoreTest, KeysAreDataNotSql) {
 TEST_F(KeyValueStoreTest, EveryWriteSurvivesARestart) {
     {
         auto store = open();
-        for (int i = 0; i < 100; ++i) store->setInt("k" + std::to_string(i), i * 3);
+        for (int i = 0; i < 100; ++i) store->setInt(numbered("k", i), i * 3);
         store->setString("k7", "replaced");
         store->deleteKey("k8");
         store->save();
@@ -182,8 +182,8 @@ TEST_F(KeyValueStoreTest, AcknowledgedWritesSurviveSigkill) {
         auto store = engine::KeyValueStore::open(file);
         if (!store) _exit(2);
         for (int i = 0;; ++i) {
-            (*store)->setInt("n" + std::to_string(i), i);
-            (*store)->setString("s" + std::to_string(i), "v" + std::to_string(i));
+            (*store)->setInt(numbered("n", i), i);
+            (*store)->setString(numbered("s", i), numbered("v", i));
             if (write(ack[1], &i, sizeof i) != sizeof i) _exit(3);
         }
     }
@@ -202,8 +202,8 @@ TEST_F(KeyValueStoreTest, AcknowledgedWritesSurviveSigkill) {
 
     auto store = open();
     for (int n : acknowledged) {
-        ASSERT_EQ(store->getInt("n" + std::to_string(n), -1), n);
-        ASSERT_EQ(store->getString("s" + std::to_string(n)), "v" + std::to_string(n));
+        ASSERT_EQ(store->getInt(numbered("n", n), -1), n);
+        ASSERT_EQ(store->getString(numbered("s", n)), numbered("v", n));
     }
 }
 

@@ -5,7 +5,13 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -166,6 +172,80 @@ TEST(Picture, LimitsAreSettings) {
     }
     // JPEG headers are checked the same way.
     EXPECT_FALSE(engine::decodePicture(jpegOf(patterned(64, 32), 80), {63, 32, 1 << 20}).ok());
+}
+
+Bytes corpusFile(const std::string& name) {
+    std::ifstream in(std::filesystem::path(STUNT_PICTURE_CORPUS) / name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The decoder fuzz target's seeds, hostile ones included (tests/fuzz/hostile_jpegs.py wrote those).
+TEST(Picture, HostileJpegsAreRefusedWithTheirReason) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // A table the scan names and the file never defines is an error, not whatever memory held.
+        {"undefined-huffman-table.jpg", "Huffman table 0x03 was not defined"},
+        // 10,000 empty scans over a 1024x1024 picture: stopped past the limit, not decoded for a minute.
+        {"scan-bomb.jpg", "more than 100 scans"},
+    };
+    for (const Case& c : cases) {
+        auto decoded = engine::decodePicture(corpusFile(c.file));
+        ASSERT_FALSE(decoded.ok()) << c.file;
+        EXPECT_NE(decoded.error().find(c.reason), std::string::npos) << c.file << ": " << decoded.error();
+    }
+    // The scan limit is a setting: a baseline file has one scan.
+    const Bytes baseline = jpegOf(patterned(16, 16), 80);
+    engine::PictureLimits oneScan, noScan;
+    oneScan.maxJpegScans = 1;
+    noScan.maxJpegScans = 0;
+    EXPECT_TRUE(engine::decodePicture(baseline, oneScan).ok());
+    EXPECT_FALSE(engine::decodePicture(baseline, noScan).ok());
+}
+
+TEST(Picture, EverySeedOfTheFuzzCorpusDecodesOrIsRefused) {
+    for (const auto& entry : std::filesystem::directory_iterator(STUNT_PICTURE_CORPUS)) {
+        const std::string name = entry.path().filename();
+        auto decoded = engine::decodePicture(corpusFile(name));
+        if (!decoded) {
+            EXPECT_FALSE(decoded.error().empty()) << name;
+            continue;
+        }
+        auto again = engine::decodePicture(pngOf(**decoded));
+        ASSERT_TRUE(again.ok()) << name << ": " << again.error();
+        EXPECT_EQ((*again)->pixels, (*decoded)->pixels) << name;
+    }
+}
+
+// Each decode's error text is its own, also when workers fail at the same moment.
+TEST(Picture, ErrorTextsOfDecodesOnSeveralThreadsStayApart) {
+    const Bytes jpeg = jpegOf(patterned(64, 64), 80);
+    const std::vector<Bytes> inputs = {
+        corpusFile("undefined-huffman-table.jpg"),
+        Bytes(jpeg.begin(), jpeg.begin() + 12),
+        pngHeaderOnly(64, 64),
+        pngHeaderOnly(8192, 8192),
+    };
+    std::vector<std::string> alone;
+    for (const Bytes& input : inputs) alone.push_back(engine::decodePicture(input).error());
+    std::vector<std::map<std::string, int>> mixedUp(inputs.size());
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        workers.emplace_back([&, i] {
+            for (int round = 0; round < 200; ++round) {
+                const std::string error = engine::decodePicture(inputs[i]).error();
+                if (error != alone[i]) ++mixedUp[i][error];
+            }
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        EXPECT_FALSE(alone[i].empty()) << i;
+        EXPECT_TRUE(mixedUp[i].empty()) << alone[i] << " became " << mixedUp[i].begin()->first;
+    }
 }
 
 TEST(Picture, EmptyTextureIsNotEncoded) {

@@ -28,6 +28,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "tests/support/headless_test.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -126,9 +127,6 @@ class WebRequestTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("no_proxy", "*", 1);  // loopback only, whatever the environment says
-        std::string pattern = (fs::temp_directory_path() / "web-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         fs::create_directories(root / "assets");
         std::ofstream(root / "assets" / "GameIdLoadText.txt") << "word one\nword two\n";
         std::ofstream(root / "outside.txt") << "not yours";
@@ -140,12 +138,10 @@ protected:
         settings.lowSpeedTime = 1.0;
         settings.maxBodyBytes = kLimit;
     }
-    void TearDown() override {
-        engine::ProcessState::resetAll();
-        fs::remove_all(root);
-    }
+    void TearDown() override { engine::ProcessState::resetAll(); }
 
-    fs::path root;
+    testing_support::ScratchFolder scratch{"web"};
+    const fs::path& root = scratch.path();
     WebRequestSettings settings;
 };
 
@@ -215,20 +211,38 @@ TEST_F(WebRequestTest, ACancelledTransferStopsAndLetsGoOfTheServer) {
     EXPECT_TRUE(server.clientGone());
 }
 
-TEST_F(WebRequestTest, ConnectionRefusedIsAnError) {
-    // A port that was free a moment ago and has no listener now.
+// A loopback port that was free a moment ago and has no listener now.
+int freePort() {
     int probe = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    int port = ntohs(address.sin_port);
+    EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
     close(probe);
-    auto response = WebRequest::fetchNow("http://127.0.0.1:" + std::to_string(port) + "/good", settings);
+    return ntohs(address.sin_port);
+}
+
+TEST_F(WebRequestTest, ConnectionRefusedIsAnError) {
+    auto response = WebRequest::fetchNow("http://127.0.0.1:" + std::to_string(freePort()) + "/good", settings);
     EXPECT_NE(response.error, "");
     EXPECT_EQ(response.status, 0);
+}
+
+TEST_F(WebRequestTest, ARoutedPortReachesAnotherServerUnderTheSameAddress) {
+    TestServer server;
+    const int named = freePort();
+    const std::string address = "http://127.0.0.1:" + std::to_string(named);
+    const int listening = std::stoi(server.url("").substr(std::string("http://127.0.0.1:").size()));
+    WebRequest::routePort("127.0.0.1", named, listening);
+    for (const char* path : {"/good", "/redirect"}) {  // a redirect to the named address is routed too
+        auto response = WebRequest::fetchNow(address + path, settings);
+        EXPECT_EQ(response.error, "") << path;
+        EXPECT_EQ(engine::asText(response.body), "hello world") << path;
+    }
+    WebRequest::routePort("127.0.0.1", named, 0);
+    EXPECT_NE(WebRequest::fetchNow(address + "/good", settings).error, "");
 }
 
 // A certificate for 127.0.0.1 that no authority signed.
@@ -389,7 +403,8 @@ TEST_F(WebRequestAsyncTest, RoutinesAwaitRequestsWhoseResultsLandInALaterFrame) 
     EXPECT_EQ(file->text, "word one\nword two\n");
 }
 
-TEST_F(WebRequestAsyncTest, PicturesAreDecodedOnTheWorkerOrOnDemand) {
+// A decode can take longer than a frame, so pictures are decoded on the worker or not at all.
+TEST_F(WebRequestAsyncTest, PicturesAreDecodedOnTheWorkerOnly) {
     TestServer server;
     std::ofstream(dataFolder() / "cached.png", std::ios::binary) << engine::asText(*engine::encodePng(engine::Texture::blank(5, 4)));
     auto onWorker = settings;
@@ -397,29 +412,32 @@ TEST_F(WebRequestAsyncTest, PicturesAreDecodedOnTheWorkerOrOnDemand) {
     auto tooSmall = onWorker;
     tooSmall.pictureLimits.maxWidth = 2;
 
-    auto* lazy = fetcher("lazy");
+    auto* unasked = fetcher("unasked");
     auto* eager = fetcher("eager");
     auto* cached = fetcher("cached");
     auto* limited = fetcher("limited");
     auto* text = fetcher("text");
-    lazy->startRoutine(lazy->fetch(server.url("/icon.png"), settings));
+    unasked->startRoutine(unasked->fetch(server.url("/icon.png"), settings));
     eager->startRoutine(eager->fetch(server.url("/icon.png"), onWorker));
-    cached->startRoutine(cached->fetch("file://" + dataFolder().string() + "/cached.png", settings));
+    cached->startRoutine(cached->fetch("file://" + dataFolder().string() + "/cached.png", onWorker));
     limited->startRoutine(limited->fetch(server.url("/icon.png"), tooSmall));
-    text->startRoutine(text->fetch(server.url("/good"), settings));
-    ASSERT_TRUE(stepUntil([&] { return lazy->picture && eager->picture && cached->picture && limited->picture && text->picture; },
+    text->startRoutine(text->fetch(server.url("/good"), onWorker));
+    ASSERT_TRUE(stepUntil([&] { return unasked->picture && eager->picture && cached->picture && limited->picture && text->picture; },
                           10.0));
 
-    for (auto* f : {lazy, eager}) {
-        ASSERT_TRUE(*f->picture) << f->picture->error();
-        EXPECT_EQ((**f->picture)->width, 3);
-        EXPECT_EQ((**f->picture)->height, 2);
-    }
+    ASSERT_TRUE(*eager->picture) << eager->picture->error();
+    EXPECT_EQ((**eager->picture)->width, 3);
+    EXPECT_EQ((**eager->picture)->height, 2);
     ASSERT_TRUE(*cached->picture) << cached->picture->error();
     EXPECT_EQ((**cached->picture)->width, 5);
     EXPECT_FALSE(*limited->picture);
+    EXPECT_NE(limited->picture->error().find("too large"), std::string::npos) << limited->picture->error();
     EXPECT_FALSE(*text->picture);
     EXPECT_EQ(text->error, "");  // the transfer itself was fine
+    // The body of a request made without decodePicture is there, but the main thread never decodes it.
+    EXPECT_EQ(unasked->error, "");
+    ASSERT_FALSE(*unasked->picture);
+    EXPECT_NE(unasked->picture->error().find("not requested"), std::string::npos) << unasked->picture->error();
 }
 
 TEST_F(WebRequestAsyncTest, DestroyingTheOwnerCancelsTheTransfer) {

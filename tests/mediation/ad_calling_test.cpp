@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "engine/time.h"
 #include "mediation/ad_calling.h"
 #include "mediation/ad_calling_helper.h"
 #include "tests/mediation/mediation_fixture.h"
+#include "tests/support/named_cases.h"
 
 namespace mediation_test {
 namespace {
 
+using testing_support::PrintTo;
 using Strings = std::vector<std::string>;
 
 const std::string kDirect = "Direct Ad Calling Without Mopub";
@@ -46,15 +46,15 @@ TEST_F(AdCallingTest, AsksForThePlacementAfterTheDelayInRealTimeWhilePaused) {
     EXPECT_EQ(countLine(kFromHelper), 1);
 }
 
+const Strings kShown = {kDirect, kDirect, "ADShow Admob"};
+
 struct DelayCase {
     const char* name;
-    const char* delay;     // AdIDs::AdDelayValue
-    const char* placement;
-    double askedAfter;     // real seconds; < 0: the interstitial is never asked for
-    Strings events;        // everything reported, in order
+    const char* delay = "";      // AdIDs::AdDelayValue
+    const char* placement = "gp";
+    double askedAfter = -1;      // real seconds; < 0: the interstitial is never asked for
+    Strings events = {kDirect};  // everything reported, in order
 };
-// Test names show the case, not the bytes of the parameter.
-void PrintTo(const DelayCase& c, std::ostream* out) { *out << c.name; }
 
 class Delays : public AdCallingTest, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -73,16 +73,18 @@ TEST_P(Delays, WaitThenAskOrNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Delays,
-    ::testing::Values(DelayCase{"Exit", "1", "exit", 1.0, {kDirect, kDirect, "ADShow Admob"}},
-                      DelayCase{"SelectionHalfSecond", "0.5", "selection", 0.5, {kDirect, kDirect, "ADShow Admob"}},
-                      DelayCase{"Zero", "0", "gp", 0.0, {kDirect, kDirect, "ADShow Admob"}},
-                      // Not a number: the routine ends before its wait, nothing else happens.
-                      DelayCase{"NotANumber", "soon", "gp", -1, {kDirect}},
-                      DelayCase{"Empty", "", "gp", -1, {kDirect}},
-                      DelayCase{"TrailingText", "1s", "gp", -1, {kDirect}},
-                      // Any other placement: the lines and both events, but no interstitial.
-                      DelayCase{"UnknownPlacement", "0.2", "pause", -1, {kDirect, kDirect}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        DelayCase{.name = "Exit", .delay = "1", .placement = "exit", .askedAfter = 1.0, .events = kShown},
+        DelayCase{.name = "SelectionHalfSecond", .delay = "0.5", .placement = "selection", .askedAfter = 0.5,
+                  .events = kShown},
+        DelayCase{.name = "Zero", .delay = "0", .askedAfter = 0.0, .events = kShown},
+        // Not a number: the routine ends before its wait, nothing else happens.
+        DelayCase{.name = "NotANumber", .delay = "soon"},
+        DelayCase{.name = "Empty", .delay = ""},
+        DelayCase{.name = "TrailingText", .delay = "1s"},
+        // Any other placement: the lines and both events, but no interstitial.
+        DelayCase{.name = "UnknownPlacement", .delay = "0.2", .placement = "pause", .events = {kDirect, kDirect}}),
+    testing_support::caseName);
 
 TEST_F(AdCallingTest, EachCallWaitsOnItsOwn) {
     AdIDs::AdDelayValue = "1";

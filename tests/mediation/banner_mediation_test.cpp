@@ -55,13 +55,15 @@ TEST_F(BannerTest, RoundRobinOverSeveralCalls) {
     };
     const std::vector<Step> steps = {
         {"AdMob step, nothing loaded: requested, then the later steps, then the fall-back event", [] {},
-         {"First Banner", "NotATALL Banner"}, {"admob.request_normal_banner"}, 1},
+         {"First Banner", "NotATALL Banner"}, {"admob.request_normal_banner", "fb.loadbanner"}, 1},
         {"a lap without a load starts at Audience Network and does not ask AdMob", [] {},
-         {"First Banner", "NotATALL Banner"}, {}, 1},
+         {"First Banner", "NotATALL Banner"}, {"fb.loadbanner"}, 1},
         {"AppLovin loaded: shown, and the round robin returns to AdMob",
-         [this] { controller().is_ApLovinbaner = true; }, {"First Banner", "ADShow Banner applovin"}, {}, 0},
-        {"AdMob loaded meanwhile: shown, and the round robin stays on AdMob",
+         [this] { controller().is_ApLovinbaner = true; }, {"First Banner", "ADShow Banner applovin"},
+         {"fb.loadbanner", "applovin.ShowBanner"}, 0},
+        {"AppLovin hidden, AdMob loaded meanwhile: shown, and the round robin stays on AdMob",
          [this] {
+             controller().hide_Banner();
              controller().is_ApLovinbaner = false;
              fill(kNormalBanner);
              admob().request_normal_banner();
@@ -87,7 +89,7 @@ TEST_F(BannerTest, RoundRobinOverSeveralCalls) {
 
 TEST_F(BannerTest, AudienceNetworkStepKeepsTheRoundRobinWhenItShows) {
     start(false);
-    BannerProbe fb(AdNetwork::FB);
+    BannerProbe fb(AdNetwork::AudienceNetwork);
     MarquonAds::BannerAd_RoundRobin = true;
     controller().ban_attempt = 1;
     controller().is_facebookbaner = true;
@@ -106,14 +108,14 @@ TEST_F(BannerTest, AudienceNetworkStepKeepsTheRoundRobinWhenItShows) {
 
 TEST_F(BannerTest, OrderedWalkOfTheDefaultListShowsTheFirstLoaded) {
     start(false);
-    BannerProbe fb(AdNetwork::FB);
+    BannerProbe fb(AdNetwork::AudienceNetwork);
     MarquonAds::setdata_orderstring(3, "admob,fb,applovin,unity");
     controller().is_ApLovinbaner = true;
     controller().Load_Banner_Ad();
     EXPECT_EQ(events(), (Strings{"First Banner", "ADShow Banner Aplovin"}));
-    EXPECT_EQ(calls(), (Strings{"admob.request_normal_banner", "fb.loadbanner"}));
+    EXPECT_EQ(calls(), (Strings{"admob.request_normal_banner", "fb.loadbanner", "applovin.ShowBanner"}));
     EXPECT_EQ(debugLines(), (Strings{"No Banner Showing Calling Banner", "show admob network", "admob banner called",
-                                     "request to normal banner", "fb banner called"}));
+                                     "request to normal banner", "fb banner called", "Showing applovin banner ad"}));
     EXPECT_EQ(fb.requests, 1);
 }
 
@@ -135,7 +137,7 @@ TEST_F(BannerTest, FallBackEventOnlyWhileStartAppIsEnabled) {
 TEST_F(BannerTest, HidingTwiceIsHidingOnce) {
     fill(kSmartBanner);
     start(true);
-    BannerProbe fb(AdNetwork::FB);
+    BannerProbe fb(AdNetwork::AudienceNetwork);
     fb.showing = true;
     controller().is_facebookbaner = true;
     admob().show_normal_banner();

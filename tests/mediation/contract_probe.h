@@ -1,7 +1,8 @@
-// Probes for networks whose adapters do not exist yet: a registration in the adapter contract
-// whose readiness the test sets and whose requests and shows are only counted. Used only where a
-// behaviour of mediation depends on such a network (the Unity Ads slot, the StartApp source, the
-// Audience Network banner); everything else runs on the real AdMob adapter over the sandbox.
+// Probes: a registration in the adapter contract, in place of a network's adapter, whose
+// readiness the test sets and whose requests and shows are only counted. Used where a test of
+// mediation's own counters needs a readiness the sandbox reaches only slowly (the Unity Ads slot,
+// the StartApp source, the Audience Network banner); everything else runs on the real adapters
+// over the sandbox.
 #pragma once
 
 #include "mediation/adapter_contract.h"

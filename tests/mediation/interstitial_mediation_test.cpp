@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
 #include <optional>
 
 #include "tests/mediation/contract_probe.h"
 #include "tests/mediation/mediation_fixture.h"
+#include "tests/support/named_cases.h"
 
 namespace mediation_test {
 namespace {
 
 using mediation::AdNetwork;
+using testing_support::PrintTo;
 using Strings = std::vector<std::string>;
 
 enum class Placement { Selection, Gp, Exit };
@@ -41,12 +41,10 @@ protected:
 
 struct WalkCase {
     const char* name;
-    const char* order;                        // the exit order list
-    Strings expectedCalls;                    // contract calls of the one placement call
-    std::vector<std::pair<const char*, int>> lines;  // debug lines and how often they appear
+    const char* order = "";                               // the exit order list
+    Strings expectedCalls = {};                           // contract calls of the one placement call
+    std::vector<std::pair<const char*, int>> lines = {};  // debug lines and how often they appear
 };
-// Test names show the case, not the bytes of the parameter.
-void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
 
 class OrderedWalkNothingReady : public InterstitialTest, public ::testing::WithParamInterface<WalkCase> {};
 
@@ -56,7 +54,10 @@ TEST_P(OrderedWalkNothingReady, WalksTheListThreeTimesThenFallsBackOnce) {
     MarquonAds::setdata_orderstring(2, c.order);
     controller().Load_Instertitial();
 
-    EXPECT_EQ(calls(), c.expectedCalls);
+    // The house fall-back asks StartApp on each of its two laps.
+    Strings expected = c.expectedCalls;
+    expected.insert(expected.end(), 2, "startapp.request_interstad");
+    EXPECT_EQ(calls(), expected);
     for (const auto& [line, times] : c.lines) EXPECT_EQ(countLine(line), times) << line;
     // One house fall-back with nothing available: two laps, ending at the wrap-around.
     EXPECT_EQ(events(), (Strings{"ADShow Not AT ALL", "ADShow Not AT ALL"}));
@@ -66,19 +67,41 @@ TEST_P(OrderedWalkNothingReady, WalksTheListThreeTimesThenFallsBackOnce) {
     EXPECT_EQ(controller().max_attempt, 0);
 }
 
+// The interstitial requests of the networks that load when asked (Unity Ads fetches by itself).
 const std::string kAdmobRequest = "admob.Request_AdmobInterestitial";
+const std::string kFbRequest = "fb.loadinterstitial";
+const std::string kChartboostRequest = "chartboost.casheinstertital";
+const std::string kIronSourceRequest = "ironsource.loadInterstitial";
+const std::string kApplovinRequest = "applovin.preloadInterstitial";
+const std::string kStartAppRequest = "startapp.request_interstad";
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, OrderedWalkNothingReady,
     ::testing::Values(
-        // Networks without adapters are asked nothing, but their steps still write their lines.
-        WalkCase{"FbThenUnity", "fb,unityad", {}, {{"facebook Func Called . . . . .", 3}, {"unity Func Called . . . . .", 3}}},
-        WalkCase{"Admob", "admob", {kAdmobRequest, kAdmobRequest, kAdmobRequest}, {{"Admob Func Called . . . . .", 3}}},
-        WalkCase{"Chartboost", "chartboost", {}, {{"Showing chartboost", 3}, {"In Showing chartboost Fun", 3}, {" cache chartboost", 3}}},
-        WalkCase{"IronSource", "ironsource", {}, {{"show_netowrkIronSource", 3}, {"IronSource loadInterstitial", 3}}},
-        WalkCase{"BlankBeforeAdmobIsSkipped", " admob,unityad", {}, {{"Admob Func Called . . . . .", 0}, {"unity Func Called . . . . .", 3}}},
-        WalkCase{"EmptyListFallsBackAtOnce", "", {}, {{"unity Func Called . . . . .", 0}, {"facebook Func Called . . . . .", 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        // Unity Ads is only tested, but its step still writes its line.
+        WalkCase{.name = "FbThenUnity",
+                 .order = "fb,unityad",
+                 .expectedCalls = {kFbRequest, kFbRequest, kFbRequest},
+                 .lines = {{"facebook Func Called . . . . .", 3}, {"unity Func Called . . . . .", 3}}},
+        WalkCase{.name = "Admob",
+                 .order = "admob",
+                 .expectedCalls = {kAdmobRequest, kAdmobRequest, kAdmobRequest},
+                 .lines = {{"Admob Func Called . . . . .", 3}}},
+        WalkCase{.name = "Chartboost",
+                 .order = "chartboost",
+                 .expectedCalls = {kChartboostRequest, kChartboostRequest, kChartboostRequest},
+                 .lines = {{"Showing chartboost", 3}, {"In Showing chartboost Fun", 3}, {" cache chartboost", 3}}},
+        WalkCase{.name = "IronSource",
+                 .order = "ironsource",
+                 .expectedCalls = {kIronSourceRequest, kIronSourceRequest, kIronSourceRequest},
+                 .lines = {{"show_netowrkIronSource", 3}, {"IronSource loadInterstitial", 3}}},
+        WalkCase{.name = "BlankBeforeAdmobIsSkipped",
+                 .order = " admob,unityad",
+                 .lines = {{"Admob Func Called . . . . .", 0}, {"unity Func Called . . . . .", 3}}},
+        WalkCase{.name = "EmptyListFallsBackAtOnce",
+                 .order = "",
+                 .lines = {{"unity Func Called . . . . .", 0}, {"facebook Func Called . . . . .", 0}}}),
+    testing_support::caseName);
 
 TEST_F(InterstitialTest, EmptyOrderTableFallsBackWithoutAskingAnyNetwork) {
     start(true);
@@ -93,7 +116,7 @@ TEST_F(InterstitialTest, OrderedWalkShowsTheFirstReadyNetworkOnce) {
     MarquonAds::setdata_orderstring(1, "fb,admob,applovin");
     controller().Load_Instertitial_GP_Ad();
     EXPECT_EQ(events(), Strings{"ADShow Admob"});
-    EXPECT_EQ(calls(), Strings{"admob.show_interestitial"});
+    EXPECT_EQ(calls(), (Strings{kFbRequest, "admob.show_interestitial"}));
     EXPECT_EQ(countLine("facebook Func Called . . . . ."), 1);
     EXPECT_EQ(countLine("applovin Func Called . . . . ."), 0);
     stepFrames(2);
@@ -108,16 +131,14 @@ TEST_F(InterstitialTest, OrderedWalkShowsTheFirstReadyNetworkOnce) {
 
 struct RingCase {
     const char* name;
-    Placement placement;
-    int count, maxAttempt;           // counters before the call
-    bool admobReady;
-    std::optional<int> unityReady;   // a Unity Ads probe: ready or not; none: no adapter
-    int countAfter, maxAfter;
-    Strings events;
-    Strings calls;
+    Placement placement = Placement::Selection;
+    int count = 0, maxAttempt = 0;  // counters before the call
+    bool admobReady = false;
+    std::optional<bool> unityReady = {};  // a Unity Ads probe: ready or not; none: no adapter
+    int countAfter = 0, maxAfter = 0;
+    Strings events = {};
+    Strings calls = {};
 };
-// Test names show the case, not the bytes of the parameter.
-void PrintTo(const RingCase& c, std::ostream* out) { *out << c.name; }
 
 class RoundRobin : public InterstitialTest, public ::testing::WithParamInterface<RingCase> {};
 
@@ -126,7 +147,7 @@ TEST_P(RoundRobin, MovesFromTheSharedPosition) {
     start(c.admobReady);
     std::optional<InterstitialProbe> unity;
     if (c.unityReady) {
-        unity.emplace(AdNetwork::UnityAd);
+        unity.emplace(AdNetwork::UnityAds);
         unity->ready = *c.unityReady;
     }
     MarquonAds::Ad_RoundRobin = true;
@@ -147,28 +168,86 @@ TEST_P(RoundRobin, MovesFromTheSharedPosition) {
 
 const Strings kFallBack = {"ADShow Not AT ALL", "ADShow Not AT ALL"};
 
+Strings concat(std::initializer_list<Strings> parts) {
+    Strings all;
+    for (const Strings& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+// The selection and gp ring from slot 0, nothing ready; the exit ring's slots 2 to 5; the house
+// fall-back's two laps with nothing available.
+const Strings kSweep = {kFbRequest, kAdmobRequest, kChartboostRequest, kIronSourceRequest, kApplovinRequest};
+const Strings kExitTail = {kChartboostRequest, kIronSourceRequest, kApplovinRequest};
+const Strings kHouse = {kStartAppRequest, kStartAppRequest};
+
 INSTANTIATE_TEST_SUITE_P(
     Rings, RoundRobin,
     ::testing::Values(
         // Two sweeps of twelve failed slots, then the house; the next call starts at slot 0 again.
-        RingCase{"GpNothingReady", Placement::Gp, 0, 0, false, std::nullopt, 12, 0, kFallBack,
-                 {kAdmobRequest, kAdmobRequest}},
+        RingCase{.name = "GpNothingReady",
+                 .placement = Placement::Gp,
+                 .countAfter = 12,
+                 .events = kFallBack,
+                 .calls = concat({kSweep, kSweep, kHouse})},
         // Slots 0 to 5, the extra step, slots 1 to 5: the give-up comes on the last of them.
-        RingCase{"ExitNothingReady", Placement::Exit, 0, 0, true, std::nullopt, 12, 0, kFallBack, {}},
-        RingCase{"ExitFromItsLastSlot", Placement::Exit, 5, 0, false, std::nullopt, 17, 0, kFallBack, {}},
-        RingCase{"SelectionAtAdmob", Placement::Selection, 2, 0, true, std::nullopt, 3, 0, {"ADShow Admob"},
-                 {"admob.show_interestitial"}},
-        RingCase{"SelectionReachesAdmobClearingFailures", Placement::Selection, 0, 5, true, std::nullopt, 3, 0,
-                 {"ADShow Admob"}, {"admob.show_interestitial"}},
-        RingCase{"SelectionWrapsAround", Placement::Selection, 3, 0, true, std::nullopt, 9, 0, {"ADShow Admob"},
-                 {"admob.show_interestitial"}},
-        RingCase{"GiveUpCarriedOver", Placement::Gp, 0, 11, false, std::nullopt, 1, 0, kFallBack, {}},
+        RingCase{.name = "ExitNothingReady",
+                 .placement = Placement::Exit,
+                 .admobReady = true,
+                 .countAfter = 12,
+                 .events = kFallBack,
+                 .calls = concat({{kFbRequest}, kExitTail, kExitTail, kHouse})},
+        RingCase{.name = "ExitFromItsLastSlot",
+                 .placement = Placement::Exit,
+                 .count = 5,
+                 .countAfter = 17,
+                 .events = kFallBack,
+                 .calls = concat({{kApplovinRequest}, kExitTail, {kChartboostRequest, kIronSourceRequest}, kHouse})},
+        RingCase{.name = "SelectionAtAdmob",
+                 .placement = Placement::Selection,
+                 .count = 2,
+                 .admobReady = true,
+                 .countAfter = 3,
+                 .events = {"ADShow Admob"},
+                 .calls = {"admob.show_interestitial"}},
+        RingCase{.name = "SelectionReachesAdmobClearingFailures",
+                 .placement = Placement::Selection,
+                 .maxAttempt = 5,
+                 .admobReady = true,
+                 .countAfter = 3,
+                 .events = {"ADShow Admob"},
+                 .calls = {kFbRequest, "admob.show_interestitial"}},
+        RingCase{.name = "SelectionWrapsAround",
+                 .placement = Placement::Selection,
+                 .count = 3,
+                 .admobReady = true,
+                 .countAfter = 9,
+                 .events = {"ADShow Admob"},
+                 .calls = {kChartboostRequest, kIronSourceRequest, kApplovinRequest, kFbRequest,
+                           "admob.show_interestitial"}},
+        RingCase{.name = "GiveUpCarriedOver",
+                 .placement = Placement::Gp,
+                 .maxAttempt = 11,
+                 .countAfter = 1,
+                 .events = kFallBack,
+                 .calls = concat({{kFbRequest}, kHouse})},
         // A Unity Ads show leaves the failed-slot count as it was.
-        RingCase{"SelectionUnityReady", Placement::Selection, 1, 4, false, true, 2, 4, {"ADShow UnityAD"},
-                 {"unityad.show_interestAd"}},
-        RingCase{"ExitUnityReadyAfterTheEmptySlot", Placement::Exit, 1, 0, false, true, 3, 1, {"ADShow UnityAD"},
-                 {"unityad.show_interestAd"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        RingCase{.name = "SelectionUnityReady",
+                 .placement = Placement::Selection,
+                 .count = 1,
+                 .maxAttempt = 4,
+                 .unityReady = true,
+                 .countAfter = 2,
+                 .maxAfter = 4,
+                 .events = {"ADShow UnityAD"},
+                 .calls = {"unityad.show_interestAd"}},
+        RingCase{.name = "ExitUnityReadyAfterTheEmptySlot",
+                 .placement = Placement::Exit,
+                 .count = 1,
+                 .unityReady = true,
+                 .countAfter = 3,
+                 .maxAfter = 1,
+                 .events = {"ADShow UnityAD"},
+                 .calls = {"unityad.show_interestAd"}}),
+    testing_support::caseName);
 
 TEST_F(InterstitialTest, PlacementsShareOnePosition) {
     start(false);
@@ -190,18 +269,16 @@ TEST_F(InterstitialTest, PlacementsShareOnePosition) {
 
 struct HouseCase {
     const char* name;
-    int lastattempt, countlastattempt;
-    bool startAppDisabled;
-    std::optional<bool> startApp;    // a StartApp probe: ready or not; none: no adapter
-    bool gifListed, gifCached;
-    bool fullListed, fullCached;
-    Strings events;
-    Strings sceneLoads;
-    int startAppRequests;
-    int lastAfter, countAfter;
+    int lastattempt = 0, countlastattempt = 0;  // counters before the call
+    bool startAppDisabled = false;
+    std::optional<bool> startApp = {};  // a StartApp probe: ready or not; none: no adapter
+    bool gifListed = false, gifCached = false;
+    bool fullListed = false, fullCached = false;
+    Strings events = {};
+    Strings sceneLoads = {};
+    int startAppRequests = 0;
+    int lastAfter = 0, countAfter = 0;  // counters after the call
 };
-// Test names show the case, not the bytes of the parameter.
-void PrintTo(const HouseCase& c, std::ostream* out) { *out << c.name; }
 
 class HouseFallBack : public InterstitialTest, public ::testing::WithParamInterface<HouseCase> {
 protected:
@@ -244,21 +321,64 @@ const std::string kNone = "ADShow Not AT ALL";
 INSTANTIATE_TEST_SUITE_P(
     Sources, HouseFallBack,
     ::testing::Values(
-        HouseCase{"StartAppMissedGifUnlistedFullScreenShown", 0, 0, false, false, false, false, true, true,
-                  {kNone, "ADShow fullscreen"}, {"3 FullScreenAd additive"}, 1, 3, 0},
-        HouseCase{"StartAppDisabledEndsAtItsStep", 0, 0, true, false, true, true, true, true, {kNone}, {}, 0, 1, 1},
-        HouseCase{"StartAppReady", 0, 0, false, true, true, true, true, true, {kNone, "ADShow StartApp"}, {}, 0, 1, 0},
-        HouseCase{"GifShown", 1, 0, false, std::nullopt, true, true, true, true, {kNone, "ADShow Gif"},
-                  {"2 GifAd additive"}, 0, 2, 0},
-        HouseCase{"GifListedButNotCached", 1, 0, false, std::nullopt, true, false, false, false, {kNone, kNone, kNone},
-                  {}, 0, 1, 0},
-        HouseCase{"NothingFromTheWrapAround", 3, 0, false, false, false, false, false, false, {kNone, kNone, kNone},
-                  {}, 2, 3, 0},
-        HouseCase{"CachedPictureNeedsAListEntry", 2, 0, false, std::nullopt, false, false, false, true, {kNone, kNone, kNone},
-                  {}, 0, 2, 0},
+        HouseCase{.name = "StartAppMissedGifUnlistedFullScreenShown",
+                  .startApp = false,
+                  .fullListed = true,
+                  .fullCached = true,
+                  .events = {kNone, "ADShow fullscreen"},
+                  .sceneLoads = {"3 FullScreenAd additive"},
+                  .startAppRequests = 1,
+                  .lastAfter = 3},
+        HouseCase{.name = "StartAppDisabledEndsAtItsStep",
+                  .startAppDisabled = true,
+                  .startApp = false,
+                  .gifListed = true,
+                  .gifCached = true,
+                  .fullListed = true,
+                  .fullCached = true,
+                  .events = {kNone},
+                  .lastAfter = 1,
+                  .countAfter = 1},
+        HouseCase{.name = "StartAppReady",
+                  .startApp = true,
+                  .gifListed = true,
+                  .gifCached = true,
+                  .fullListed = true,
+                  .fullCached = true,
+                  .events = {kNone, "ADShow StartApp"},
+                  .lastAfter = 1},
+        HouseCase{.name = "GifShown",
+                  .lastattempt = 1,
+                  .gifListed = true,
+                  .gifCached = true,
+                  .fullListed = true,
+                  .fullCached = true,
+                  .events = {kNone, "ADShow Gif"},
+                  .sceneLoads = {"2 GifAd additive"},
+                  .lastAfter = 2},
+        HouseCase{.name = "GifListedButNotCached",
+                  .lastattempt = 1,
+                  .gifListed = true,
+                  .events = {kNone, kNone, kNone},
+                  .lastAfter = 1},
+        HouseCase{.name = "NothingFromTheWrapAround",
+                  .lastattempt = 3,
+                  .startApp = false,
+                  .events = {kNone, kNone, kNone},
+                  .startAppRequests = 2,
+                  .lastAfter = 3},
+        HouseCase{.name = "CachedPictureNeedsAListEntry",
+                  .lastattempt = 2,
+                  .fullCached = true,
+                  .events = {kNone, kNone, kNone},
+                  .lastAfter = 2},
         // A counter beyond the threshold (only a tool sets one) still ends the call.
-        HouseCase{"CounterBeyondThreshold", 1, 9, false, std::nullopt, false, false, false, false, {kNone}, {}, 0, 2, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+        HouseCase{.name = "CounterBeyondThreshold",
+                  .lastattempt = 1,
+                  .countlastattempt = 9,
+                  .events = {kNone},
+                  .lastAfter = 2}),
+    testing_support::caseName);
 
 TEST_F(InterstitialTest, HouseSourcesTakeTurnsAcrossCalls) {
     start(false);

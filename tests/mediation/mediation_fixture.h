@@ -1,5 +1,5 @@
 // MediationTest: a fresh launch with the ad manager object (mediation controller and every
-// adapter that exists) on an empty scene, over the sandbox ad networks.
+// network's adapter) on an empty scene, over the sandbox ad networks.
 //
 // Every sandbox load fails unless a test makes an ad unit fill (fill()); loads report after
 // kLatency real seconds and the scripted viewer closes a shown full-screen ad after kViewerClose.
@@ -44,6 +44,13 @@ inline constexpr std::string_view kNormalBanner = "admob-normal-banner";
 inline constexpr std::string_view kSmartBanner = "admob-smart-banner";
 inline constexpr std::string_view kBigBanner = "admob-big-banner";
 
+// Audience Network placement IDs: custom, plain, all of each family, and the banner.
+inline constexpr std::string_view kFbInter[3] = {"fb-inter-custom", "fb-inter", "fb-inter-all"};
+inline constexpr std::string_view kFbExit[3] = {"fb-exit-custom", "fb-exit", "fb-exit-all"};
+inline constexpr std::string_view kFbPanel[3] = {"fb-panel-custom", "fb-panel", "fb-panel-all"};
+inline constexpr std::string_view kFbVideo[3] = {"fb-video-custom", "fb-video", "fb-video-all"};
+inline constexpr std::string_view kFbBanner = "fb-banner";
+
 // A house source whose availability the test sets.
 struct HouseSource : mediation::GifHouseAds, mediation::FullScreenHouseAd {
     bool available = false;
@@ -77,14 +84,30 @@ protected:
         AdIDs::AdmobNormalBannerID = kNormalBanner;
         AdIDs::AdmobBannerID = kSmartBanner;
         AdIDs::AdmobBigBannerID = kBigBanner;
+        AdIDs::FBInter_CustomID = kFbInter[0];
+        AdIDs::FBInterID = kFbInter[1];
+        AdIDs::FBInter_AllID = kFbInter[2];
+        AdIDs::FBInterExit_CustomID = kFbExit[0];
+        AdIDs::FBInterExitID = kFbExit[1];
+        AdIDs::FBInterExit_AllID = kFbExit[2];
+        AdIDs::FBInterPanel_CustomID = kFbPanel[0];
+        AdIDs::FBInterPanelID = kFbPanel[1];
+        AdIDs::FBInterPanel_AllID = kFbPanel[2];
+        AdIDs::FBVideoID_Custom = kFbVideo[0];
+        AdIDs::FBVideoID = kFbVideo[1];
+        AdIDs::FBVideoID_All = kFbVideo[2];
+        AdIDs::FBBannerID = kFbBanner;
+        AdIDs::AppLovinId = "applovin-sdk-key";
         MarquonAds::AdmobFill = true;
         // No order lists unless a test sets them.
         MarquonAds::ni = NativeInsterAdOrder{};
     }
 
-    // Makes an AdMob ad unit fill (or fail) from its next load on.
-    void fill(std::string_view adUnit, bool fills = true) {
-        sandbox_.network(sb::Network::AdMob).adUnits[std::string(adUnit)].fillProbability = fills ? 1.0 : 0.0;
+    // Makes an ad unit fill (or fail) from its next load on: an AdMob one, or one of `network`
+    // (named by kind where the network has no IDs: "rewardedVideo", "interstitial", ...).
+    void fill(std::string_view adUnit, bool fills = true) { fill(sb::Network::AdMob, adUnit, fills); }
+    void fill(sb::Network network, std::string_view adUnit, bool fills = true) {
+        sandbox_.network(network).adUnits[std::string(adUnit)].fillProbability = fills ? 1.0 : 0.0;
         sb::Sandbox::configure(sandbox_);
     }
 
@@ -131,8 +154,12 @@ protected:
     }
     // AdMob SDK calls of one operation ("InterstitialAd.create"), each as its first argument.
     static std::vector<std::string> admobCalls(std::string_view operation) {
+        return sdkCalls(sb::Network::AdMob, operation);
+    }
+    // A network's SDK calls of one operation, each as its first argument.
+    static std::vector<std::string> sdkCalls(sb::Network network, std::string_view operation) {
         std::vector<std::string> args;
-        for (const sb::AdEvent& e : sb::AdRecord::of(sb::Network::AdMob, sb::AdEventKind::Call))
+        for (const sb::AdEvent& e : sb::AdRecord::of(network, sb::AdEventKind::Call))
             if (e.name == operation) args.push_back(e.args.empty() ? "" : e.args[0]);
         return args;
     }

@@ -5,16 +5,17 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/application.h"
 #include "tests/platform/sandbox_drivers.h"
+#include "tests/support/named_cases.h"
 
 namespace {
 
 using namespace sandbox_test;
+using testing_support::PrintTo;
 
 // One way for the game to let go of something while a callback is on its way. `start` begins
 // the work and hands back what the game holds; `release` lets go of it. `heard` is set by any
@@ -25,8 +26,6 @@ struct LateCallbackCase {
     std::function<std::shared_ptr<void>(engine::Object* owner, std::shared_ptr<bool> heard)> start;
     std::string dropped;  // the record of the callback that did not arrive
 };
-
-void PrintTo(const LateCallbackCase& c, std::ostream* out) { *out << c.name; }
 
 const platform::admob::AdRequest request = platform::admob::AdRequest::Builder().build();
 
@@ -136,10 +135,7 @@ TEST_P(SandboxLateCallback, NeverReachesWhatTheGameLetGoOf) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SandboxLateCallback, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<LateCallbackCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, SandboxLateCallback, ::testing::ValuesIn(cases()), testing_support::caseName);
 
 TEST_F(SandboxTest, AudienceCallbacksGoThroughTheirOwnerObjectOnly) {
     sb::Sandbox::configure(settings(1.0, 0.2));

@@ -247,10 +247,12 @@ TEST_F(BootTest, TheChainCachesTheCrossPromotionIcons) {
     EXPECT_TRUE(logged("Internet not connected-- couldnot find icon"));
 }
 
-// Off Android the icons come from arrpackages, which an account document with backfill on has
-// filled; an online game document that turns backfill off ("no") stops the pre-cache there too.
-TEST_F(BootTest, WithBackfillOffNoIconIsCachedOnEitherPlatform) {
-    for (engine::PlatformKind kind : {engine::PlatformKind::Android, engine::PlatformKind::Desktop}) {
+// An online game document that turns backfill off ("no") after an account document turned it on:
+// on Android the pre-cache stops at once; off Android it walks arrpackages, which still holds
+// the account document's packages, and caches their icons.
+TEST_F(BootTest, WithBackfillOffOnlyAndroidSkipsTheIcons) {
+    for (const auto& [kind, cached] :
+         {std::pair{engine::PlatformKind::Android, false}, std::pair{engine::PlatformKind::Desktop, true}}) {
         SCOPED_TRACE(kind == engine::PlatformKind::Android ? "android" : "desktop");
         restartRuntime(engine::RuntimeSettings{});
         prepareLaunch();
@@ -270,8 +272,8 @@ TEST_F(BootTest, WithBackfillOffNoIconIsCachedOnEitherPlatform) {
         stepReal(3.0);
         ASSERT_TRUE(logged("G"));
         EXPECT_FALSE(MarquonAds::isBackFilledEnabled);
-        EXPECT_EQ(server.requests(icon), before);
-        EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.marquon.racer.png"));
+        EXPECT_EQ(server.requests(icon), before + (cached ? 1 : 0));
+        EXPECT_EQ(engine::Files::exists(engine::Folder::Data, "com.marquon.racer.png"), cached);
     }
 }
 

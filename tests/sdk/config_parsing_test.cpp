@@ -34,6 +34,13 @@ protected:
         ASSERT_EQ(sdk::DocumentKind::xmltype, XML::Global);
     }
     static ConfigDoc onlineGame() { return ConfigDoc::local().merge(ConfigDoc::account()); }
+    // The local configuration with AdmobBanner written as `raw` (unescaped), and `comment`
+    // inside the root element; no XML declaration.
+    static std::string withRawBanner(std::string_view raw, std::string_view comment = "") {
+        std::string xml = ConfigDoc::local().set("AdmobBanner", "MARK").element();
+        xml.replace(xml.find("\"MARK\""), 6, "\"" + std::string(raw) + "\"");
+        return "<QrtAds>" + std::string(comment) + xml + "</QrtAds>";
+    }
 
     static std::vector<std::pair<std::string, int>> order(int mpId) {
         std::vector<std::pair<std::string, int>> out;
@@ -201,7 +208,12 @@ TEST_F(ConfigParsingTest, TextsThatAreNotXmlChangeNothing) {
           // Text outside the root element.
           ConfigDoc::local().set("AdmobBanner", "x").xml() + "trailing words",
           "leading words" + ConfigDoc::local().set("AdmobBanner", "x").xml(),
-          ConfigDoc::local().set("AdmobBanner", "x").xml() + "<![CDATA[x]]>"}) {
+          ConfigDoc::local().set("AdmobBanner", "x").xml() + "<![CDATA[x]]>",
+          // What a lenient reader would take, each with a value it would apply.
+          withRawBanner("x&y"), withRawBanner("x<y"), withRawBanner("x&nbsp;"), withRawBanner("x&#0;y"),
+          withRawBanner("x\x01"), "  " + ConfigDoc::local().set("AdmobBanner", "x").xml(),
+          withRawBanner("x", "<!-- a -- b -->"),
+          withRawBanner("&b;", "").insert(0, "<!DOCTYPE QrtAds [<!ENTITY b \"x\">]>\n")}) {
         SCOPED_TRACE(text);
         engine::Log::clearCaptured();
         engine::Status parsed = MarquonAds::temp_parsingxml(text);

@@ -22,10 +22,9 @@ engine::RuntimeSettings testSettings() {
 }  // namespace
 
 void HeadlessTest::SetUp() {
-    root_ = testFolder("stunt-test");
-    std::filesystem::remove_all(root_);
-    dataFolder_ = root_ / "data";
-    assetFolder_ = root_ / "assets";
+    root_.emplace("stunt-test");
+    dataFolder_ = root_->path() / "data";
+    assetFolder_ = root_->path() / "assets";
     std::filesystem::create_directories(dataFolder_);
     std::filesystem::create_directories(assetFolder_);
     freshLaunch();
@@ -51,8 +50,7 @@ void HeadlessTest::TearDown() {
     runtime_.reset();
     engine::Prefs::close();
     engine::Trace::setListener(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    root_.reset();
 }
 
 void HeadlessTest::stepFrames(int frames) {

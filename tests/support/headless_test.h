@@ -17,11 +17,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/runtime.h"
+#include "tests/support/test_files.h"
 
 namespace testing_support {
 
@@ -53,7 +55,7 @@ protected:
     void freshLaunch();
 
 private:
-    std::filesystem::path root_;
+    std::optional<ScratchFolder> root_;
     std::filesystem::path dataFolder_;
     std::filesystem::path assetFolder_;
     std::unique_ptr<engine::Runtime> runtime_;

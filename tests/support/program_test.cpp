@@ -19,24 +19,22 @@ std::string shellQuoted(const std::string& word) {
 }  // namespace
 
 void ProgramTest::SetUp() {
-    folder_ = testFolder("stunt-program");
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_.emplace("stunt-program");
 }
 
 void ProgramTest::TearDown() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    folder_.reset();
 }
 
 ProgramOutcome ProgramTest::run(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& input) const {
-    const std::filesystem::path in = folder_ / "stdin.txt", out = folder_ / "stdout.txt", err = folder_ / "stderr.txt";
+    const std::filesystem::path in = folder() / "stdin.txt", out = folder() / "stdout.txt", err = folder() / "stderr.txt";
     std::ofstream(in, std::ios::binary) << input;
     std::string command = shellQuoted(program);
-    for (const std::string& arg : args) command += " " + shellQuoted(arg);
-    command += " < " + shellQuoted(in.string()) + " > " + shellQuoted(out.string()) + " 2> " +
-               shellQuoted(err.string());
+    for (const std::string& arg : args) command.append(" ").append(shellQuoted(arg));
+    command.append(" < ").append(shellQuoted(in.string()));
+    command.append(" > ").append(shellQuoted(out.string()));
+    command.append(" 2> ").append(shellQuoted(err.string()));
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
 }

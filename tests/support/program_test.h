@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folder_->path(); }
 
     // Runs the program with the arguments, each passed as one word, and `input` on standard input.
     ProgramOutcome run(const std::string& program, const std::vector<std::string>& args,
                        const std::string& input = "") const;
 
 private:
-    std::filesystem::path folder_;
+    std::optional<ScratchFolder> folder_;
 };
 
 }  // namespace testing_support

@@ -14,6 +14,16 @@ std::filesystem::path testFolder(std::string_view prefix) {
                                                      info->name() + "-" + std::to_string(::getpid()));
 }
 
+ScratchFolder::ScratchFolder(std::string_view prefix) : path_(testFolder(prefix)) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream all;

@@ -1,0 +1,261 @@
+// GIF house ads: the handler's downloads and file cache against a loopback server, the GIF screen
+// of build index 2 and its slot, playback and taps, refused caches and downloads, and the
+// interstitial house fall-back opening the two house screens in turn.
+#include <gtest/gtest.h>
+
+#include "adapters/ad_manager_template.h"
+#include "boot/fullinster_image_saver.h"
+#include "engine/bytes.h"
+#include "engine/files.h"
+#include "engine/gif_writer.h"
+#include "engine/object.h"
+#include "engine/picture.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "mediation/ads_main_manager_controller.h"
+#include "platform/device.h"
+#include "platform/sandbox/sandbox.h"
+#include "promo/muni_gif.h"
+#include "promo/my_gif_handler.h"
+#include "scenes/house_ad_scenes.h"
+#include "sdk/marquon_ads.h"
+#include "tests/support/counting_server.h"
+#include "tests/support/headless_test.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+// A GIF of `frames` frames of 32 x 32 pixels, 0.1 s each, frame f filled with palette colour f.
+std::string gifOf(int frames, int size = 32) {
+    engine::GifPicture picture;
+    picture.width = picture.height = size;
+    for (int f = 0; f < frames; ++f) {
+        picture.palette.push_back({std::uint8_t(20 * f), 0, 0});
+        picture.frames.push_back({std::vector<std::uint8_t>(std::size_t(size * size), std::uint8_t(f)), 0.1});
+    }
+    return engine::asText(*engine::encodeGif(picture));
+}
+
+class GifHouseAdsTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        launch();
+    }
+    void launch() {
+        engine::SceneManager::addToBuild(0, "Scene", [](engine::Scene&) {});
+        engine::SceneManager::addToBuild(2, "GifAd", scenes::buildGifAdScene);
+        engine::SceneManager::addToBuild(3, "FullScreenAd", scenes::buildFullScreenAdScene);
+        runtime().start(0);
+        MarquonAds::isBackFilledEnabled = true;
+    }
+    void relaunch() {
+        freshLaunch();
+        launch();
+    }
+
+    // Lists the apps' GIFs, served as /promo/<app>.gif (of two frames) unless `served` is false.
+    void listGifs(const std::vector<std::string>& apps, bool served = true) {
+        MarquonAds::arlistgif.clear();
+        for (const auto& app : apps) {
+            if (served) server.serve("/promo/" + app + ".gif", gifOf(2));
+            MarquonAds::arlistgif.push_back(server.url("/promo/" + app + ".gif"));
+        }
+    }
+    MyGifHandler* startHandler() {
+        handler = engine::createObject("GifHandler")->addComponent<MyGifHandler>();
+        return handler;
+    }
+    // Steps until the handler has every listed GIF it can get.
+    void loadAll(std::size_t expected) {
+        stepUntil([&] { return handler->Gifs.allGifs.size() >= expected && !handler->IsLoadingAnyFromOuterSpace &&
+                               !handler->IsLoadingAnyFromPersistance; },
+                  5.0);
+    }
+    std::string dataFile(const std::string& name) const { return testing_support::readFile(dataFolder() / name); }
+    engine::RawImage* slotImage() const {
+        engine::Object* slot = engine::findObject("GifSlot");
+        return slot ? slot->getComponent<engine::RawImage>() : nullptr;
+    }
+
+    testing_support::CountingServer server;
+    MyGifHandler* handler = nullptr;
+};
+
+TEST_F(GifHouseAdsTest, ADownloadIsCachedAsItsFramesAndADescriptionAndTheNextRunRestoresItWithoutARequest) {
+    listGifs({"com.g.one", "com.g.two"});
+    startHandler();
+    loadAll(2);
+    ASSERT_EQ(handler->Gifs.allGifs.size(), 2u);
+    EXPECT_TRUE(engine::Files::exists(engine::Folder::Data, "com.g.one_gif_0.png"));
+    EXPECT_TRUE(engine::Files::exists(engine::Folder::Data, "com.g.one_gif_1.png"));
+    EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.g.one_gif_2.png"));
+    EXPECT_EQ(dataFile("com.g.one_gif_.txt"), "com.g.one\n0\n2\n32\n32\n0.1\n0.1");
+    EXPECT_TRUE(logged("get call from outer space"));
+
+    relaunch();
+    const int requests = server.totalRequests();
+    listGifs({"com.g.one", "com.g.two"});
+    startHandler();
+    loadAll(2);
+    ASSERT_EQ(handler->Gifs.allGifs.size(), 2u);
+    EXPECT_EQ(server.totalRequests(), requests);
+    const auto restored = handler->GetFromArray("com.g.one");
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->LoopCount, 2);
+    EXPECT_EQ(restored->Width, 32);
+    EXPECT_DOUBLE_EQ(restored->MyGif[1].delaySeconds, 0.1);
+    EXPECT_EQ(restored->MyGif[1].texture->pixels[0], 20);
+}
+
+TEST_F(GifHouseAdsTest, TheScreenPlaysARandomGifAtElevenFramesAndATapOpensItsStorePage) {
+    listGifs({"com.g.one"});
+    startHandler();
+    loadAll(1);
+    engine::SceneManager::load(2, engine::LoadMode::Additive);
+    stepFrames(2);
+    auto* image = slotImage();
+    ASSERT_NE(image, nullptr);
+    const auto gif = handler->GetFromArray("com.g.one");
+    for (int i = 0; i < 6; ++i) {
+        stepReal(0.05);
+        const auto expected = std::size_t(engine::Time::realtimeSinceStartup() * 11.0) % 2;
+        EXPECT_EQ(image->texture, gif->MyGif[expected].texture);
+    }
+    ASSERT_TRUE(engine::Ui::press("OnGifaddicon"));
+    EXPECT_EQ(platform::Device::linksOpened().back(), "market://details?id=com.g.one");
+
+    int closings = 0;
+    AdsMainManagerController::crossbtn.subscribe([&] { ++closings; });
+    ASSERT_TRUE(engine::Ui::press("OnSceneExitbtn"));
+    stepFrames(1);
+    EXPECT_EQ(closings, 1);
+    EXPECT_FALSE(engine::SceneManager::isLoaded(2));
+}
+
+TEST_F(GifHouseAdsTest, ASlotOpenedBeforeAnyGifIsReadyIsFilledOnceOneArrives) {
+    listGifs({"com.g.one"});
+    startHandler();
+    engine::SceneManager::load(2, engine::LoadMode::Additive);
+    stepFrames(1);  // the handler starts its download and the slot opens in the same frame
+    ASSERT_NE(slotImage(), nullptr);
+    EXPECT_EQ(slotImage()->texture, nullptr);
+    EXPECT_TRUE(handler->IsEmpty());
+    loadAll(1);
+    stepFrames(2);
+    EXPECT_NE(slotImage()->texture, nullptr);
+}
+
+TEST_F(GifHouseAdsTest, WithoutGifsTheSlotShowsItsAlternativeAndHidesAndNothingIsLoaded) {
+    MarquonAds::arlistgif.clear();
+    startHandler();
+    engine::Object* alternative = engine::createObject("Alternative");
+    alternative->setActive(false);
+    engine::Object* slot = engine::createObject("Slot");
+    slot->setActive(false);
+    auto* gifSlot = slot->addComponent<MUni_Gif>();
+    gifSlot->m_uniGifImage = slot->addComponent<UniGifImage>();
+    gifSlot->switchAdicon = alternative;
+    slot->setActive(true);
+    stepFrames(3);
+    EXPECT_TRUE(alternative->activeSelf());
+    EXPECT_FALSE(slot->activeSelf());
+    EXPECT_TRUE(handler->IsEmpty());
+    EXPECT_EQ(server.totalRequests(), 0);
+}
+
+TEST_F(GifHouseAdsTest, GifsThatCannotBeFetchedOrDecodedAreSkipped) {
+    listGifs({"com.g.gone", "com.g.junk", "com.g.huge", "com.g.one"});
+    server.withdraw("/promo/com.g.gone.gif");
+    server.serve("/promo/com.g.junk.gif", "GIF89a not really");
+    server.serve("/promo/com.g.huge.gif", gifOf(2, 300));
+    startHandler()->limits.maxWidth = 256;
+    loadAll(1);
+    stepReal(1.0);
+    ASSERT_EQ(handler->Gifs.allGifs.size(), 1u);
+    EXPECT_EQ(handler->Gifs.allGifs[0]->Name, "com.g.one");
+    EXPECT_TRUE(logged("Gif texture get error."));
+    EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.g.huge_gif_0.png"));
+    bool fetchError = false;
+    for (const auto& line : logLines()) fetchError |= line.rfind("File load error.\n", 0) == 0;
+    EXPECT_TRUE(fetchError);
+}
+
+// Each case damages the cache of a two-frame GIF written by a first run.
+struct DamagedCache {
+    const char* name;
+    const char* description;  // written over the description ("" deletes it); null leaves it
+    int removedFrame;         // frame file deleted; -1 none
+    bool smallFrame;          // frame 1 replaced by a picture of another size
+};
+
+class DamagedGifCacheTest : public GifHouseAdsTest, public ::testing::WithParamInterface<DamagedCache> {};
+
+TEST_P(DamagedGifCacheTest, IsDeletedAndTheGifDownloadedAgain) {
+    const DamagedCache& c = GetParam();
+    listGifs({"com.g.one"});
+    startHandler();
+    loadAll(1);
+    ASSERT_EQ(server.requests("/promo/com.g.one.gif"), 1);
+
+    const std::string description = MyGifManager::descriptionFile("com.g.one");
+    if (c.description) {
+        ASSERT_TRUE(*c.description ? engine::Files::writeText(description, c.description) : engine::Files::remove(description));
+    }
+    if (c.removedFrame >= 0) {
+        ASSERT_TRUE(engine::Files::remove(MyGifManager::frameFile("com.g.one", c.removedFrame)));
+    }
+    if (c.smallFrame) {
+        ASSERT_TRUE(engine::Files::writeBytes("com.g.one_gif_1.png", *engine::encodePng(engine::Texture::blank(4, 4))));
+    }
+    relaunch();
+    listGifs({"com.g.one"});
+    startHandler();
+    loadAll(1);
+    stepReal(0.5);
+    ASSERT_EQ(handler->Gifs.allGifs.size(), 1u);
+    EXPECT_EQ(handler->Gifs.allGifs[0]->LoopCount, 2);
+    EXPECT_EQ(server.requests("/promo/com.g.one.gif"), 2);
+    EXPECT_EQ(dataFile("com.g.one_gif_.txt"), "com.g.one\n0\n2\n32\n32\n0.1\n0.1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedGifCacheTest,
+    ::testing::Values(DamagedCache{"Truncated", "com.g.one\n0\n2\n32", -1, false},
+                      DamagedCache{"CountPastItsLines", "com.g.one\n0\n3\n32\n32\n0.1\n0.1", -1, false},
+                      DamagedCache{"HugeCount", "com.g.one\n0\n99999999\n32\n32\n0.1\n0.1", -1, false},
+                      DamagedCache{"UnreadableDelay", "com.g.one\n0\n2\n32\n32\n0.1\nsoon", -1, false},
+                      DamagedCache{"AnotherProduct", "com.g.two\n0\n2\n32\n32\n0.1\n0.1", -1, false},
+                      DamagedCache{"MissingFrame", nullptr, 1, false},
+                      DamagedCache{"MissingDescription", "", -1, false},
+                      DamagedCache{"FrameOfAnotherSize", nullptr, -1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GifHouseAdsTest, WhenNoNetworkIsReadyTheHouseFallBackOpensTheGifScreenAndThenTheHousePicture) {
+    platform::sandbox::SandboxSettings sandbox;
+    for (auto n : platform::sandbox::allNetworks) sandbox.network(n).fillProbability = 0.0;
+    platform::sandbox::Sandbox::configure(sandbox);
+    listGifs({"com.g.one"});
+    MarquonAds::arlistfullinster = {server.url("/promo/com.g.one.png")};
+    server.serve("/promo/com.g.one.png", engine::asText(*engine::encodePng(engine::Texture::blank(8, 8))));
+    adapters::createAdManager({});
+    startHandler();
+    auto* saver = engine::createObject("Saver")->addComponent<FuLLInster_ImageSaver>();
+    loadAll(1);
+    stepUntil([&] { return saver->is_iterationdone; }, 2.0);
+
+    AdsMainManagerController::instance->Load_BuitinInstertitial_real();
+    stepFrames(1);
+    EXPECT_TRUE(engine::SceneManager::isLoaded(2));
+    EXPECT_FALSE(engine::SceneManager::isLoaded(3));
+    ASSERT_TRUE(engine::Ui::press("OnSceneExitbtn"));
+    stepFrames(1);
+
+    AdsMainManagerController::instance->Load_BuitinInstertitial_real();
+    stepFrames(1);
+    EXPECT_TRUE(engine::SceneManager::isLoaded(3));
+    EXPECT_FALSE(engine::SceneManager::isLoaded(2));
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The full-screen house ad: the saver's caching chain against a loopback server, the picture the
+// controller of build index 3 chooses and shows, close and click, and hostile names and files.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "boot/fullinster_image_controller.h"
+#include "boot/fullinster_image_saver.h"
+#include "engine/bytes.h"
+#include "engine/files.h"
+#include "engine/object.h"
+#include "engine/picture.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "mediation/ads_main_manager_controller.h"
+#include "mediation/house_ad_sources.h"
+#include "platform/device.h"
+#include "scenes/house_ad_scenes.h"
+#include "sdk/marquon_ads.h"
+#include "tests/support/counting_server.h"
+#include "tests/support/headless_test.h"
+
+namespace {
+
+// A small PNG of one colour.
+std::string pngOf(std::uint8_t red) {
+    auto texture = engine::Texture::blank(8, 6);
+    for (std::size_t i = 0; i < texture.pixels.size(); i += 4) {
+        texture.pixels[i] = red;
+        texture.pixels[i + 3] = 255;
+    }
+    return engine::asText(*engine::encodePng(texture));
+}
+
+class HouseInterstitialTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        launch();
+    }
+    // A launch with house ads on; the data folder stays as the last launch left it.
+    void launch() {
+        engine::SceneManager::addToBuild(0, "Scene", [](engine::Scene&) {});
+        engine::SceneManager::addToBuild(3, "FullScreenAd", scenes::buildFullScreenAdScene);
+        runtime().start(0);
+        MarquonAds::isBackFilledEnabled = true;
+    }
+    void relaunch() {
+        freshLaunch();
+        launch();
+    }
+
+    // Lists the apps (served as /promo/<app>.jpg unless `missing`) and starts a saver.
+    void listApps(const std::vector<std::string>& apps, const std::set<std::string>& missing = {}) {
+        MarquonAds::arlistfullinster.clear();
+        for (std::size_t i = 0; i < apps.size(); ++i) {
+            const std::string path = "/promo/" + apps[i] + ".jpg";
+            if (!missing.contains(apps[i])) server.serve(path, pngOf(std::uint8_t(40 * (i + 1))));
+            MarquonAds::arlistfullinster.push_back(server.url(path));
+        }
+    }
+    FuLLInster_ImageSaver* startSaver() {
+        auto* saver = engine::createObject("Saver")->addComponent<FuLLInster_ImageSaver>();
+        stepUntil([&] { return saver->is_iterationdone; }, 2.0);
+        return saver;
+    }
+    bool cached(const std::string& app) const {
+        return engine::Files::exists(engine::Folder::Data, app + "%fullinster.png");
+    }
+    FullInster_ImageController* openAd() {
+        engine::SceneManager::load(3, engine::LoadMode::Additive);
+        stepFrames(3);
+        return engine::findComponent<FullInster_ImageController>();
+    }
+    bool adOpen() const { return engine::SceneManager::isLoaded(3); }
+
+    testing_support::CountingServer server;
+};
+
+TEST_F(HouseInterstitialTest, TheSecondOfThreeDownloadsFailingEndsTheChainAndEntryZeroIsAlwaysShown) {
+    listApps({"com.a.one", "com.a.two", "com.a.three"}, {"com.a.two"});
+    auto* saver = startSaver();
+    EXPECT_TRUE(saver->is_firstAvailable);
+    EXPECT_FALSE(saver->is_iterationdone);
+    EXPECT_TRUE(cached("com.a.one"));
+    EXPECT_FALSE(cached("com.a.three"));
+    EXPECT_EQ(server.requests("/promo/com.a.three.jpg"), 0);
+    EXPECT_TRUE(logged("Internet not connected-- couldnot find icon"));
+    for (int i = 0; i < 5; ++i) {
+        auto* ad = openAd();
+        ASSERT_NE(ad, nullptr);
+        EXPECT_EQ(ad->temp_addpackage, "com.a.one");
+        EXPECT_TRUE(FullInster_ImageController::HomeadIsShowing);
+        ad->on_CloseButton();
+        stepFrames(1);
+    }
+}
+
+TEST_F(HouseInterstitialTest, OnceEveryEntryIsCachedEachOpeningShowsARandomOneAndTheNextRunNeedsNoNetwork) {
+    listApps({"com.a.one", "com.a.two", "com.a.three"});
+    auto* saver = startSaver();
+    EXPECT_TRUE(saver->is_iterationdone);
+    std::set<std::string> shown;
+    for (int i = 0; i < 20; ++i) {
+        auto* ad = openAd();
+        ASSERT_NE(ad, nullptr);
+        shown.insert(ad->temp_addpackage);
+        ad->on_CloseButton();
+        stepFrames(1);
+    }
+    EXPECT_EQ(shown.size(), 3u);
+
+    const int requests = server.totalRequests();
+    relaunch();
+    listApps({"com.a.one", "com.a.two", "com.a.three"});
+    platform::Device::setReachability(platform::Reachability::NotReachable);
+    saver = startSaver();
+    EXPECT_TRUE(saver->is_firstAvailable);
+    EXPECT_TRUE(saver->is_iterationdone);
+    auto* ad = openAd();
+    ASSERT_NE(ad, nullptr);
+    EXPECT_TRUE(ad->object().getComponent<engine::Image>()->enabled());
+    EXPECT_EQ(server.totalRequests(), requests);
+}
+
+TEST_F(HouseInterstitialTest, TheBootsHomeAdShowsThePictureAtEightyPercentAndMediationsAtFullSize) {
+    listApps({"com.a.one"});
+    startSaver();
+    struct Case {
+        bool loadingScene;
+        double scale;
+    };
+    for (const Case c : {Case{true, 0.8}, Case{false, 1.0}}) {
+        FullInster_ImageController::isLoadingScene = c.loadingScene;
+        auto* ad = openAd();
+        ASSERT_NE(ad, nullptr);
+        EXPECT_DOUBLE_EQ(ad->transform().localScale().x, c.scale);
+        EXPECT_DOUBLE_EQ(ad->transform().localScale().z, c.scale);
+        EXPECT_FALSE(FullInster_ImageController::isLoadingScene);
+        ad->on_CloseButton();
+        stepFrames(1);
+    }
+}
+
+TEST_F(HouseInterstitialTest, CloseRaisesTheClosingEventAndClickOpensTheStoreInstead) {
+    listApps({"com.a.one"});
+    startSaver();
+    int closings = 0;
+    AdsMainManagerController::crossbtn.subscribe([&] { ++closings; });
+
+    openAd();
+    engine::Time::setTimeScale(0.0);
+    ASSERT_TRUE(engine::Ui::press("on_CloseButton"));
+    stepFrames(1);
+    EXPECT_EQ(closings, 1);
+    EXPECT_FALSE(adOpen());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+    EXPECT_FALSE(FullInster_ImageController::HomeadIsShowing);
+
+    openAd();
+    engine::Time::setTimeScale(0.0);
+    ASSERT_TRUE(engine::Ui::press("on_ClickAdButton"));
+    stepFrames(1);
+    EXPECT_EQ(closings, 1);
+    EXPECT_FALSE(adOpen());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+    ASSERT_FALSE(platform::Device::linksOpened().empty());
+    EXPECT_EQ(platform::Device::linksOpened().back(), "market://details?id=com.a.one");
+}
+
+TEST_F(HouseInterstitialTest, NothingIsCachedWithoutNetworkOrOffAndroid) {
+    listApps({"com.a.one"});
+    platform::Device::setReachability(platform::Reachability::NotReachable);
+    EXPECT_FALSE(startSaver()->is_firstAvailable);
+
+    relaunch();
+    listApps({"com.a.one"});
+    platform::DeviceSettings desktop;
+    desktop.platform = engine::PlatformKind::Desktop;
+    platform::Device::configure(desktop);
+    EXPECT_FALSE(startSaver()->is_firstAvailable);
+    EXPECT_FALSE(cached("com.a.one"));
+    EXPECT_EQ(server.totalRequests(), 0);
+}
+
+TEST_F(HouseInterstitialTest, ProductNamesThatCouldLeaveTheDataFolderAreRefused) {
+    for (const std::string& name : {std::string("..%2Fescape"), std::string("a%2fb"), std::string("a%00b"),
+                                   std::string(200, 'x'), std::string("a\x01" "b")}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(FuLLInster_ImageSaver::cacheFile("http://h/promo/" + name + ".jpg"));
+        EXPECT_TRUE(logged(std::string("House ad refused: unsafe product name \"") +
+                           (name[1] == '\x01' ? "a?b" : name.substr(0, 64)) + "\""));
+    }
+    EXPECT_EQ(FuLLInster_ImageSaver::cacheFile("http://h/promo/com.a.one.jpg"), "com.a.one%fullinster.png");
+
+    // A refused first entry is skipped: nothing of it is fetched and the house ad stays closed.
+    MarquonAds::arlistfullinster = {server.url("/promo/..%2Fescape.jpg"), server.url("/promo/com.a.two.jpg")};
+    server.serve("/promo/com.a.two.jpg", pngOf(9));
+    auto* saver = startSaver();
+    EXPECT_FALSE(saver->is_firstAvailable);
+    EXPECT_TRUE(saver->is_iterationdone);
+    EXPECT_EQ(server.requests("/promo/..%2Fescape.jpg"), 0);
+}
+
+TEST_F(HouseInterstitialTest, DownloadsAndCacheFilesThatAreNoPicturesAreRefused) {
+    // A download that is no picture is never written and ends the chain like a failed one.
+    listApps({"com.a.one"});
+    server.serve("/promo/com.a.one.jpg", "<html>captive portal</html>");
+    EXPECT_FALSE(startSaver()->is_firstAvailable);
+    EXPECT_FALSE(cached("com.a.one"));
+
+    // A cached file that no longer decodes is deleted when shown, so the next run fetches it again.
+    relaunch();
+    listApps({"com.a.one"});
+    ASSERT_TRUE(engine::Files::writeBytes("com.a.one%fullinster.png", engine::asBytes("\x89PNG\r\n\x1a\ntruncated")));
+    ASSERT_TRUE(startSaver()->is_firstAvailable);
+    auto* ad = openAd();
+    ASSERT_NE(ad, nullptr);
+    EXPECT_FALSE(ad->object().getComponent<engine::Image>()->enabled());
+    EXPECT_FALSE(FullInster_ImageController::HomeadIsShowing);
+    EXPECT_FALSE(cached("com.a.one"));
+    EXPECT_TRUE(engine::Ui::press("on_CloseButton"));
+
+    relaunch();
+    listApps({"com.a.one"});
+    EXPECT_TRUE(startSaver()->is_firstAvailable);
+    EXPECT_TRUE(cached("com.a.one"));
+}
+
+}  // namespace
