@@ -7,6 +7,7 @@
 #include "engine/key_value_store.h"
 #include "engine/object.h"
 #include "engine/time.h"
+#include "game/level_setup.h"
 #include "game/track_lines.h"
 #include "physics/physics_world.h"
 #include "physics/vehicle.h"
@@ -95,7 +96,8 @@ void Autopilot::engage(bool on) {
         if (pilot) pilot->setEnabled(false);
         return;
     }
-    auto line = TrackLines::of(levelObjectOf(engine::Prefs::getInt("level_number")));
+    const LevelSetup* setup = levelSetup(engine::Prefs::getInt("level_number"));
+    auto line = setup ? TrackLines::of(setup->levelObject) : nullptr;
     if (!line) return;
     if (!pilot) pilot = car->addComponent<Autopilot>();
     pilot->line = std::move(line);

@@ -234,10 +234,4 @@ engine::Result<TrackDescription> loadTrack(int level) {
     return parseTrack(*text, name);
 }
 
-int levelObjectOf(int level) {
-    if (level == 12) return 14;
-    if (level == 14) return 12;
-    return level;
-}
-
 }  // namespace game

@@ -70,9 +70,8 @@ std::string trackAssetName(int level);
 // Reads and parses level object `level` from the asset folder.
 engine::Result<TrackDescription> loadTrack(int level);
 
-// Number of level objects, and the level object that level L switches on (12 and 14 swap).
+// Number of level objects (the level set-up says which one each level switches on).
 inline constexpr int kLevelCount = 15;
-int levelObjectOf(int level);
 
 // Height of the scene's fail volume under the whole map, for every level but the two that lower
 // it (their own heights are in the level set-up table): below every other level's lowest point.
