@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/application.h"
+#include "engine/log.h"
 #include "engine/trace.h"
 #include "engine/ui.h"
 
@@ -161,7 +162,7 @@ void ScriptPlayer::run(const ScriptCommand& command) {
         return;
     case Kind::Screenshot:
         if (!hooks_.screenshot || !hooks_.screenshot(command.name))
-            engine::Trace::emit("log", "screenshot " + command.name + " skipped: no window");
+            engine::Log::write("screenshot " + command.name + " skipped: no window");
         return;
     case Kind::Quit:
         engine::Application::quit();

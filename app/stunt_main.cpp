@@ -3,6 +3,7 @@
 //     stunt --headless --seconds 30               the boot against the demo configuration server
 //     stunt --headless --seconds 5 --offline      the same phone without a network
 //     stunt --headless --script play.txt --seed 7 --trace press,store,scene
+//     stunt --autopilot 7                         the autopilot plays level 7 from the menu
 //     stunt                                       the window: a player plays
 //
 // Headless runs use a virtual clock and print a trace, one line per event; its format is
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autopilot_run.h"
 #include "app/demo_server.h"
 #include "app/script.h"
 #include "app/windowed_run.h"
@@ -34,6 +36,7 @@
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "game/autopilot.h"
+#include "game/track.h"
 #include "platform/device.h"
 #include "platform/sandbox/sandbox.h"
 #include "platform/settings_file.h"
@@ -52,6 +55,7 @@ struct Options {
     std::filesystem::path script;       // empty: no script
     std::uint32_t seed = 1;             // headless runs repeat exactly
     std::set<std::string, std::less<>> traceKinds;  // empty: every kind
+    std::optional<int> autopilotLevel;  // none: nobody plays but the script or the player
     std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
 };
 
@@ -89,7 +93,9 @@ void printUsage() {
         "  --script FILE    play the timed commands of FILE (see app/script.h: at SECONDS press|axis|key|\n"
         "                   autopilot|screenshot|quit ...)\n"
         "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
-        "  --trace KINDS    print only these trace kinds (comma list)");
+        "  --trace KINDS    print only these trace kinds (comma list)\n"
+        "  --autopilot L    from the menu, pick level L (0-14; opening every level if L is not open yet),\n"
+        "                   drive car model 0 and let the autopilot drive it");
     std::fputs(kTraceHelp, stdout);
 }
 
@@ -152,6 +158,17 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "stunt: --seed needs a whole number from 0 to 4294967295, not '%s'\n", argv[i]);
                 return false;
             }
+        } else if (arg == "--autopilot" && hasValue) {
+            const std::string_view text = argv[++i];
+            int level = -1;
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), level);
+            if (result.ec != std::errc() || result.ptr != text.data() + text.size() || level < 0 ||
+                level >= game::kLevelCount) {
+                std::fprintf(stderr, "stunt: --autopilot needs a level from 0 to %d, not '%s'\n",
+                             game::kLevelCount - 1, argv[i]);
+                return false;
+            }
+            options.autopilotLevel = level;
         } else if (arg == "--trace" && hasValue) {
             for (std::string_view kinds = argv[++i]; !kinds.empty();) {
                 const std::size_t comma = std::min(kinds.find(','), kinds.size());
@@ -261,12 +278,15 @@ int main(int argc, char** argv) {
                                                    .screenshot = [&runtime](const std::string& file) {
                                                        return runtime.backend().requestScreenshot(file);
                                                    }});
+    std::optional<app::AutopilotRun> autopilot;
+    if (options.autopilotLevel) autopilot.emplace(*options.autopilotLevel);
     runtime.start(0);
     script.runDue(engine::Time::realtimeSinceStartup());
     while (!engine::Application::quitRequested() &&
            (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds)) {
         runtime.step();
         script.runDue(engine::Time::realtimeSinceStartup());
+        if (autopilot) autopilot->step();
     }
     if (!options.screenshot.empty() && runtime.backend().requestScreenshot(options.screenshot.string()))
         runtime.backend().render();

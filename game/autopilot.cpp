@@ -5,6 +5,7 @@
 
 #include "engine/input.h"
 #include "engine/key_value_store.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/time.h"
 #include "game/level_setup.h"
@@ -136,6 +137,9 @@ void Autopilot::fixedUpdate() {
         throttle = std::clamp(settings.throttleGain * (plan_[index] - speed), -1.0, 1.0);
         // Near the end, never reverse: let the brakes bring it to rest.
         if (toEnd <= settings.stopDistance && speed < 0.5) throttle = 0.0;
+    } else if (!arrived_) {
+        arrived_ = true;
+        engine::Log::write("Autopilot: stopped at the end point");
     }
     engine::Input::setAxis("Horizontal", steer);
     engine::Input::setAxis("Vertical", throttle);

@@ -6,7 +6,8 @@
 // farther the faster it goes) and holds the speed each stretch needs: a cruise on straights,
 // slower in curves, on bridges and in half-pipes, and on a ramp the speed that carries the car
 // over its gap to a point past the landing edge; it brakes ahead of each, and comes to a stop at
-// the end point. In the air it holds the wheel straight.
+// the end point, where it logs "Autopilot: stopped at the end point" once. In the air it holds the
+// wheel straight.
 //
 //     game::Autopilot::engage(true);   // the player's car of this level drives itself
 #pragma once
@@ -56,6 +57,7 @@ public:
 private:
     std::vector<double> plan_;
     int nearest_ = 0;
+    bool arrived_ = false;
 };
 
 }  // namespace game
