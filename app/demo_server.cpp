@@ -5,6 +5,8 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "engine/web_request.h"
@@ -16,6 +18,8 @@ struct DemoServer::Impl {
     std::thread thread;
     DemoServerSettings settings;
     int port = 0;
+    std::mutex mutex;
+    std::map<std::string, int> answered;  // guarded by mutex
 };
 
 DemoServer::DemoServer() = default;
@@ -48,14 +52,15 @@ const char* contentType(const std::filesystem::path& file) {
 engine::Status DemoServer::start(const std::filesystem::path& folder, const DemoServerSettings& settings) {
     stop();
     impl_ = std::make_unique<Impl>();
-    impl_->server.Get(R"(/(.*))", [folder](const httplib::Request& request, httplib::Response& response) {
+    Impl* impl = impl_.get();
+    impl_->server.Get(R"(/(.*))", [folder, settings, impl](const httplib::Request& request, httplib::Response& response) {
         const std::string name = request.matches[1];
         // The root answers the connectivity probe.
         if (name.empty()) {
             response.set_content("ok", "text/plain");
             return;
         }
-        if (!isPlainPath(name)) {
+        if (!isPlainPath(name) || (settings.documentsOnly && name.rfind("config/", 0) != 0)) {
             response.status = 404;
             return;
         }
@@ -68,6 +73,8 @@ engine::Status DemoServer::start(const std::filesystem::path& folder, const Demo
         }
         std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         response.set_content(std::move(body), contentType(file));
+        std::lock_guard lock(impl->mutex);
+        ++impl->answered[name];
     });
     impl_->settings = settings;
     impl_->port = settings.port == 0 ? impl_->server.bind_to_any_port(settings.host)
@@ -85,6 +92,13 @@ engine::Status DemoServer::start(const std::filesystem::path& folder, const Demo
 }
 
 int DemoServer::port() const { return impl_ ? impl_->port : 0; }
+std::vector<std::string> DemoServer::answered() const {
+    std::vector<std::string> lines;
+    if (!impl_) return lines;
+    std::lock_guard lock(impl_->mutex);
+    for (const auto& [path, count] : impl_->answered) lines.push_back(path + " " + std::to_string(count));
+    return lines;
+}
 
 void DemoServer::stop() {
     if (!impl_) return;

@@ -4,7 +4,7 @@
 // online game documents, house-ad pictures and GIFs) on 127.0.0.1, so a machine without internet
 // runs the whole configuration chain for real. The local configuration's addresses and the
 // connectivity probe point at it. Only GET of files below the folder is answered ("/" answers the
-// probe); anything else is 404.
+// probe); anything else is 404. It counts what it answers, so a run can tell what it fetched.
 //
 // The documents name one fixed port; each run's server listens on a free port of its own, and the
 // game's web requests to the documents' port are routed there while it runs, so runs side by side
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/result.h"
 
@@ -23,6 +24,9 @@ struct DemoServerSettings {
     std::string host = "127.0.0.1";  // loopback only
     int documentsPort = 8642;         // the port the demo documents' addresses name
     int port = 0;                     // the port listened on; 0: a free one
+    // Answer only the configuration documents (config/...) and the probe, as a server whose
+    // pictures are gone: a run then shows house ads only from its cache.
+    bool documentsOnly = false;
 };
 
 class DemoServer {
@@ -39,6 +43,9 @@ public:
     void stop();
     // The port listened on while running, else 0.
     int port() const;
+
+    // The paths answered with a file so far and how often, in path order ("config/game.xml 1").
+    std::vector<std::string> answered() const;
 
 private:
     struct Impl;

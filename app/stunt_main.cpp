@@ -2,6 +2,7 @@
 //
 //     stunt --headless --seconds 30               the boot against the demo configuration server
 //     stunt --headless --seconds 5 --offline      the same phone without a network
+//     stunt                                       the window: a player plays
 //
 // Headless runs use a virtual clock and print a trace, one line per event:
 // "<seconds since launch>\t<kind>\t<text>". The demo build starts a loopback HTTP server before the
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "app/demo_server.h"
+#include "app/windowed_run.h"
 #include "engine/application.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
@@ -33,21 +35,26 @@ struct Options {
     bool headless = false;
     std::optional<double> seconds;  // none: until the game quits
     bool offline = false;
+    bool documentsOnly = false;
     std::filesystem::path settingsFile;
     std::filesystem::path dataFolder;   // empty: the player's data folder (defaultDataFolder)
     std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
+    std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
 };
 
 void printUsage() {
     std::puts(
-        "usage: stunt [--headless] [--seconds S] [--offline] [--settings FILE] [--assets DIR] [--data DIR]\n"
+        "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
+        "             [--data DIR] [--screenshot FILE]\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
+        "  --documents-only the demo server answers only the configuration documents\n"
         "  --settings FILE  device and sandbox settings (JSON)\n"
         "  --assets DIR     asset folder (default: the build's asset folder)\n"
         "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
-        "                   else ~/.local/share/stunt-car-extreme)");
+        "                   else ~/.local/share/stunt-car-extreme)\n"
+        "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends");
 }
 
 // The build puts the asset folder beside the folder of the executable (build/<kind>/assets).
@@ -85,6 +92,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--documents-only") {
+            options.documentsOnly = true;
         } else if (arg == "--seconds" && hasValue) {
             double seconds = 0.0;
             if (!parseSeconds(argv[++i], seconds)) {
@@ -98,6 +107,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.dataFolder = argv[++i];
         } else if (arg == "--assets" && hasValue) {
             options.assetFolder = argv[++i];
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -134,9 +145,9 @@ void printTraceLine(double seconds, std::string_view kind, std::string_view text
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) return 2;
-    if (!options.headless) {
-        // The window comes with the windowed backend; until then every run is headless.
-        std::fprintf(stderr, "stunt: no window yet, running headless\n");
+    if (options.headless && !options.screenshot.empty()) {
+        std::fprintf(stderr, "stunt: --screenshot needs the window (leave out --headless)\n");
+        return 2;
     }
     if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
     if (options.dataFolder.empty()) options.dataFolder = defaultDataFolder();
@@ -147,7 +158,12 @@ int main(int argc, char** argv) {
 
     engine::RuntimeSettings settings;
     settings.randomSeed = 1;  // headless runs repeat exactly
-    engine::Runtime runtime(settings);
+    auto backend = app::openBackend(options.headless);
+    if (!backend) {
+        std::fprintf(stderr, "stunt: %s (--headless runs without a window)\n", backend.error().c_str());
+        return 1;
+    }
+    engine::Runtime runtime(settings, std::move(backend->clock), std::move(backend->backend));
     // The trace listens before the store opens: a damaged store moved aside must leave its line.
     engine::Trace::setListener(printTraceLine);
     engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
@@ -157,10 +173,13 @@ int main(int argc, char** argv) {
     }
     if (!options.settingsFile.empty() && !applySettingsFile(options.settingsFile)) return 2;
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
+    if (!options.headless) app::letThePlayerAct();
 
     demo::DemoServer server;
     if (!options.offline) {
-        if (const engine::Status started = server.start(options.assetFolder / "server"); !started)
+        demo::DemoServerSettings serverSettings;
+        serverSettings.documentsOnly = options.documentsOnly;
+        if (const engine::Status started = server.start(options.assetFolder / "server", serverSettings); !started)
             std::fprintf(stderr, "stunt: %s; the configuration documents will not download\n",
                          started.error().c_str());
     }
@@ -170,7 +189,11 @@ int main(int argc, char** argv) {
     while (!engine::Application::quitRequested() &&
            (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds))
         runtime.step();
+    if (!options.screenshot.empty() && runtime.backend().requestScreenshot(options.screenshot.string()))
+        runtime.backend().render();
     std::fflush(stdout);
+    // What the run fetched from the demo server, for whoever checks what came from caches.
+    for (const std::string& line : server.answered()) std::fprintf(stderr, "demo server answered %s\n", line.c_str());
     engine::Prefs::close();
     return 0;
 }

@@ -14,8 +14,9 @@
 //   onDisable    when the behaviour or its object is switched off, and before onDestroy
 //   onDestroy    once, when the object is destroyed (at the end of the frame that asked for it)
 //
-// onTriggerEnter / onTriggerExit / onCollisionEnter come with the physics steps; onApplicationPause
-// when the application is covered (true) and uncovered (false).
+// onTriggerEnter / onTriggerExit / onCollisionEnter come from the physics layer after each physics
+// step (physics/collider.h says who hears what); onApplicationPause when the application is
+// covered (true) and uncovered (false).
 //
 // Routines stop when the object is deactivated or destroyed (not when only the behaviour is
 // disabled). Scheduled calls run in scaled time, keep running while the object is switched off,

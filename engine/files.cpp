@@ -86,8 +86,9 @@ bool writeAll(int fd, ByteView bytes) {
 // contain the target's name, so a target name as long as the file system allows still works.
 fs::path temporaryBeside(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
-    return target.parent_path() /
-           (".write-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp");
+    std::string name = ".write-";
+    name.append(std::to_string(::getpid())).append("-").append(std::to_string(counter.fetch_add(1))).append(".tmp");
+    return target.parent_path() / name;
 }
 
 Status writeAtomically(const fs::path& target, ByteView bytes) {

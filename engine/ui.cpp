@@ -5,8 +5,8 @@
 
 #include "engine/object.h"
 #include "engine/scene.h"
-#include "engine/ui_layout.h"
 #include "engine/trace.h"
+#include "engine/ui_layout.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -63,15 +63,6 @@ bool Ui::press(std::string_view operation, std::optional<int> argument) {
     return button && button->click();
 }
 
-bool Ui::pressBack() {
-    const std::vector<UiElement> elements = UiLayout::elements();
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        Button* button = it->object->getComponent<Button>();
-        if (button && button->backButton && button->click()) return true;
-    }
-    return false;
-}
-
 bool Ui::hold(std::string_view operation, bool held) {
     Button* button = findButton(operation);
     if (button) button->setHeld(held);
@@ -81,6 +72,15 @@ bool Ui::hold(std::string_view operation, bool held) {
 bool Ui::isHeld(std::string_view operation) {
     for (Button* button : findComponents<Button>())
         if (button->operation() == operation && button->isHeld()) return true;
+    return false;
+}
+
+bool Ui::pressBack() {
+    const std::vector<UiElement> elements = UiLayout::elements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        Button* button = it->object->getComponent<Button>();
+        if (button && button->backButton && button->click()) return true;
+    }
     return false;
 }
 

@@ -92,7 +92,7 @@ enum class TextAnchor {
 
 class Text : public Component {
 public:
-    // The shown text (UTF-8; '\n' breaks lines). Assigning a different one after the scene was
+    // The shown text, UTF-8, '\n' breaks lines. Assigning a different one after the scene was
     // built traces "text PATH=TEXT" (PATH from the scene root); it reads as a std::string.
     class Value {
     public:
@@ -103,6 +103,8 @@ public:
         operator const std::string&() const { return text_; }
         const std::string& str() const { return text_; }
         bool empty() const { return text_.empty(); }
+        std::size_t size() const { return text_.size(); }
+        const char* c_str() const { return text_.c_str(); }
         friend bool operator==(const Value& a, std::string_view b) { return a.text_ == b; }
         friend std::ostream& operator<<(std::ostream& out, const Value& value);
 
@@ -125,8 +127,7 @@ public:
     bool interactable = true;
     bool backButton = false;  // Escape presses it (the panel's back or close button)
 
-    // Binds a click to a screen operation, replacing any earlier binding. A button of an operation
-    // that takes an argument (LevelSelection 3) names it, so that it can be pressed by both.
+    // Binds a click to a screen operation, replacing any earlier binding.
     void bind(std::string operation, std::function<void()> onClick);
     // The same for an operation that takes an argument fixed per button (LevelSelection 3).
     void bind(std::string operation, int argument, std::function<void()> onClick);
@@ -189,13 +190,13 @@ public:
     static bool press(std::string_view operation, std::optional<int> argument = std::nullopt);
     // The first such button; null when there is none.
     static Button* findButton(std::string_view operation, std::optional<int> argument = std::nullopt);
-    // Presses the back button on top (the last clickable one marked backButton in drawing
-    // order); false when there is none. The runtime calls it when Escape goes down.
-    static bool pressBack();
     // Holds (or lets go of) the first such button, as a finger on it would. False when none.
     static bool hold(std::string_view operation, bool held);
     // Whether any button bound to `operation` is held.
     static bool isHeld(std::string_view operation);
+    // Presses the back button on top (the last clickable one marked backButton in drawing
+    // order); false when there is none. The runtime calls it when Escape goes down.
+    static bool pressBack();
     // The text of the first active Text on an object named `objectName`; empty when none.
     static std::string textOf(std::string_view objectName);
 };

@@ -81,8 +81,10 @@ void place(Object& object, const Frame& parent, std::vector<UiElement>& out) {
 void UiLayout::setScreenSize(Vec2 pixels) { state().screen = glm::max(pixels, Vec2(1.0)); }
 Vec2 UiLayout::screenSize() { return state().screen; }
 
-double UiLayout::canvasScale() {
-    const Vec2 ratio = state().screen / kCanvas.referenceSize;
+double UiLayout::canvasScale() { return canvasScaleFor(state().screen); }
+
+double UiLayout::canvasScaleFor(Vec2 pixels) {
+    const Vec2 ratio = glm::max(pixels, Vec2(1.0)) / kCanvas.referenceSize;
     return std::sqrt(ratio.x * ratio.y);
 }
 

@@ -56,8 +56,9 @@ class UiLayout {
 public:
     static void setScreenSize(Vec2 pixels);
     static Vec2 screenSize();
-    // Screen pixels per canvas unit.
+    // Screen pixels per canvas unit, on this screen and on a screen of `pixels`.
     static double canvasScale();
+    static double canvasScaleFor(Vec2 pixels);
 
     // Every active object with an enabled UI component, in drawing order (back to front).
     static std::vector<UiElement> elements();

@@ -6,18 +6,11 @@ namespace physics {
 
 Collider::Collider() : id_(nextCreationOrder()), state_(std::make_unique<ColliderState>()) {}
 
-Collider::~Collider() {
-    if (state_->registered) state_->world->remove(*this);
-}
+Collider::~Collider() { leaveWorld(*this); }
 
-void Collider::onEnable() {
-    if (!state_->world) state_->world = BulletWorld::acquire();
-    state_->world->add(*this);
-}
+void Collider::onEnable() { joinWorld(*this); }
 
-void Collider::onDisable() {
-    if (state_->registered) state_->world->remove(*this);
-}
+void Collider::onDisable() { leaveWorld(*this); }
 
 void Collider::setTrigger(bool trigger) {
     if (trigger == trigger_) return;

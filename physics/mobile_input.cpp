@@ -32,4 +32,14 @@ DriveInput MobileInput::read() {
             Input::key(engine::Key::Space) || engine::Ui::isHeld(kHandbrake)};
 }
 
+void MobileControls::update() {
+    const MobileInputMode mode = MobileInput::mode();
+    auto show = [](const engine::Ref<engine::Object>& group, bool on) {
+        if (group && group->activeSelf() != on) group->setActive(on);
+    };
+    show(steeringButtons, mode == MobileInputMode::Buttons);
+    show(tiltHint, mode == MobileInputMode::Tilt);
+    show(steeringWheel, mode == MobileInputMode::SteeringWheel);
+}
+
 }  // namespace physics

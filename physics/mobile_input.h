@@ -10,10 +10,16 @@
 //   - the named axis kTiltAxis (tilt mode) or kWheelAxis (steering-wheel mode), -1 full left
 //     to 1 full right, written by the backend.
 //
+// MobileControls, on the driving panel, shows the chosen mode's controls and hides the others.
+//
 //     physics::MobileInput::setMode(physics::MobileInputMode::Tilt);
 #pragma once
 
 #include <string_view>
+
+#include "engine/behaviour.h"
+#include "engine/object.h"
+#include "engine/ref.h"
 
 namespace physics {
 
@@ -41,6 +47,17 @@ public:
 
     // The keyboard and the chosen mode's controls together, each value clamped to its range.
     static DriveInput read();
+};
+
+// Every frame, switches on the group of the chosen mode and off the other two; the pedal
+// buttons (gas, brake, handbrake) live outside these groups and stay in every mode.
+class MobileControls : public engine::Behaviour {
+public:
+    engine::Ref<engine::Object> steeringButtons;  // holds the kLeft and kRight buttons
+    engine::Ref<engine::Object> tiltHint;         // what the player sees in tilt mode
+    engine::Ref<engine::Object> steeringWheel;    // the on-screen wheel
+
+    void update() override;
 };
 
 }  // namespace physics

@@ -8,18 +8,11 @@ namespace physics {
 
 Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {}
 
-Rigidbody::~Rigidbody() {
-    if (state_->registered) state_->world->remove(*this);
-}
+Rigidbody::~Rigidbody() { leaveWorld(*this); }
 
-void Rigidbody::onEnable() {
-    if (!state_->world) state_->world = BulletWorld::acquire();
-    state_->world->add(*this);
-}
+void Rigidbody::onEnable() { joinWorld(*this); }
 
-void Rigidbody::onDisable() {
-    if (state_->registered) state_->world->remove(*this);
-}
+void Rigidbody::onDisable() { leaveWorld(*this); }
 
 void Rigidbody::setMass(double kilograms) {
     STUNT_CHECK(kilograms > 0.0);

@@ -26,18 +26,11 @@ bool isFront(int wheel) { return wheel == kFrontLeft || wheel == kFrontRight; }
 
 VehicleController::VehicleController() : state_(std::make_unique<VehicleState>()) {}
 
-VehicleController::~VehicleController() {
-    if (state_->registered) state_->world->remove(*this);
-}
+VehicleController::~VehicleController() { leaveWorld(*this); }
 
-void VehicleController::onEnable() {
-    if (!state_->world) state_->world = BulletWorld::acquire();
-    state_->world->add(*this);
-}
+void VehicleController::onEnable() { joinWorld(*this); }
 
-void VehicleController::onDisable() {
-    if (state_->registered) state_->world->remove(*this);
-}
+void VehicleController::onDisable() { leaveWorld(*this); }
 
 void VehicleController::refresh() {
     state_->dirty = true;

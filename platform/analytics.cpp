@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,7 @@ namespace {
 
 struct AnalyticsState {
     AnalyticsSettings settings;
-    std::string facebookAppId = settings.facebookAppId;
+    std::string facebookAppId;  // settings.facebookAppId from configure() until setAppId
     bool facebookInitialized = false;
     bool flurryStarted = false;
     std::string flurryAndroidKey;
@@ -41,9 +42,9 @@ AnalyticsState& state() {
 }
 
 const bool registered = engine::ProcessState::add([] {
-    int generation = state().generation + 1;
-    state() = AnalyticsState{};
-    state().generation = generation;
+    AnalyticsState fresh;
+    fresh.generation = state().generation + 1;
+    std::swap(state(), fresh);
 });
 
 std::string formatValue(double value) {

@@ -1,8 +1,7 @@
 #include "platform/email_compose.h"
 
-#include <cstdio>
-
 #include "engine/application.h"
+#include "engine/percent_encoding.h"
 #include "engine/process_state.h"
 #include "platform/device.h"
 
@@ -21,25 +20,6 @@ std::vector<ComposedEmail>& composedMails() {
 
 const bool registered = engine::ProcessState::add([] { composedMails().clear(); });
 
-// Percent-encodes everything but the unreserved characters, so no text can add a header or a
-// parameter to the link.
-std::string encode(std::string_view text, std::string_view alsoKept = {}) {
-    std::string out;
-    for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~' ||
-                          alsoKept.find(static_cast<char>(c)) != std::string_view::npos;
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            char buffer[4];
-            std::snprintf(buffer, sizeof buffer, "%%%02X", c);
-            out += buffer;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string_view EmailCompose::activityClassName() { return STUNT_EMAIL_ACTIVITY_CLASS; }
@@ -57,7 +37,8 @@ void EmailCompose::sendEmail(std::string_view productName, std::string_view pack
     std::string body = "Package: " + std::string(packageName);
     ComposedEmail mail{std::string(productName), std::string(packageName), std::string(version),
                        std::string(recipient),
-                       "mailto:" + encode(recipient, "@") + "?subject=" + encode(subject) + "&body=" + encode(body)};
+                       "mailto:" + engine::percentEncode(recipient, "@") + "?subject=" + engine::percentEncode(subject) +
+                           "&body=" + engine::percentEncode(body)};
     composedMails().push_back(mail);
     Device::openUrl(mail.link);
 }

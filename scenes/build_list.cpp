@@ -2,6 +2,7 @@
 
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "mediation/house_ad_sources.h"
 #include "scenes/boot_scene.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/house_ad_scenes.h"
@@ -29,8 +30,8 @@ void buildConsentScene(engine::Scene&) {
 void addBuildList() {
     engine::SceneManager::addToBuild(0, "Consent", buildConsentScene);
     engine::SceneManager::addToBuild(1, "Boot", buildBootScene);
-    engine::SceneManager::addToBuild(2, "GifAd", buildGifAdScene);
-    engine::SceneManager::addToBuild(3, "FullScreenAd", buildFullScreenAdScene);
+    engine::SceneManager::addToBuild(mediation::kGifHouseAdScene, "GifAd", buildGifAdScene);
+    engine::SceneManager::addToBuild(mediation::kFullScreenHouseAdScene, "FullScreenAd", buildFullScreenAdScene);
     engine::SceneManager::addToBuild(4, "GUI", buildMenuScene);
     engine::SceneManager::addToBuild(5, "GamePlay", buildGameplayScene);
 }

@@ -1,8 +1,7 @@
 #include "sdk/ads_start.h"
 
-#include <cstdio>
-
 #include "engine/log.h"
+#include "engine/percent_encoding.h"
 #include "engine/scene.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
@@ -14,25 +13,8 @@
 
 namespace {
 
-// Percent-encodes a query value: configuration texts end up in these links.
-std::string queryValue(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
-
 void openStorePage(std::string_view path, std::string_view id) {
-    platform::Device::openUrl(std::string(sdk::build::kStoreWebUrl) + std::string(path) + "?id=" + queryValue(id));
+    platform::Device::openUrl(std::string(sdk::build::kStoreWebUrl) + std::string(path) + "?id=" + engine::percentEncode(id));
 }
 
 }  // namespace

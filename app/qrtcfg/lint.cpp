@@ -26,7 +26,7 @@ namespace {
 using sdk::AttributeRow;
 using sdk::Rule;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) { return std::string("\"").append(text).append("\""); }
 
 int lineAt(std::string_view text, std::ptrdiff_t offset) {
     if (offset < 0) return 0;

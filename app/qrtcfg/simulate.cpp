@@ -38,9 +38,11 @@ sandbox ad networks, and each CALL is made on the controller in turn.
 
   --ready LIST     comma list of what fills: NETWORK.KIND, NETWORK one of admob, fb, unityad,
                    chartboost, ironsource, applovin, startapp and KIND one of interstitial, video,
-                   banner; and the house sources gif (a decoded GIF is cached) and fullscreen (the
-                   first house picture is cached). Every other load fails, also when its ad unit
-                   is the same as that of a kind that fills (absent identifiers are all empty).
+                   banner, optionally with "=P": then each load fills by chance, with probability
+                   P (0 to 1, the sandbox's seeded draws, so a replay repeats); and the house
+                   sources gif (a decoded GIF is cached) and fullscreen (the first house picture
+                   is cached). Every other load fails, also when its ad unit is the same as that
+                   of a kind that fills (absent identifiers are all empty).
   --set NAME=N     starts a controller counter at N (0 to 1000000; ban_attempt 0 to 2):
                    count_Network, max_attempt, lastattempt, countlastattempt, ban_attempt
   --pass P, --platform KIND, --installed PKG   as for "qrtcfg parse"
@@ -58,6 +60,8 @@ to load and stays not ready.
 Output: JSON lines in the order things happen: {"t":"debug","text":S} for debug lines,
 {"t":"call","name":"NETWORK.OPERATION"} for each adapter or SDK operation mediation calls,
 {"t":"event","name":S} for each ad event, {"t":"scene","load":N} for each house screen opened,
+{"t":"shown","network":NETWORK,"kind":K} for each full-screen ad that was on screen (K one of
+interstitial, rewardedVideo, splash; NETWORK as the sandbox settings name it),
 and at the end of each CALL {"t":"state",...} with the five counters. The adapters start (and
 make their first loads) before the first CALL; that is not printed.
 
@@ -101,7 +105,7 @@ bool oneOf(std::string_view value, const std::string_view (&list)[N]) {
 
 struct Options {
     RunOptions run;
-    std::set<std::string> ready;        // "admob.interstitial", "gif", ...
+    std::map<std::string, double> ready;  // "admob.interstitial" -> fill probability, "gif", ...
     std::map<std::string, int> counters;
     std::vector<std::string> documents;
     std::vector<std::string> calls;
@@ -112,13 +116,21 @@ void addReady(Options& options, std::string_view list) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);
-        const std::string item(list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        std::string item(list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        double probability = 1.0;
+        if (const std::size_t equals = item.find('='); equals != std::string::npos) {
+            const std::string number = item.substr(equals + 1);
+            const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), probability);
+            if (error != std::errc() || end != number.data() + number.size() || !(probability >= 0.0 && probability <= 1.0))
+                throw UsageError("--ready " + item + ": P must be a number from 0 to 1");
+            item.resize(equals);
+        }
         const std::size_t dot = item.find('.');
-        const bool valid = item == "gif" || item == "fullscreen" ||
+        const bool valid = (dot == std::string::npos && probability == 1.0 && (item == "gif" || item == "fullscreen")) ||
                            (dot != std::string::npos && readyNetwork(std::string_view(item).substr(0, dot)) &&
                             oneOf(std::string_view(item).substr(dot + 1), kKinds));
         if (!valid) throw UsageError("--ready: unknown entry \"" + item + "\"");
-        options.ready.insert(item);
+        options.ready[item] = probability;
         if (comma == std::string_view::npos) return;
         start = comma + 1;
     }
@@ -216,7 +228,7 @@ std::vector<std::string> adUnits(sb::Network network, std::string_view kind) {
     return {};
 }
 
-void configureSandbox(const std::set<std::string>& ready) {
+void configureSandbox(const std::map<std::string, double>& ready) {
     sb::SandboxSettings settings;
     settings.rewardedVideoSeconds = kVideoSeconds;
     for (sb::Network n : sb::allNetworks) {
@@ -224,12 +236,12 @@ void configureSandbox(const std::set<std::string>& ready) {
         network.fillProbability = 0.0;
         network.minLatencySeconds = network.maxLatencySeconds = 0.0;
     }
-    for (const std::string& item : ready) {
+    for (const auto& [item, probability] : ready) {
         const std::size_t dot = item.find('.');
         if (dot == std::string::npos) continue;  // a house source
         const sb::Network network = *readyNetwork(std::string_view(item).substr(0, dot));
         for (const std::string& unit : adUnits(network, std::string_view(item).substr(dot + 1)))
-            settings.network(network).adUnits[unit].fillProbability = 1.0;
+            settings.network(network).adUnits[unit].fillProbability = probability;
     }
     sb::Sandbox::configure(settings);
     sb::AdScreen::setViewer({sb::ViewerAction::Complete, 0.0});
@@ -254,6 +266,16 @@ void printTraced(std::ostream& out, std::string_view kind, std::string_view text
         // "flurry <name> <value>": every ad event reaches Flurry exactly once.
         const std::string_view rest = text.substr(7);
         line = {{"t", "event"}, {"name", rest.substr(0, rest.rfind(' '))}};
+    } else if (kind == "ad" && text.find(" viewer ") != std::string_view::npos) {
+        // "<network> viewer <act>(<kind>,<ad unit>)": the scripted viewer takes every full-screen
+        // ad off the screen with one act (complete here, or close and skip by hand).
+        const std::size_t viewer = text.find(" viewer ");
+        const std::size_t open = text.find('(', viewer);
+        if (open == std::string_view::npos) return;
+        const std::string_view act = text.substr(viewer + 8, open - viewer - 8);
+        if (act != "complete" && act != "close" && act != "skip") return;
+        const std::string_view rest = text.substr(open + 1);
+        line = {{"t", "shown"}, {"network", text.substr(0, viewer)}, {"kind", rest.substr(0, rest.find_first_of(",)"))}};
     } else if (kind == "scene" && text.ends_with(" additive")) {
         const std::string_view rest = text.substr(text.find(' ') + 1);
         const int index = std::stoi(std::string(rest.substr(0, rest.find(' '))));

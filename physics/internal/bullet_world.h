@@ -189,4 +189,19 @@ private:
     std::vector<Event> events_;
 };
 
+// How a physics component (collider, body, car) joins the world of the current runtime when it is
+// switched on and leaves it when it is switched off or goes.
+template <typename Component>
+void joinWorld(Component& component) {
+    auto& state = component.state();
+    if (!state.world) state.world = BulletWorld::acquire();
+    state.world->add(component);
+}
+
+template <typename Component>
+void leaveWorld(Component& component) {
+    auto& state = component.state();
+    if (state.registered) state.world->remove(component);
+}
+
 }  // namespace physics

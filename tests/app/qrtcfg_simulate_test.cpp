@@ -185,3 +185,134 @@ TEST_F(SimulateTest, RejectsBadUsageBeforeRunning) {
 }
 
 }  // namespace
+
+// ---- A replay with every network in every order and random fills --------------------------
+
+// What the interstitial walk asks of one network (from the network tables of mediation).
+struct Step {
+    std::string key, request, show, orderedEvent, ringEvent;
+};
+const std::vector<Step> kSteps = {
+    {"admob", "admob.Request_AdmobInterestitial", "admob.show_interestitial", "ADShow Admob", "ADShow Admob"},
+    {"fb", "fb.loadinterstitial", "fb.ShowInterstitial", "ADShow Facebook", "ADShow Facebook"},
+    {"unityad", "", "unityad.show_interestAd", "ADShow UnityAD", "ADShow UnityAD"},
+    {"chartboost", "chartboost.casheinstertital", "chartboost.showinstertitial", "ADShow Chartboost",
+     "Chartboost Ad show"},
+    {"ironsource", "ironsource.loadInterstitial", "ironsource.showInterstitial", "ADShow ironsource",
+     "ironSource Ad show"},
+    {"applovin", "applovin.preloadInterstitial", "applovin.ShowInterstitial", "ADShow Aplovin", "aplovin Ad show"},
+};
+const Step* step(const std::string& key) {
+    for (const Step& s : kSteps)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+// The calls the walk makes when `shown` (a key, or "" for none) is the one ready network: the
+// ordered walk of `order` three times, or the ring from `count`/`max` (updated); the house
+// fall-back's own calls are left out.
+std::vector<std::string> walk(bool ring, bool exit, const std::vector<std::string>& order, const std::string& shown,
+                              int& count, int& max) {
+    std::vector<std::string> calls;
+    auto at = [&](const Step& s) {
+        if (s.key == shown) {
+            calls.push_back(s.show);
+            return true;
+        }
+        if (!s.request.empty()) calls.push_back(s.request);
+        return false;
+    };
+    if (!ring) {
+        for (int pass = 0; pass < 3; ++pass)
+            for (const std::string& key : order)
+                if (at(*step(key))) return calls;
+        return calls;
+    }
+    const std::vector<std::string> slots = exit ? std::vector<std::string>{"fb", "", "unityad", "chartboost", "ironsource", "applovin"}
+                                                : std::vector<std::string>{"fb", "unityad", "admob", "chartboost", "ironsource", "applovin"};
+    while (true) {
+        const int slot = count % 6;
+        ++count;
+        if (!slots[slot].empty() && at(*step(slots[slot]))) {
+            if (slots[slot] != "unityad") max = 0;
+            return calls;
+        }
+        if (++max >= 12) {
+            max = 0;
+            return calls;
+        }
+        if (exit && slot == 5) {
+            ++count;
+            if (++max >= 12) {
+                max = 0;
+                return calls;
+            }
+        }
+    }
+}
+
+class RandomReplay : public SimulateTest, public ::testing::WithParamInterface<bool> {};
+
+// Each network once in every order, every kind filling by chance: no call shows two ads, and
+// each interstitial call's requests and show are those of the walk for the counters it started
+// from and the network that showed.
+TEST_P(RandomReplay, OneAdPerCallAndTheWalkOfTheParts) {
+    const bool roundRobin = GetParam();
+    const std::string everyNetwork = "admob,fb,unityad,chartboost,ironsource,applovin";
+    ConfigDoc doc = ConfigDoc::local();
+    for (const char* order : {"SelectionAdOrder", "GpAdOrder", "ExitAdOrder", "BannerAdOrder", "RewardVideoAdOrder",
+                              "NativeAdOrder"})
+        doc.set(order, everyNetwork);
+    doc.set("AD_RoundRobin", roundRobin ? "true" : "false")
+        .set("AD_VideoRoundRobin", roundRobin ? "true" : "false")
+        .set("AD_BannerRoundRobin", roundRobin ? "true" : "false")
+        .set("AppLovin", "applovin-sdk-key");
+    const std::string local = document("local.xml", doc);
+    std::string ready;
+    for (const char* network : {"admob", "fb", "unityad", "chartboost", "ironsource", "applovin", "startapp"})
+        for (const char* kind : {"interstitial", "video", "banner"})
+            ready += std::string(ready.empty() ? "" : ",") + network + "." + kind + "=0.3";
+    std::vector<std::string> args = {"--ready", ready, local, "--"};
+    const std::vector<std::string> cycle = {"gp", "selection", "video", "exit", "banner", "hide_banner"};
+    for (int i = 0; i < 60; ++i) args.push_back(cycle[std::size_t(i) % cycle.size()]);
+    const Outcome o = simulate(args);
+    ASSERT_EQ(o.status, 0) << o.err;
+
+    std::vector<std::string> order;
+    for (std::size_t start = 0, comma; start <= everyNetwork.size(); start = comma + 1) {
+        comma = everyNetwork.find(',', start);
+        if (comma == std::string::npos) comma = everyNetwork.size();
+        order.push_back(everyNetwork.substr(start, comma - start));
+    }
+    int count = 0, max = 0, shows = 0, rewards = 0;
+    for (int n = 0; n < 60; ++n) {
+        const std::string& name = args[4 + std::size_t(n)];
+        SCOPED_TRACE(std::to_string(n) + " " + name);
+        const std::vector<json> lines = ofCall(o, n);
+        const int shownNow = int(std::count_if(lines.begin(), lines.end(), [](const json& l) { return l["t"] == "shown"; }));
+        EXPECT_LE(shownNow, 1);
+        shows += shownNow;
+        const std::vector<std::string> events = named(lines, "event");
+        const int paid = int(std::count(events.begin(), events.end(), "Video Reward"));
+        rewards += paid;
+        EXPECT_LE(paid, 1);
+        if (name != "gp" && name != "selection" && name != "exit") continue;
+        // The network that showed, by its event; none when the house fall-back ran.
+        std::string showed;
+        for (const Step& s : kSteps)
+            if (std::count(events.begin(), events.end(), roundRobin ? s.ringEvent : s.orderedEvent)) showed = s.key;
+        std::vector<std::string> calls;
+        for (const std::string& call : named(lines, "call"))
+            if (!call.starts_with("startapp.")) calls.push_back(call);
+        EXPECT_EQ(calls, walk(roundRobin, name == "exit", order, showed, count, max));
+        if (roundRobin) {
+            EXPECT_EQ(stateAfter(o, n)["count_Network"], count);
+            EXPECT_EQ(stateAfter(o, n)["max_attempt"], max);
+        }
+    }
+    EXPECT_GT(shows, 10);  // the fills are not all lost
+    EXPECT_GT(rewards, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RandomReplay, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "RoundRobin" : "Ordered"); });

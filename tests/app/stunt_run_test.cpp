@@ -120,6 +120,28 @@ TEST_F(StuntRunTest, WithoutDataTheProgressLivesInTheUsersDataFolder) {
     EXPECT_FALSE(std::filesystem::exists(xdg));
 }
 
+TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextOneFetchesOnlyTheTwoDocuments) {
+    const std::string first = run({"--seconds", "30"});
+    for (const char* app : {"racer", "bikes", "trucks", "boats", "planes", "jeeps", "karts", "drift", "monster", "rally"}) {
+        const std::string product = std::string("com.marquon.") + app;
+        for (const std::string& file : {product + ".png", product + "%fullinster.png", product + "_gif_.txt",
+                                        product + "_gif_0.png", product + "_gif_23.png"})
+            EXPECT_TRUE(std::filesystem::exists(folder() / "data" / file)) << file;
+        EXPECT_NE(first.find("demo server answered promo/" + product + ".gif 1"), std::string::npos) << product;
+    }
+    EXPECT_TRUE(timeOf(first, "log\tget call from outer space")) << first;
+
+    const std::string second = run({"--seconds", "30", "--documents-only"});
+    std::vector<std::string> answered;
+    for (std::size_t at = second.find("demo server answered "); at != std::string::npos;
+         at = second.find("demo server answered ", at + 1))
+        answered.push_back(second.substr(at, second.find('\n', at) - at));
+    EXPECT_EQ(answered, (std::vector<std::string>{"demo server answered config/account.xml 1",
+                                                  "demo server answered config/game.xml 1"}));
+    for (const char* line : {"log\tget call from outer space", "log\tInternet not connected-- couldnot find icon"})
+        EXPECT_FALSE(timeOf(second, line)) << line;
+}
+
 TEST_F(StuntRunTest, ABadCommandLineIsRefusedWithItsUsage) {
     const std::string trace = run({"--seconds", "soon"});
     EXPECT_NE(trace.find("--seconds needs a number of seconds"), std::string::npos) << trace;

@@ -12,6 +12,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/log.h"
@@ -21,6 +22,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// "k7" and the like: a name and a number, joined by appending (a literal + a temporary string makes
+// GCC 12 warn about overlapping copies in optimised builds).
+std::string numbered(std::string_view name, int number) { return std::string(name).append(std::to_string(number)); }
 
 class KeyValueStoreTest : public testing::Test {
 protected:
@@ -153,7 +158,7 @@ TEST_F(KeyValueStoreTest, KeysAreDataNotSql) {
 TEST_F(KeyValueStoreTest, EveryWriteSurvivesARestart) {
     {
         auto store = open();
-        for (int i = 0; i < 100; ++i) store->setInt("k" + std::to_string(i), i * 3);
+        for (int i = 0; i < 100; ++i) store->setInt(numbered("k", i), i * 3);
         store->setString("k7", "replaced");
         store->deleteKey("k8");
         store->save();
@@ -177,8 +182,8 @@ TEST_F(KeyValueStoreTest, AcknowledgedWritesSurviveSigkill) {
         auto store = engine::KeyValueStore::open(file);
         if (!store) _exit(2);
         for (int i = 0;; ++i) {
-            (*store)->setInt("n" + std::to_string(i), i);
-            (*store)->setString("s" + std::to_string(i), "v" + std::to_string(i));
+            (*store)->setInt(numbered("n", i), i);
+            (*store)->setString(numbered("s", i), numbered("v", i));
             if (write(ack[1], &i, sizeof i) != sizeof i) _exit(3);
         }
     }
@@ -197,8 +202,8 @@ TEST_F(KeyValueStoreTest, AcknowledgedWritesSurviveSigkill) {
 
     auto store = open();
     for (int n : acknowledged) {
-        ASSERT_EQ(store->getInt("n" + std::to_string(n), -1), n);
-        ASSERT_EQ(store->getString("s" + std::to_string(n)), "v" + std::to_string(n));
+        ASSERT_EQ(store->getInt(numbered("n", n), -1), n);
+        ASSERT_EQ(store->getString(numbered("s", n)), numbered("v", n));
     }
 }
 

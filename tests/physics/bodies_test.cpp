@@ -159,4 +159,48 @@ TEST_F(BodiesTest, AxesAndTurnsMeanTheSameInTheSimulationAsInTheEngine) {
     EXPECT_NEAR(hit->normal.x, -1.0, 1e-6);
 }
 
+TEST_F(BodiesTest, EveryColliderKindRestsOnTheGroundAtItsScaledSize) {
+    struct Case {
+        std::string name;
+        std::function<void(engine::Object&)> add;
+        Vec3 scale;
+        double restingY;  // of the object's origin
+    };
+    const auto cylinder = std::make_shared<const engine::Mesh>(engine::Mesh::cylinder(0.5, 2.0, 16));
+    const Case cases[] = {
+        {"box", [](engine::Object& o) { o.addComponent<physics::BoxCollider>()->size = {1, 2, 1}; }, Vec3(1.0), 1.0},
+        {"scaled box", [](engine::Object& o) { o.addComponent<physics::BoxCollider>(); }, {1, 3, 1}, 1.5},
+        {"sphere", [](engine::Object& o) { o.addComponent<physics::SphereCollider>()->radius = 0.75; }, Vec3(1.0), 0.75},
+        {"capsule lying along X", [](engine::Object& o) {
+             auto* capsule = o.addComponent<physics::CapsuleCollider>();
+             capsule->radius = 0.4;
+             capsule->axis = 0;
+         }, Vec3(1.0), 0.4},
+        {"convex hull of a cylinder", [&](engine::Object& o) {
+             auto* hull = o.addComponent<physics::MeshCollider>();
+             hull->mesh = cylinder;
+             hull->convex = true;
+         }, Vec3(1.0), 1.0},
+        {"offset box", [](engine::Object& o) {
+             auto* box = o.addComponent<physics::BoxCollider>();
+             box->center = {0, -1, 0};
+         }, Vec3(1.0), 1.5},
+    };
+    ground();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Object* thing = engine::createObject(c.name);
+        thing->transform().setPosition({0, 4, 0});
+        thing->transform().setLocalScale(c.scale);
+        c.add(*thing);
+        thing->addComponent<Rigidbody>()->setMass(5);
+        stepScaled(4.0);
+        // Convex shapes keep a small collision margin of their own.
+        EXPECT_NEAR(thing->transform().position().y, c.restingY, 0.05);
+        EXPECT_NEAR(thing->transform().up().y, 1.0, 0.01);
+        engine::destroy(thing);
+        stepFrames(1);
+    }
+}
+
 }  // namespace

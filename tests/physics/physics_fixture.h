@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "physics/collider.h"
 #include "physics/rigidbody.h"
+#include "physics/vehicle.h"
 #include "tests/support/headless_test.h"
 
 namespace physics_testing {
@@ -47,6 +48,28 @@ protected:
     }
 
     static engine::Object* ground() { return box("Ground", {0, -0.5, 0}, {200, 1, 200}); }
+
+    // A flat track of two triangles at y = 0, as a static triangle mesh.
+    static engine::Object* track(double size = 2000.0) {
+        engine::Object* object = engine::createObject("Track");
+        object->addComponent<physics::MeshCollider>()->mesh =
+            std::make_shared<const engine::Mesh>(engine::Mesh::plane({size, size}));
+        return object;
+    }
+
+    // A car of 1200 kg with a chassis box on a child object, standing on its wheels when dropped
+    // at `position` onto the ground.
+    static physics::VehicleController* makeCar(engine::Vec3 position) {
+        engine::Object* car = engine::createObject("Car");
+        car->setTag("Player");
+        car->transform().setPosition(position);
+        engine::Object* chassis = engine::createObject("Chassis", car);
+        chassis->setTag("Player");
+        chassis->transform().setLocalPosition({0, 0.4, 0});
+        chassis->addComponent<physics::BoxCollider>()->size = {1.8, 0.7, 4.2};
+        car->addComponent<physics::Rigidbody>()->setMass(1200);
+        return car->addComponent<physics::VehicleController>();
+    }
 };
 
 }  // namespace physics_testing

@@ -10,7 +10,11 @@
 #include "engine/key_value_store.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/input.h"
 #include "game/game_play.h"
+#include "physics/collider.h"
+#include "physics/mobile_input.h"
+#include "physics/vehicle.h"
 #include "scenes/build_list.h"
 #include "tests/support/headless_test.h"
 
@@ -232,6 +236,45 @@ TEST_F(GameplayTest, TwoCarResetsPerScene) {
     }
     EXPECT_EQ(play->restart_no, 0);
     EXPECT_NE(car->transform().position(), start) << "the third reset does nothing";
+}
+
+TEST_F(GameplayTest, TheShownCarDrivesOnlyAfterGameStartAndTheChaseCameraFollowsIt) {
+    engine::Prefs::setInt("level_number", 15);  // no track: the car stands on a flat test ground
+    engine::Prefs::setInt("tip", 1);
+    engine::Prefs::setInt("MNum", 3);
+    openGameplay();
+    engine::Object* ground = engine::createObject("Ground");
+    ground->transform().setPosition({0.0, -0.5, 0.0});
+    ground->addComponent<physics::BoxCollider>()->size = {2000.0, 1.0, 2000.0};
+    engine::Object* car = play->CarModle[3].get();
+    engine::Input::setKey(engine::Key::Up, true);
+    engine::Input::setAxis("Vertical", 1.0);
+    stepScaled(2.0);
+    const engine::Vec3 parked = car->transform().position();
+    EXPECT_LT(std::abs(parked.x), 0.2) << "in the garage the car stands still";
+    EXPECT_TRUE(car->getComponent<physics::VehicleController>()->groundedFL);
+
+    ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));
+    stepScaled(3.0);
+    engine::Input::setAxis("Vertical", 0.0);
+    const engine::Vec3 moved = car->transform().position() - parked;
+    EXPECT_GT(moved.x, 15.0) << "it drives along +X, where every track starts";
+    EXPECT_LT(std::abs(moved.z), 1.0);
+    EXPECT_NEAR(car->transform().position().y, parked.y, 0.2) << "on its wheels";
+
+    engine::Object* camera = engine::findObject("ChaseCamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_LT(camera->transform().position().x, car->transform().position().x) << "behind the car";
+    EXPECT_LT(glm::length(camera->transform().position() - car->transform().position()), 35.0);
+
+    ASSERT_TRUE(engine::Ui::press("OnPause"));
+    ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
+    ASSERT_TRUE(engine::Ui::press("Steering_C"));
+    EXPECT_EQ(physics::MobileInput::mode(), physics::MobileInputMode::SteeringWheel);
+    EXPECT_FALSE(engine::findObject("SettingPanel"));
+    ASSERT_TRUE(engine::Ui::press("OnResume"));
+    ASSERT_TRUE(engine::Ui::press("cameraReverse"));
+    EXPECT_TRUE(car->getComponent<physics::VehicleController>()->cameraReverse);
 }
 
 TEST_F(GameplayTest, ReplayingACompletedLevelStepsLevelNumberBackAndHomeOpensTheMenu) {

@@ -31,9 +31,10 @@ ProgramOutcome ProgramTest::run(const std::string& program, const std::vector<st
     const std::filesystem::path in = folder() / "stdin.txt", out = folder() / "stdout.txt", err = folder() / "stderr.txt";
     std::ofstream(in, std::ios::binary) << input;
     std::string command = shellQuoted(program);
-    for (const std::string& arg : args) command += " " + shellQuoted(arg);
-    command += " < " + shellQuoted(in.string()) + " > " + shellQuoted(out.string()) + " 2> " +
-               shellQuoted(err.string());
+    for (const std::string& arg : args) command.append(" ").append(shellQuoted(arg));
+    command.append(" < ").append(shellQuoted(in.string()));
+    command.append(" > ").append(shellQuoted(out.string()));
+    command.append(" 2> ").append(shellQuoted(err.string()));
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
 }

@@ -1,0 +1,164 @@
+#include "app/mediation_inspector.h"
+
+#include <imgui.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "mediation/adapter_contract.h"
+#include "mediation/ads_main_manager_controller.h"
+#include "platform/analytics.h"
+#include "sdk/ad_ids.h"
+#include "sdk/document_kind.h"
+#include "sdk/marquon_ads.h"
+
+namespace app {
+
+namespace {
+using mediation::AdAdapters;
+using mediation::AdNetwork;
+
+constexpr std::array<AdNetwork, mediation::adNetworkCount> kNetworks = {
+    AdNetwork::Admob,      AdNetwork::FB,       AdNetwork::UnityAd, AdNetwork::Chartboost,
+    AdNetwork::IronSource, AdNetwork::Applovin, AdNetwork::StartApp};
+
+struct Placement {
+    const char* name;
+    int list;
+};
+constexpr Placement kPlacements[] = {{"selection", AdsMainManagerController::kSelectionList},
+                                     {"gp", AdsMainManagerController::kGpList},
+                                     {"exit", AdsMainManagerController::kExitList},
+                                     {"banner", AdsMainManagerController::kBannerList},
+                                     {"rewarded video", AdsMainManagerController::kRewardVideoList},
+                                     {"native", AdsMainManagerController::kNativeList}};
+
+constexpr const char* kHouseSources[] = {"StartApp", "GIF screen", "full-screen picture", "StartApp (wrapped)"};
+
+// The order-list key's network, for readiness; none for keys mediation does not know.
+const AdNetwork* networkOfKey(std::string_view key) {
+    for (const AdNetwork& network : kNetworks)
+        if (mediation::adNetworkKey(network) == key) return &network;
+    return nullptr;
+}
+
+// Ad events are the analytics events mediation reports when it shows or falls back.
+bool isAdEvent(std::string_view name) {
+    for (std::string_view word : {"ADShow", "Ad show", "RewardVideo", "Banner", "Video Reward", "Direct Ad Calling",
+                                  "NotATALL", "StartApp"})
+        if (name.find(word) != std::string_view::npos) return true;
+    return false;
+}
+
+bool interstitialReady(AdNetwork network) {
+    const auto* adapter = AdAdapters::interstitial(network);
+    return adapter && adapter->interstitialReady();
+}
+bool rewardedReady(AdNetwork network) {
+    const auto* adapter = AdAdapters::rewarded(network);
+    return adapter && adapter->rewardedReady();
+}
+bool bannerShowing(AdNetwork network) {
+    const auto* adapter = AdAdapters::banner(network);
+    return adapter && adapter->bannerShowing();
+}
+
+void readiness(bool ready) {
+    if (ready)
+        ImGui::TextColored({0.4f, 0.9f, 0.4f, 1}, "ready");
+    else
+        ImGui::TextDisabled("-");
+}
+
+void drawConfiguration() {
+    ImGui::Text("configuration document: %s", std::string(sdk::xmlName(sdk::DocumentKind::xmltype)).c_str());
+    ImGui::Text("ad delay: %s s", AdIDs::AdDelayValue.c_str());
+    ImGui::Text("round robin: interstitials %s, banners %s, videos %s", MarquonAds::Ad_RoundRobin ? "on" : "off",
+                MarquonAds::BannerAd_RoundRobin ? "on" : "off", MarquonAds::VideoAd_RoundRobin ? "on" : "off");
+    ImGui::Text("StartApp %s", MarquonAds::AD_DisableStartApp ? "disabled" : "enabled");
+}
+
+void drawReadiness() {
+    if (!ImGui::BeginTable("readiness", 5, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg)) return;
+    for (const char* title : {"network", "interstitial", "rewarded", "banner shown", "registered"})
+        ImGui::TableSetupColumn(title);
+    ImGui::TableHeadersRow();
+    for (AdNetwork network : kNetworks) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(std::string(mediation::adNetworkKey(network)).c_str());
+        ImGui::TableNextColumn();
+        readiness(interstitialReady(network));
+        ImGui::TableNextColumn();
+        readiness(rewardedReady(network));
+        ImGui::TableNextColumn();
+        readiness(bannerShowing(network));
+        ImGui::TableNextColumn();
+        ImGui::Text("%s%s%s", AdAdapters::interstitial(network) ? "I" : "", AdAdapters::rewarded(network) ? "R" : "",
+                    AdAdapters::banner(network) ? "B" : "");
+    }
+    ImGui::EndTable();
+}
+
+void drawCounters(const AdsMainManagerController& c) {
+    ImGui::Text("round robin: slot %d of %d, failed slots %d (gives up at %d)", c.count_Network % c.total_AdNetwork,
+                c.total_AdNetwork, c.max_attempt, c.total_attempt);
+    ImGui::Text("house fall-back: next %s, tried %d (gives up at %d)",
+                kHouseSources[std::size_t(c.lastattempt) % std::size(kHouseSources)], c.countlastattempt,
+                c.lasttotalattempt);
+    ImGui::Text("banner round robin step %d", c.ban_attempt);
+    ImGui::Text("banners: admob %d, fb %d, applovin %d, unity %d, native on screen %d", c.is_admobbaner,
+                c.is_facebookbaner, c.is_ApLovinbaner, c.is_unitybanner, c.is_nativebanercheck);
+}
+
+// Each placement's order list as mediation walks it next, with each network's readiness now.
+void drawOrders(const AdsMainManagerController& c) {
+    for (const Placement& placement : kPlacements) {
+        std::string line = std::string(placement.name) + ":";
+        for (int order = 0;; ++order) {
+            const std::string key = c.get_adnetworkname(placement.list, order);
+            if (key == AdsMainManagerController::kNoNameFound) break;
+            line += " " + key;
+            const AdNetwork* network = networkOfKey(key);
+            const bool rewardedList = placement.list == AdsMainManagerController::kRewardVideoList;
+            if (network && (rewardedList ? rewardedReady(*network) : interstitialReady(*network))) line += "*";
+        }
+        ImGui::TextUnformatted(line.c_str());
+    }
+    ImGui::TextDisabled("* ready now");
+}
+
+// The latest decisions, newest first: what mediation reported as it showed or fell back.
+void drawDecisions() {
+    const auto& events = platform::Analytics::events();
+    int shown = 0;
+    for (auto it = events.rbegin(); it != events.rend() && shown < 14; ++it) {
+        if (it->service != "flurry" || !isAdEvent(it->name)) continue;
+        ImGui::Text("%8.2f s  %s", it->time, it->name.c_str());
+        ++shown;
+    }
+    if (shown == 0) ImGui::TextDisabled("no ad decisions yet");
+}
+}  // namespace
+
+void drawMediationInspector() {
+    ImGui::SetNextWindowPos({16, 16}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({560, 640}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.9f);
+    if (ImGui::Begin("Mediation inspector (F1)")) {
+        drawConfiguration();
+        const AdsMainManagerController* controller = AdsMainManagerController::instance;
+        if (ImGui::CollapsingHeader("Readiness", ImGuiTreeNodeFlags_DefaultOpen)) drawReadiness();
+        if (!controller) {
+            ImGui::TextDisabled("the ad manager is not created yet");
+        } else {
+            if (ImGui::CollapsingHeader("Order lists", ImGuiTreeNodeFlags_DefaultOpen)) drawOrders(*controller);
+            if (ImGui::CollapsingHeader("Counters", ImGuiTreeNodeFlags_DefaultOpen)) drawCounters(*controller);
+        }
+        if (ImGui::CollapsingHeader("Latest decisions", ImGuiTreeNodeFlags_DefaultOpen)) drawDecisions();
+    }
+    ImGui::End();
+}
+
+}  // namespace app

@@ -1,0 +1,12 @@
+// The mediation inspector: a tool window over the running game (F1 shows and hides it) that shows
+// what mediation works with and what it decided: the configuration document kind in use, the ad
+// delay, the order lists, each network's readiness per ad kind, the controller's counters, and the
+// latest decisions of each placement. It reads and never changes; hidden, it costs nothing.
+#pragma once
+
+namespace app {
+
+// Draws the inspector's window in the current Dear ImGui frame.
+void drawMediationInspector();
+
+}  // namespace app

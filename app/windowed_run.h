@@ -1,0 +1,25 @@
+// The backend of a run: a window a player plays on the wall clock, or none (headless, on the
+// virtual clock). Windowed, the player is the one who acts on shown ads and native dialogs, so
+// the scripted viewer and dialog answers of the settings stand aside, and F1 shows the mediation
+// inspector.
+#pragma once
+
+#include <memory>
+
+#include "engine/result.h"
+#include "engine/runtime.h"
+
+namespace app {
+
+struct RunBackend {
+    std::unique_ptr<engine::Clock> clock;      // null: the runtime's virtual clock
+    std::unique_ptr<engine::Backend> backend;  // null: draws nothing, reads no input
+};
+
+// Opens the window (unless headless); fails when no window can be opened.
+engine::Result<RunBackend> openBackend(bool headless);
+
+// Windowed only, once the settings are applied: the player answers ads and dialogs.
+void letThePlayerAct();
+
+}  // namespace app

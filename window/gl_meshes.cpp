@@ -1,0 +1,90 @@
+#include "window/gl_meshes.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace window {
+
+namespace {
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float color[4];
+    float uv[2];
+};
+
+void attribute(GLuint location, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+}
+}  // namespace
+
+GlMesh GlMeshes::upload(const engine::Mesh& mesh) {
+    std::vector<Vertex> vertices(mesh.vertexCount());
+    const bool textured = mesh.uvs.size() == mesh.vertexCount();
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const engine::Vec3 p = mesh.positions[i];
+        const engine::Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : engine::Vec3(0, 1, 0);
+        const engine::Color c = i < mesh.colors.size() ? mesh.colors[i] : engine::Color{};
+        const engine::Vec2 uv = textured ? mesh.uvs[i] : engine::Vec2(0.0);
+        vertices[i] = {{float(p.x), float(p.y), float(p.z)},
+                       {float(n.x), float(n.y), float(n.z)},
+                       {c.r, c.g, c.b, c.a},
+                       {float(uv.x), float(uv.y)}};
+    }
+    GlMesh gl;
+    glGenVertexArrays(1, &gl.vertexArray);
+    glBindVertexArray(gl.vertexArray);
+    glGenBuffers(1, &gl.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &gl.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    attribute(0, 3, offsetof(Vertex, position));
+    attribute(1, 3, offsetof(Vertex, normal));
+    attribute(2, 4, offsetof(Vertex, color));
+    attribute(3, 2, offsetof(Vertex, uv));
+    glBindVertexArray(0);
+    gl.indexCount = int(mesh.indices.size());
+    return gl;
+}
+
+void GlMeshes::release(GlMesh& mesh) {
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    mesh = {};
+}
+
+GlMeshes::~GlMeshes() {
+    for (auto& [key, entry] : entries_) release(entry.gl);
+}
+
+const GlMesh* GlMeshes::get(const std::shared_ptr<const engine::Mesh>& mesh) {
+    if (!mesh || mesh->indices.empty()) return nullptr;
+    auto found = entries_.find(mesh.get());
+    if (found != entries_.end() && !found->second.source.expired()) return &found->second.gl;
+    if (found != entries_.end()) {
+        release(found->second.gl);
+        entries_.erase(found);
+    }
+    auto [it, added] = entries_.emplace(mesh.get(), Entry{mesh, upload(*mesh)});
+    return &it->second.gl;
+}
+
+void GlMeshes::sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.source.expired()) {
+            release(it->second.gl);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace window

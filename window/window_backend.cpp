@@ -1,0 +1,352 @@
+#include "window/window_backend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/picture.h"
+#include "engine/ref.h"
+#include "engine/ui.h"
+#include "engine/ui_layout.h"
+#include "window/device_overlays.h"
+#include "window/gl_textures.h"
+#include "window/scene_renderer.h"
+#include "window/ui_fonts.h"
+#include "window/ui_renderer.h"
+
+namespace window {
+
+namespace {
+using engine::Key;
+using engine::Vec2;
+
+std::optional<Key> keyOf(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return Key(int(Key::A) + (code - SDLK_a));
+    switch (code) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_F1: return Key::F1;
+        default: return std::nullopt;
+    }
+}
+
+// SDL's buttons 1 left, 2 middle, 3 right into the engine's 0 left, 1 right, 2 middle.
+int buttonOf(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+constexpr double kMouseAxisPerPixel = 0.1;
+constexpr double kWheelAxisPerNotch = 0.1;
+
+struct Tool {
+    Key toggle;
+    std::function<void()> draw;
+    bool shown = false;
+};
+}  // namespace
+
+struct WindowBackend::Parts {
+    WindowSettings settings;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool imguiSdl = false, imguiGl = false;
+    UiFonts fonts;
+    std::unique_ptr<GlTextures> textures;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<UiRenderer> ui;
+    std::unique_ptr<DeviceOverlays> overlays;
+    std::vector<Tool> tools;
+    std::string screenshot;
+
+    bool coveredByMinimise = false;
+    std::array<bool, engine::Input::kMouseButtons> gameHolds{};  // the press went to the game
+    engine::Ref<engine::Button> pressedButton;
+    engine::Ref<engine::Slider> draggedSlider;
+    Vec2 motion{0.0};
+
+    ~Parts() {
+        // GL objects go while their context is current.
+        overlays.reset();
+        ui.reset();
+        scene.reset();
+        textures.reset();
+        if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
+        if (imguiSdl) ImGui_ImplSDL2_Shutdown();
+        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    Vec2 windowSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {w, h};
+    }
+    // SDL's pixels from the top-left into the layout's from the bottom-left.
+    Vec2 fromTop(int x, int y) const { return {double(x), windowSize().y - double(y)}; }
+
+    void key(SDL_Keycode code, bool down, bool repeat);
+    void pointerDown(int button, int x, int y);
+    void pointerUp(int button, int x, int y);
+    void dragSlider(int x);
+    void writeAxes();
+    void saveScreenshot(int width, int height);
+};
+
+void WindowBackend::Parts::key(SDL_Keycode code, bool down, bool repeat) {
+    const auto key = keyOf(code);
+    if (!key) return;
+    if (down && !repeat) {
+        for (Tool& tool : tools)
+            if (tool.toggle == *key) {
+                tool.shown = !tool.shown;
+                return;
+            }
+        // The back key goes to the device's screen on top first.
+        if (*key == Key::Escape && overlays->back()) return;
+    }
+    if (!repeat) engine::Input::setKey(*key, down);
+}
+
+void WindowBackend::Parts::pointerDown(int button, int x, int y) {
+    if (button < 0 || ImGui::GetIO().WantCaptureMouse) return;
+    if (overlays->press({double(x), double(y)}) || engine::Application::isCovered()) return;
+    if (const auto hit = engine::UiLayout::hit(fromTop(x, y))) {
+        // The UI takes the press; the game never hears of it.
+        if (button != 0) return;
+        if (hit->slider && hit->slider->interactable) {
+            draggedSlider = hit->slider;
+            dragSlider(x);
+        } else if (hit->button) {
+            pressedButton = hit->button;
+        }
+        return;
+    }
+    gameHolds[std::size_t(button)] = true;
+    engine::Input::setMouseButton(button, true);
+}
+
+void WindowBackend::Parts::pointerUp(int button, int x, int y) {
+    if (button < 0) return;
+    if (gameHolds[std::size_t(button)]) {
+        gameHolds[std::size_t(button)] = false;
+        engine::Input::setMouseButton(button, false);
+    }
+    if (button != 0) return;
+    draggedSlider = nullptr;
+    engine::Button* pressed = pressedButton.get();
+    pressedButton = nullptr;
+    if (!pressed || engine::Application::isCovered()) return;
+    // A click is a press and a release on the same button.
+    if (const auto hit = engine::UiLayout::hit(fromTop(x, y)); hit && hit->button == pressed) pressed->click();
+}
+
+void WindowBackend::Parts::dragSlider(int x) {
+    engine::Slider* slider = draggedSlider.get();
+    if (!slider) return;
+    for (const engine::UiElement& element : engine::UiLayout::elements()) {
+        if (element.object != &slider->object()) continue;
+        const double width = element.box.size().x;
+        const double at = width > 0 ? (double(x) - element.box.min.x) / width : 0.0;
+        slider->setValue(slider->minValue + std::clamp(at, 0.0, 1.0) * (slider->maxValue - slider->minValue));
+        return;
+    }
+}
+
+void WindowBackend::Parts::writeAxes() {
+    using engine::Input;
+    // Held keys as written this frame (Input's frame view starts after this call).
+    const Uint8* held = SDL_GetKeyboardState(nullptr);
+    auto pressed = [held](SDL_Scancode a, SDL_Scancode b) { return held[a] || held[b]; };
+    const bool keyboardFree = !ImGui::GetIO().WantCaptureKeyboard;
+    const double horizontal = keyboardFree ? double(pressed(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)) -
+                                                 double(pressed(SDL_SCANCODE_LEFT, SDL_SCANCODE_A))
+                                           : 0.0;
+    const double vertical = keyboardFree ? double(pressed(SDL_SCANCODE_UP, SDL_SCANCODE_W)) -
+                                               double(pressed(SDL_SCANCODE_DOWN, SDL_SCANCODE_S))
+                                         : 0.0;
+    Input::setAxis("Horizontal", horizontal);
+    Input::setAxis("Vertical", vertical);
+    Input::setAxis("Mouse X", motion.x * kMouseAxisPerPixel);
+    Input::setAxis("Mouse Y", -motion.y * kMouseAxisPerPixel);
+    motion = Vec2(0.0);
+}
+
+void WindowBackend::Parts::saveScreenshot(int width, int height) {
+    const std::string path = std::move(screenshot);
+    screenshot.clear();
+    engine::Texture picture = engine::Texture::blank(width, height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    // GL's rows run bottom-up; a picture's top-down. The window is opaque.
+    std::vector<std::uint8_t> row(picture.stride());
+    for (int y = 0; y < height / 2; ++y) {
+        std::memcpy(row.data(), picture.pixel(0, y), row.size());
+        std::memcpy(picture.pixel(0, y), picture.pixel(0, height - 1 - y), row.size());
+        std::memcpy(picture.pixel(0, height - 1 - y), row.data(), row.size());
+    }
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) picture.pixels[i] = 255;
+    const auto png = engine::encodePng(picture);
+    if (!png) {
+        engine::Log::write("screenshot " + path + " not written: " + png.error());
+        return;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    if (!out) engine::Log::write("screenshot " + path + " not written: the file cannot be written");
+}
+
+engine::Result<std::unique_ptr<WindowBackend>> WindowBackend::open(const WindowSettings& settings) {
+    auto parts = std::make_unique<Parts>();
+    parts->settings = settings;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return engine::fail(std::string("no video: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    parts->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     settings.width, settings.height, flags);
+    if (!parts->window) return engine::fail(std::string("no window: ") + SDL_GetError());
+    parts->context = SDL_GL_CreateContext(parts->window);
+    if (!parts->context) return engine::fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(parts->window, parts->context);
+    SDL_GL_SetSwapInterval(0);  // the real clock paces the frames
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // tool windows open where they always do
+    ImGui::StyleColorsDark();
+    if (!parts->fonts.load(settings.fontFile))
+        engine::Log::write("window: font " + settings.fontFile + " not found; texts use the built-in font");
+    parts->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(parts->window, parts->context);
+    parts->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!parts->imguiSdl || !parts->imguiGl) return engine::fail("Dear ImGui does not start on this OpenGL context");
+
+    auto scene = SceneRenderer::create();
+    if (!scene) return engine::fail(scene.error());
+    parts->scene = std::move(*scene);
+    parts->textures = std::make_unique<GlTextures>();
+    parts->ui = std::make_unique<UiRenderer>(*parts->textures, parts->fonts);
+    parts->overlays = std::make_unique<DeviceOverlays>(parts->settings, parts->fonts);
+    engine::UiLayout::setScreenSize(parts->windowSize());
+    return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(parts)));
+}
+
+WindowBackend::WindowBackend(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+WindowBackend::~WindowBackend() = default;
+
+void WindowBackend::addTool(engine::Key toggle, std::function<void()> draw) {
+    parts_->tools.push_back({toggle, std::move(draw)});
+}
+
+bool WindowBackend::requestScreenshot(std::string path) {
+    parts_->screenshot = std::move(path);
+    return true;
+}
+
+void WindowBackend::pollInput() {
+    Parts& p = *parts_;
+    engine::UiLayout::setScreenSize(p.windowSize());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        switch (event.type) {
+            case SDL_QUIT: engine::Application::quit(); break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) engine::Application::quit();
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !p.coveredByMinimise) {
+                    p.coveredByMinimise = true;
+                    engine::Application::cover();
+                }
+                if ((event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                    p.coveredByMinimise) {
+                    p.coveredByMinimise = false;
+                    engine::Application::uncover();
+                }
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine::UiLayout::setScreenSize(p.windowSize());
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                p.key(event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+                break;
+            case SDL_MOUSEMOTION:
+                engine::Input::setMousePosition(p.fromTop(event.motion.x, event.motion.y));
+                p.motion += Vec2(event.motion.xrel, event.motion.yrel);
+                p.dragSlider(event.motion.x);
+                break;
+            case SDL_MOUSEBUTTONDOWN: p.pointerDown(buttonOf(event.button.button), event.button.x, event.button.y); break;
+            case SDL_MOUSEBUTTONUP: p.pointerUp(buttonOf(event.button.button), event.button.x, event.button.y); break;
+            case SDL_MOUSEWHEEL:
+                if (!ImGui::GetIO().WantCaptureMouse) engine::Input::addScroll({event.wheel.x, event.wheel.y});
+                engine::Input::setAxis("Mouse ScrollWheel", event.wheel.y * kWheelAxisPerNotch);
+                break;
+            default: break;
+        }
+    }
+    p.writeAxes();
+}
+
+void WindowBackend::render() {
+    Parts& p = *parts_;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(p.window, &width, &height);
+    const Vec2 screen = p.windowSize();
+    engine::UiLayout::setScreenSize(screen);
+
+    p.scene->draw(width, height, *p.textures);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    PointerState pointer;
+    pointer.pressed = p.pressedButton.get();
+    if (!engine::Application::isCovered() && !DeviceOverlays::modal()) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        if (const auto hit = engine::UiLayout::hit(p.fromTop(x, y))) pointer.hovered = hit->button;
+    }
+    p.ui->draw(list, engine::UiLayout::elements(), screen.y, pointer);
+    p.overlays->draw(list, screen);
+    for (Tool& tool : p.tools)
+        if (tool.shown) tool.draw();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    if (!p.screenshot.empty()) p.saveScreenshot(width, height);
+    SDL_GL_SwapWindow(p.window);
+    p.textures->sweep();
+    p.scene->meshes().sweep();
+}
+
+}  // namespace window

@@ -1,0 +1,54 @@
+// WindowBackend: the windowed way of running. An SDL2 window with an OpenGL 3.3 core context
+// (entry points through libepoxy) in which each frame draws the main camera's view of the meshes,
+// the UI model over it, and the device's screens over both (shown ads, native dialogs, e-mail and
+// link toasts); input from the keyboard and the mouse goes into engine::Input and to the UI.
+//
+// The runtime calls pollInput() and render() once per frame, also while the application is
+// covered, so the screen that covers the game is drawn and answers the player. Closing the window
+// quits the application; minimising it covers the application until it is restored. Without a
+// display, SDL's offscreen driver (SDL_VIDEODRIVER=offscreen, EGL with Mesa's software renderer)
+// or an X server such as Xvfb serves the window alike.
+//
+//     auto window = window::WindowBackend::open({});
+//     if (!window) { std::fprintf(stderr, "%s\n", window.error().c_str()); return 1; }
+//     (*window)->addTool(engine::Key::F1, [] { ImGui::Text("inspector"); });
+//     engine::Runtime runtime({}, std::make_unique<engine::RealClock>(), std::move(*window));
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/result.h"
+#include "engine/runtime.h"
+#include "window/window_settings.h"
+
+namespace window {
+
+class WindowBackend : public engine::Backend {
+public:
+    // Opens the window and its GL context; fails (with SDL's or GL's reason) without a video
+    // driver or an OpenGL 3.3 core context.
+    static engine::Result<std::unique_ptr<WindowBackend>> open(const WindowSettings& settings);
+    ~WindowBackend() override;
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    void pollInput() override;
+    void render() override;
+    bool requestScreenshot(std::string path) override;
+
+    // A tool window drawn with Dear ImGui over everything while shown; `toggle` shows and hides
+    // it, also while the game is covered. Hidden tools cost nothing.
+    void addTool(engine::Key toggle, std::function<void()> draw);
+
+    struct Parts;  // SDL, GL and ImGui state (window_backend.cpp)
+
+private:
+    explicit WindowBackend(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace window
