@@ -101,7 +101,7 @@ void drawText(ImDrawList& list, const UiFonts& fonts, const engine::Text& text, 
     if (size < 1.0f) return;
     ImFont* font = fonts.pick(size);
     const float width = box.max.x - box.min.x;
-    const std::vector<std::string_view> lines = wrapLines(*font, size, text.text, std::max(width, size));
+    const std::vector<std::string_view> lines = wrapLines(*font, size, text.text.str(), std::max(width, size));
     const int column = int(text.alignment) % 3;  // left, centre, right
     const int row = int(text.alignment) / 3;     // upper, middle, lower
     const float lineHeight = size * 1.15f;

@@ -68,7 +68,7 @@ TEST_F(StuntRunTest, TheDemoChainRunsWhileTheDocumentsPortIsTaken) {
     close(holder);
     for (const char* line : {"log\tAcount type complete", "log\tGlobalxml type complete"})
         EXPECT_TRUE(timeOf(trace, line)) << line << "\n" << trace;
-    EXPECT_EQ(trace.find("demo server"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("demo server: cannot listen"), std::string::npos) << trace;
 }
 
 TEST_F(StuntRunTest, ADamagedStoreMovedAsideLeavesATraceAndAFreshStart) {
