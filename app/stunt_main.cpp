@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "app/demo_server.h"
+#include "app/press_script.h"
 #include "app/windowed_run.h"
 #include "engine/application.h"
 #include "engine/files.h"
@@ -40,12 +41,13 @@ struct Options {
     std::filesystem::path dataFolder;   // empty: the player's data folder (defaultDataFolder)
     std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
     std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
+    app::PressScript presses;
 };
 
 void printUsage() {
     std::puts(
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
-        "             [--data DIR] [--screenshot FILE]\n"
+        "             [--data DIR] [--screenshot FILE] [--press SECONDS:OPERATION[:ARGUMENT]]...\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
@@ -54,7 +56,9 @@ void printUsage() {
         "  --assets DIR     asset folder (default: the build's asset folder)\n"
         "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
         "                   else ~/.local/share/stunt-car-extreme)\n"
-        "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends");
+        "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends\n"
+        "  --press T:OP[:ARG] from T seconds on, press the button bound to OP (and ARG) as soon as\n"
+        "                   one can be clicked; repeat it for more presses (On_tickbutton, LevelSelection:0)");
 }
 
 // The build puts the asset folder beside the folder of the executable (build/<kind>/assets).
@@ -109,6 +113,11 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.assetFolder = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
+        } else if (arg == "--press" && hasValue) {
+            if (const engine::Status added = options.presses.add(argv[++i]); !added) {
+                std::fprintf(stderr, "stunt: %s\n", added.error().c_str());
+                return false;
+            }
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -187,8 +196,10 @@ int main(int argc, char** argv) {
     scenes::addBuildList();
     runtime.start(0);
     while (!engine::Application::quitRequested() &&
-           (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds))
+           (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds)) {
+        options.presses.pressDue(engine::Time::realtimeSinceStartup());
         runtime.step();
+    }
     if (!options.screenshot.empty() && runtime.backend().requestScreenshot(options.screenshot.string()))
         runtime.backend().render();
     std::fflush(stdout);
