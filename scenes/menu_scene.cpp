@@ -8,6 +8,8 @@
 #include "engine/camera.h"
 #include "game/main_menu.h"
 #include "game/track.h"
+#include "hosts/level_player_prefab.h"
+#include "hosts/main_menu_prefab.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
 #include "scenes/consent_layout.h"
@@ -126,6 +128,7 @@ void buildMenuScene(engine::Scene&) {
     engine::Object* ads = engine::createObject("AdCalling");
     ads->addComponent<AdCallingHelper>();
     ads->addComponent<AdsUtils>();
+    engine::createObject("MainMenuPrefab")->addComponent<MainMenuPrefab>();
 
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
     engine::Object* canvas = ui::canvas("Canvas");
@@ -166,6 +169,7 @@ void buildMenuScene(engine::Scene&) {
 
     engine::Object* loading = ui::panel("LoadingPanel", canvas, {{0, 0}, {1280, 720}}, {0.04f, 0.05f, 0.08f, 1.0f});
     ui::text("Loading", loading, {{0, 0}, {600, 80}}, "LOADING...", 56);
+    loading->addComponent<LevelPlayerPrefab>();  // its "gp" interstitial covers the wait
     loading->setActive(false);
     menu->LoadingPanel = loading;
 
