@@ -9,6 +9,7 @@
 #include "game/game_play.h"
 #include "game/track.h"
 #include "game/smooth_camera_orbit1.h"
+#include "hosts/gameplay_prefab.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
 #include "physics/cameras.h"
@@ -149,6 +150,7 @@ void buildGameplayScene(engine::Scene&) {
     engine::Object* ads = engine::createObject("AdCalling");
     ads->addComponent<AdCallingHelper>();
     ads->addComponent<AdsUtils>();
+    engine::createObject("GameplayPrefab")->addComponent<GameplayPrefab>();
 
     auto* play = engine::createObject("GamePlay")->addComponent<Game_Play>();
 
