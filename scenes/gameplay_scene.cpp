@@ -16,6 +16,7 @@
 #include "physics/mobile_input.h"
 #include "promo/mini_add_icon.h"
 #include "scenes/car_builder.h"
+#include "scenes/finish_content.h"
 #include "scenes/track_builder.h"
 #include "scenes/ui_parts.h"
 
@@ -182,6 +183,7 @@ void buildGameplayScene(engine::Scene&) {
     engine::Object* canvas = ui::canvas("Canvas");
     buildGarage(play, canvas);
     buildDriving(play, canvas);
+    buildFinishContent(play, canvas);
 }
 
 }  // namespace scenes

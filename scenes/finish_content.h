@@ -1,0 +1,21 @@
+// The gameplay scene's content for the end of a drive: the finish at the shared end point, the
+// fail, completion, rating and points panels, the fall volume under the whole map, and what each
+// car model carries for the way (stunt camera, spikes and spawn points, tyre grip).
+//
+// The gameplay scene builder calls it once, after the cars, the cameras, the level objects, the
+// end point, the boundary and the driving controls exist:
+//
+//     scenes::buildFinishContent(play, canvas);
+//
+// Each level object also gets its trigger content from its track description (spawn, stunt,
+// fall, spike and boost lines; game/track_markers.h), made when the level is first switched on.
+#pragma once
+
+#include "engine/object.h"
+#include "game/game_play.h"
+
+namespace scenes {
+
+void buildFinishContent(Game_Play* play, engine::Object* canvas);
+
+}  // namespace scenes
