@@ -39,6 +39,8 @@ constexpr double kFallChunk = 10.0;
 constexpr double kFallThickness = 4.0;
 // A fall box never comes within this of any road point above or below it.
 constexpr double kRoadClearance = 3.0;
+// Every car's tyre-grip downforce.
+constexpr float kCarDownforce = 1500.0f;
 
 std::shared_ptr<const engine::Mesh> mesh(engine::Mesh m) { return std::make_shared<const engine::Mesh>(std::move(m)); }
 
@@ -132,6 +134,7 @@ void buildFinishPanels(Game_Play* play, engine::Object* canvas, ParkingbarScript
 void buildFinish(Game_Play* play, engine::Object* canvas) {
     engine::Object* end = play->Endpoint.get();
     if (!end) return;
+    end->transform().setPosition(kUnplacedEndPoint);
     auto* volume = end->addComponent<physics::BoxCollider>();
     volume->size = {16.0, 8.0, 8.0};
     volume->center = {0.0, 2.0, 0.0};
@@ -189,7 +192,9 @@ void equipCar(engine::Object* car, Game_Play* play, const FailParts& fail) {
     stunt->stunt_point_One = viewpoint("StuntPointOne", {9.0, 3.0, 9.0});
     stunt->Stunt_Point_Two = viewpoint("StuntPointTwo", {-10.0, 2.0, 0.0});
     stunt->Stunt_Point_Three = viewpoint("StuntPointThree", {0.0, 9.0, -14.0});
-    car->addComponent<HandleTyreGrip>();
+    // A light downforce: the full 55000 pins the car down so hard in its first 0.3 s of air that
+    // it lands short of every gap.
+    car->addComponent<HandleTyreGrip>()->downforce = kCarDownforce;
 }
 
 // ---- A level's trigger content, from its track description
@@ -283,14 +288,19 @@ private:
         for (double from = at.distance; from < at.distance + marker.length; from += kFallChunk) {
             const double to = std::min(from + kFallChunk, at.distance + marker.length);
             engine::Vec3 low(1e9), high(-1e9);
+            // The road's stretch widened sideways, never along the road, so the road just before
+            // and after (a ramp above a landing) stays out of it.
             for (double d = from; d <= to + 1e-9; d += 1.0) {
-                const engine::Vec3 p = line.at(d).position;
-                low = glm::min(low, p);
-                high = glm::max(high, p);
+                const game::LinePoint p = line.at(d);
+                const engine::Vec3 side = glm::cross(engine::Vec3(0.0, 1.0, 0.0), game::headingVector(p.yaw)) * reach;
+                for (const engine::Vec3 q : {p.position + side, p.position - side}) {
+                    low = glm::min(low, q);
+                    high = glm::max(high, q);
+                }
             }
             const double top = low.y - marker.depth;
-            const engine::Vec3 minimum{low.x - reach, top - kFallThickness, low.z - reach};
-            const engine::Vec3 maximum{high.x + reach, top, high.z + reach};
+            const engine::Vec3 minimum{low.x, top - kFallThickness, low.z};
+            const engine::Vec3 maximum{high.x, top, high.z};
             const bool nearRoad = std::any_of(points.begin(), points.end(), [&](const game::LinePoint& p) {
                 return p.position.x > minimum.x && p.position.x < maximum.x && p.position.z > minimum.z &&
                        p.position.z < maximum.z && p.position.y > minimum.y - kRoadClearance &&

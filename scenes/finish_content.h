@@ -11,10 +11,15 @@
 // fall, spike and boost lines; game/track_markers.h), made when the level is first switched on.
 #pragma once
 
+#include "engine/math.h"
 #include "engine/object.h"
 #include "game/game_play.h"
 
 namespace scenes {
+
+// Where the end point stands until the level set-up moves it (for no level, it stays there): far
+// above the start, so a car in the showroom is never inside the finish.
+inline constexpr engine::Vec3 kUnplacedEndPoint{0.0, 1000.0, 0.0};
 
 void buildFinishContent(Game_Play* play, engine::Object* canvas);
 

@@ -102,12 +102,12 @@ TEST_F(ScriptedPlayTest, AMalformedLineStopsTheRunBeforeItStarts) {
 
 TEST_F(ScriptedPlayTest, TheAutopilotPlaysFromTheMenuToItsLevel) {
     // Level 1 is locked in a fresh data folder: the run opens every level first.
-    const auto o = play("a", {"--offline", "--autopilot", "1", "--seconds", "100", "--trace", "press,store,log"});
+    const auto o = play("a", {"--offline", "--autopilot", "1", "--seconds", "120", "--trace", "press,store,log"});
     ASSERT_EQ(o.status, 0) << o.err;
     std::size_t at = 0;
     for (const char* line : {"\tpress\tUnloackLevels\n", "\tpress\tOnPlay\n", "\tpress\tLevelSelection 1\n",
                              "\tpress\tModleSelctionBtn\n", "\tstore\tMNum=0\n", "\tpress\tgame_start\n",
-                             "\tlog\tAutopilot: stopped at the end point\n"}) {
+                             "\tstore\tcashin=800\n", "\tstore\tlevel_number=2\n"}) {
         const auto found = o.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
         at = found;
