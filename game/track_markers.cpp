@@ -25,7 +25,8 @@ std::optional<double> side(std::string_view word) {
 }  // namespace
 
 bool isMarker(std::string_view command) {
-    return command == "spawn" || command == "stunt" || command == "fall" || command == "spikes" || command == "boost";
+    return command == "spawn" || command == "stunt" || command == "fall" || command == "spikes" || command == "boost" ||
+           command == "creatures";
 }
 
 engine::Result<TrackMarker> readMarker(const std::vector<std::string_view>& words, std::string_view prefix) {
@@ -49,6 +50,11 @@ engine::Result<TrackMarker> readMarker(const std::vector<std::string_view>& word
         const auto at = count == 2 ? side(words[1]) : std::nullopt;
         if (!at || *at == 0.0) return error(prefix, "'spikes' takes left|right");
         marker.kind = MarkerKind::Spikes;
+        marker.side = *at;
+    } else if (command == "creatures") {
+        const auto at = count == 2 ? side(words[1]) : std::nullopt;
+        if (!at || *at == 0.0) return error(prefix, "'creatures' takes left|right");
+        marker.kind = MarkerKind::Creatures;
         marker.side = *at;
     } else {
         const auto at = count == 3 ? side(words[1]) : std::nullopt;

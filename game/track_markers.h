@@ -9,6 +9,7 @@
 //     spikes left|right         a spike strip on that half of the road (the centre stays clear)
 //     boost left|right|centre MAX   a boost pickup facing along the road; MAX is the field of view
 //                               (degrees) it widens the view to
+//     creatures left|right      the water's animals and hazards, on the water beside the road
 //
 // The track loader hands these lines to readMarker; the level content builder places them.
 #pragma once
@@ -21,12 +22,12 @@
 
 namespace game {
 
-enum class MarkerKind { Spawn, StuntStart, StuntEnd, Fall, Spikes, Boost };
+enum class MarkerKind { Spawn, StuntStart, StuntEnd, Fall, Spikes, Boost, Creatures };
 
 struct TrackMarker {
     MarkerKind kind = MarkerKind::Spawn;
     int segment = 0;        // the segment it stands at the start of (== count: the road's end)
-    double side = 0.0;      // spikes and boosts: -1 left, 1 right, 0 centre
+    double side = 0.0;      // spikes, boosts and creatures: -1 left, 1 right, 0 centre
     double length = 0.0;    // fall: metres of road it lies under
     double depth = 6.0;     // fall: metres below the road's lowest point there
     int fieldOfView = 0;    // boost: Max

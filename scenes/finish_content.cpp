@@ -18,6 +18,7 @@
 #include "game/player_panels.h"
 #include "game/track_lines.h"
 #include "game/ui_helpers.h"
+#include "game/water_creatures.h"
 #include "physics/collider.h"
 #include "scenes/ui_parts.h"
 
@@ -30,6 +31,13 @@ constexpr engine::Color kRed{0.85f, 0.12f, 0.10f, 1.0f};
 constexpr engine::Color kSteel{0.70f, 0.72f, 0.78f, 1.0f};
 constexpr engine::Color kChecker{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr engine::Color kBoost{0.15f, 0.65f, 1.0f, 1.0f};
+constexpr engine::Color kFish{0.95f, 0.55f, 0.15f, 1.0f};
+constexpr engine::Color kShark{0.45f, 0.50f, 0.58f, 1.0f};
+constexpr engine::Color kTurtle{0.25f, 0.55f, 0.25f, 1.0f};
+constexpr engine::Color kWave{0.85f, 0.95f, 1.0f, 0.9f};
+
+// The water's creatures keep this far beside the road's edge (metres).
+constexpr double kCreatureDistance = 45.0;
 
 // How far below the map the boundary's fall volume reaches sideways (metres from the origin).
 constexpr double kMapReach = 12000.0;
@@ -277,7 +285,78 @@ private:
         case game::MarkerKind::Fall:
             placeFall(line, marker, at);
             break;
+        case game::MarkerKind::Creatures: {
+            const double water = line.track().water.value_or(at.position.y - 6.0);
+            const engine::Vec3 spot = at.position + right * (marker.side * (width * 0.5 + kCreatureDistance));
+            placeCreatures({spot.x, water, spot.z}, at.yaw);
+            break;
         }
+        }
+    }
+
+    // The water's animals and hazards around `spot` (on the water's surface).
+    void placeCreatures(engine::Vec3 spot, double yaw) {
+        engine::Object* root = engine::createObject("Creatures", &object());
+        root->transform().setPosition(spot);
+        root->transform().setEulerAngles({0.0, yaw, 0.0});
+        const auto creature = [root](const char* name, engine::Vec3 at, engine::Mesh look) {
+            engine::Object* object = meshObject(name, root, std::move(look), at);
+            return object;
+        };
+
+        // A fish that chases the car: a physical collider, pushed by nothing but its own swim.
+        engine::Object* fish = creature("Fish", {-6.0, -0.5, 0.0}, engine::Mesh::box({0.8, 0.6, 2.2}, kFish));
+        fish->addComponent<physics::SphereCollider>()->radius = 0.7;
+        fish->addComponent<Moving_obj_AI>()->moving_Obj = fish;
+
+        // A biting creature: a legacy animation with its two clips.
+        engine::Object* shark = creature("Shark", {6.0, -0.3, 4.0}, engine::Mesh::box({1.2, 1.0, 3.5}, kShark));
+        auto* clips = shark->addComponent<engine::LegacyAnimation>();
+        clips->clips = {"biteLow", "swim"};
+        clips->motions["biteLow"] = engine::Motion{{0.0, 0.3, 0.0}, {-20.0, 0.0, 0.0}, 0.0, 0.5, true};
+        clips->motions["swim"] = engine::Motion{{0.4, 0.0, 0.0}, {0.0, 15.0, 0.0}, 0.0, 1.5, false};
+        clips->play("swim");
+        auto* bite = shark->addComponent<physics::SphereCollider>();
+        bite->radius = 2.5;
+        bite->setTrigger(true);
+        shark->addComponent<AnimationAI>()->anim = clips;
+
+        // A switching creature that walks a square, stopped while the wave's crest is ahead of it.
+        engine::Object* path = engine::createObject("Path", root);
+        const double corner = 8.0;
+        for (const engine::Vec3 p : {engine::Vec3(corner, 0.0, corner), engine::Vec3(-corner, 0.0, corner),
+                                     engine::Vec3(-corner, 0.0, -corner), engine::Vec3(corner, 0.0, -corner)})
+            engine::createObject("Waypoint", path)->transform().setLocalPosition(p);
+        engine::Object* turtle = creature("Turtle", {corner, 0.0, -corner}, engine::Mesh::box({1.6, 0.5, 1.6}, kTurtle));
+        auto* switcher = turtle->addComponent<engine::Animator>();
+        switcher->motions["SwitchAnim"] = engine::Motion{{0.0, 0.5, 0.0}, {0.0, 180.0, 0.0}, 0.0, 0.5, true};
+        auto* touch = turtle->addComponent<physics::SphereCollider>();
+        touch->radius = 1.5;
+        touch->setTrigger(true);
+        turtle->addComponent<Animation_control>()->anim = switcher;
+        auto* walker = turtle->addComponent<CharterScript>();
+        walker->pathsGiven = path;
+        walker->speed = 2.0;
+        walker->frontoffSets = {0.0, 0.3, 0.0};
+
+        // A wave that comes and goes, drifting back while it is up; its crest stops the walker.
+        engine::Object* waves = engine::createObject("Waves", root);
+        waves->transform().setLocalPosition({0.0, 0.0, corner});
+        engine::Object* wave = engine::createObject("Wave", waves);
+        engine::Object* crest = meshObject(CharterScript::kStopper, wave, engine::Mesh::box({20.0, 0.8, 1.5}, kWave), {0.0, 0.2, 0.0});
+        crest->addComponent<physics::BoxCollider>()->size = {20.0, 0.8, 1.5};
+        wave->setActive(false);
+        waves->addComponent<WaveActiveAi>()->wave = wave;
+
+        // A school of ten fish around the spot (the flock places each fish's root at a world point
+        // near the origin; the fish's body hangs below it, here).
+        auto* flock = engine::createObject("FishFlock", root)->addComponent<Fish_Flock>();
+        auto parent = engine::Ref<engine::Object>(root);
+        flock->fish_prefeb = [parent, spot] {
+            engine::Object* one = engine::createObject("FlockFish", parent.get());
+            meshObject("Body", one, engine::Mesh::box({0.3, 0.25, 0.7}, kFish), spot + engine::Vec3(0.0, -1.0, -14.0));
+            return one;
+        };
     }
 
     // One fall volume: world-aligned boxes under each stretch of the road, none near any road.
