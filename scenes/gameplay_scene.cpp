@@ -73,7 +73,10 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
 void buildDriving(Game_Play* play, engine::Object* canvas) {
     engine::Object* controls = engine::createObject("RcPanel", canvas);
     controls->addComponent<engine::RectTransform>()->stretchToParent();
-    ui::button("Pause", controls, {{-580, 300}, {90, 90}}, "II", ui::kQuiet)->bind("OnPause", [play] { play->OnPause(); });
+    // Escape (a phone's back key) pauses, resumes from the pause panel and closes the settings.
+    engine::Button* pauseButton = ui::button("Pause", controls, {{-580, 300}, {90, 90}}, "II", ui::kQuiet);
+    pauseButton->bind("OnPause", [play] { play->OnPause(); });
+    pauseButton->backButton = true;
     engine::Button* reset = ui::button("ResetCar", controls, {{580, 300}, {90, 90}}, "R", ui::kQuiet);
     reset->bind("Reset_car", [play] { play->Reset_car(); });
     play->restart_chance = ui::text("RestartChance", &reset->object(), {{0, -65}, {90, 40}}, "", 30);
@@ -111,7 +114,9 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
 
     engine::Object* pause = ui::panel("PausePanel", canvas, {{0, 0}, {520, 460}}, ui::kPanel);
     ui::text("Title", pause, {{0, 180}, {480, 60}}, "PAUSED", 48);
-    ui::button("Resume", pause, {{0, 90}, {340, 70}}, "RESUME")->bind("OnResume", [play] { play->OnResume(); });
+    engine::Button* resume = ui::button("Resume", pause, {{0, 90}, {340, 70}}, "RESUME");
+    resume->bind("OnResume", [play] { play->OnResume(); });
+    resume->backButton = true;
     ui::button("Restart", pause, {{0, 5}, {340, 70}}, "RESTART", ui::kQuiet)->bind("OnRestart", [play] { play->OnRestart(); });
     ui::button("Settings", pause, {{0, -80}, {340, 70}}, "CONTROLS", ui::kQuiet)
         ->bind("Controls_Setting", [play] { play->Controls_Setting(); });
@@ -125,8 +130,9 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     ui::button("Tilt", settings, {{0, 0}, {360, 70}}, "TILT")->bind("Tilt_C", [play] { play->Tilt_C(); });
     ui::button("Steering", settings, {{0, -80}, {360, 70}}, "STEERING WHEEL")
         ->bind("Steering_C", [play] { play->Steering_C(); });
-    ui::button("Close", settings, {{0, -160}, {300, 70}}, "CLOSE", ui::kQuiet)
-        ->bind("Close_Setting", [play] { play->Close_Setting(); });
+    engine::Button* close = ui::button("Close", settings, {{0, -160}, {300, 70}}, "CLOSE", ui::kQuiet);
+    close->bind("Close_Setting", [play] { play->Close_Setting(); });
+    close->backButton = true;
     settings->setActive(false);
     play->SettingPanel = settings;
 

@@ -222,6 +222,21 @@ TEST_F(GameplayTest, PauseAndSettingsSteerTheTimeScaleAndVolume) {
     EXPECT_TRUE(shown("RcPanel") && !shown("PausePanel"));
 }
 
+TEST_F(GameplayTest, EscapePausesClosesTheSettingsAndResumes) {
+    engine::Prefs::setInt("tip", 1);
+    openGameplay();
+    EXPECT_FALSE(engine::Ui::pressBack()) << "nothing to go back from in the garage";
+    ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("PausePanel") && !shown("RcPanel"));
+    ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("PausePanel") && !shown("SettingPanel"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("RcPanel") && !shown("PausePanel"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+}
+
 TEST_F(GameplayTest, TwoCarResetsPerScene) {
     engine::Prefs::setInt("tip", 1);
     openGameplay();

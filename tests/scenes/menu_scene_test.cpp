@@ -130,4 +130,22 @@ TEST_F(MenuTest, TheQuitDialogAsksForTheExitInterstitialAndNoBringsTheMainPanelB
     EXPECT_TRUE(engine::Application::quitRequested());
 }
 
+TEST_F(MenuTest, EscapeStepsBackThroughThePagesAndAsksToQuitFromTheMainPanel) {
+    openMenu();
+    ASSERT_TRUE(engine::Ui::press("OnPlay"));
+    ASSERT_TRUE(engine::Ui::press("levelp2"));
+    ASSERT_TRUE(engine::Ui::press("levelp3"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("LevelPanel2") && !shown("levelPanel3"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("LevelPanal") && !shown("LevelPanel2"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("MainPanel") && !shown("LevelPanal"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("QuitPanel") && !shown("MainPanel"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("MainPanel") && !shown("QuitPanel")) << "back on the quit dialog is no";
+    EXPECT_FALSE(engine::Application::quitRequested());
+}
+
 }  // namespace
