@@ -65,7 +65,7 @@ void buildMenuScene(engine::Scene&) {
     engine::Object* canvas = ui::canvas("Canvas");
     // The backdrop and the loading panel cover the whole screen, whatever its shape.
     ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop)->getComponent<engine::RectTransform>()->stretchToParent();
-    ui::text("CashLabel", canvas, {{420, 320}, {120, 50}}, "CASH", 28);
+    ui::text("CashLabel", canvas, {{455, 320}, {120, 50}}, "CASH", 28);
     menu->Cashin = ui::text("Cashin", canvas, {{540, 320}, {160, 50}}, "0", 36);
 
     engine::Object* main = ui::panel("MainPanel", canvas, {{0, -20}, {520, 520}}, ui::kPanel);
