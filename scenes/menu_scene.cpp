@@ -65,8 +65,8 @@ void buildMenuScene(engine::Scene&) {
     engine::Object* canvas = ui::canvas("Canvas");
     // The backdrop and the loading panel cover the whole screen, whatever its shape.
     ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop)->getComponent<engine::RectTransform>()->stretchToParent();
-    ui::text("CashLabel", canvas, {{455, 320}, {120, 50}}, "CASH", 28);
-    menu->Cashin = ui::text("Cashin", canvas, {{540, 320}, {160, 50}}, "0", 36);
+    ui::text("CashLabel", canvas, {{-185, -40}, {120, 50}, ui::kTopRight}, "CASH", 28);
+    menu->Cashin = ui::text("Cashin", canvas, {{-100, -40}, {160, 50}, ui::kTopRight}, "0", 36);
 
     engine::Object* main = ui::panel("MainPanel", canvas, {{0, -20}, {520, 520}}, ui::kPanel);
     ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
