@@ -20,7 +20,6 @@ namespace {
 using mediation::AdAdapters;
 using mediation::AdNetwork;
 
-
 struct Placement {
     const char* name;
     int list;
@@ -33,12 +32,6 @@ constexpr Placement kPlacements[] = {{"selection", AdsMainManagerController::kSe
                                      {"native", AdsMainManagerController::kNativeList}};
 
 constexpr const char* kHouseSources[] = {"StartApp", "GIF screen", "full-screen picture", "StartApp (wrapped)"};
-
-// The order-list key's network, for readiness; none for keys mediation does not know.
-const AdNetwork* networkOfKey(std::string_view key) {
-    const platform::AdNetworkInfo* info = platform::adNetworkByKey(key);
-    return info ? &info->network : nullptr;
-}
 
 // Ad events are the analytics events mediation reports when it shows or falls back.
 bool isAdEvent(std::string_view name) {
@@ -85,7 +78,7 @@ void drawReadiness() {
         const AdNetwork network = info.network;
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(std::string(mediation::traceName(network)).c_str());
+        ImGui::TextUnformatted(std::string(info.displayName).c_str());
         ImGui::TableNextColumn();
         readiness(interstitialReady(network));
         ImGui::TableNextColumn();
@@ -118,9 +111,10 @@ void drawOrders(const AdsMainManagerController& c) {
             const std::string key = c.get_adnetworkname(placement.list, order);
             if (key == AdsMainManagerController::kNoNameFound) break;
             line += " " + key;
-            const AdNetwork* network = networkOfKey(key);
+            const platform::AdNetworkInfo* network = platform::adNetworkByKey(key);
             const bool rewardedList = placement.list == AdsMainManagerController::kRewardVideoList;
-            if (network && (rewardedList ? rewardedReady(*network) : interstitialReady(*network))) line += "*";
+            if (network && (rewardedList ? rewardedReady(network->network) : interstitialReady(network->network)))
+                line += "*";
         }
         ImGui::TextUnformatted(line.c_str());
     }

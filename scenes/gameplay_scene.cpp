@@ -9,10 +9,12 @@
 #include "game/game_play.h"
 #include "game/track.h"
 #include "game/smooth_camera_orbit1.h"
+#include "hosts/gameplay_prefab.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
 #include "physics/cameras.h"
 #include "physics/mobile_input.h"
+#include "promo/mini_add_icon.h"
 #include "scenes/car_builder.h"
 #include "scenes/track_builder.h"
 #include "scenes/ui_parts.h"
@@ -69,6 +71,8 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
     play->LowCashText = &ui::text("LowCashText", canvas, {{0, 60}, {700, 60}}, "NOT ENOUGH CASH", 44)->object();
     play->LowCashText->setActive(false);
     play->CarSelectionPanel = garage;
+    // The cross-promotion icon above the garage bar's right end.
+    promo::addMiniAdIcon(garage, {1, 1}, {-40, 170});
 }
 
 void buildDriving(Game_Play* play, engine::Object* canvas) {
@@ -122,6 +126,8 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     ui::button("Settings", pause, {{0, -80}, {340, 70}}, "CONTROLS", ui::kQuiet)
         ->bind("Controls_Setting", [play] { play->Controls_Setting(); });
     ui::button("Home", pause, {{0, -165}, {340, 70}}, "MENU", ui::kQuiet)->bind("OnHome", [play] { play->OnHome(); });
+    // Beside the pause panel; it keeps rotating while the game is paused.
+    promo::addMiniAdIcon(pause, {1, 0.5}, {190, 0});
     pause->setActive(false);
     play->PausePanel = pause;
 
@@ -151,6 +157,7 @@ void buildGameplayScene(engine::Scene&) {
     engine::Object* ads = engine::createObject("AdCalling");
     ads->addComponent<AdCallingHelper>();
     ads->addComponent<AdsUtils>();
+    engine::createObject("GameplayPrefab")->addComponent<GameplayPrefab>();
 
     auto* play = engine::createObject("GamePlay")->addComponent<Game_Play>();
 

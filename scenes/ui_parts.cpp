@@ -54,7 +54,8 @@ engine::Button* button(const char* name, engine::Object* parent, Box box, std::s
     // As tall as the face allows, but narrow enough that the label stays on one line.
     const double fitting = box.size.x * 0.85 / (kLabelCharWidth * double(std::max<std::size_t>(label.size(), 1)));
     const int size = int(std::min(box.size.y * 0.45, fitting));
-    text("Label", object, {{0.0, 0.0}, box.size}, std::move(label), size);
+    engine::Text* face = text("Label", object, {{0.0, 0.0}, box.size}, std::move(label), size);
+    face->alignment = engine::TextAnchor::MiddleCenter;
     return object->addComponent<engine::Button>();
 }
 

@@ -144,7 +144,7 @@ void WindowBackend::Parts::pointerDown(int button, int x, int y) {
             draggedSlider = hit->slider;
             dragSlider(x);
         } else if (hit->button) {
-            // Held until the release, wherever it happens: pedals act while a finger is on them.
+            // Held until released, wherever the pointer goes (a pedal stays down while dragged off).
             pressedButton = hit->button;
             hit->button->setHeld(true);
         }
@@ -271,6 +271,8 @@ WindowBackend::~WindowBackend() = default;
 void WindowBackend::addTool(engine::Key toggle, std::function<void()> draw) {
     parts_->tools.push_back({toggle, std::move(draw)});
 }
+
+const SceneStats& WindowBackend::sceneStats() const { return parts_->scene->stats(); }
 
 bool WindowBackend::requestScreenshot(std::string path) {
     parts_->screenshot = std::move(path);
