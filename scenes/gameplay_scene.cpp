@@ -25,8 +25,9 @@ namespace {
 // The garage camera's place: behind the car's left rear, looking down at it.
 constexpr engine::Vec3 kGarageCameraOffset{-5.0, 2.2, -3.5};
 constexpr double kGarageCameraDistance = 6.5;
-// The faces of the on-screen driving controls: the road shows through.
-constexpr engine::Color kPedal{1.0f, 1.0f, 1.0f, 0.35f};
+// The faces of the on-screen driving controls: dark, so their white labels read over the sky
+// and the kerbs alike, and the road shows through.
+constexpr engine::Color kPedal{0.08f, 0.10f, 0.16f, 0.45f};
 
 // The rotation that looks from `from` to `to`.
 engine::Quat lookingAt(engine::Vec3 from, engine::Vec3 to) {
