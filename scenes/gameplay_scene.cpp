@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/camera.h"
-#include "engine/input.h"
 #include "game/car_models.h"
 #include "game/game_play.h"
 #include "game/track.h"
 #include "game/smooth_camera_orbit1.h"
+#include "game/steering_wheel.h"
 #include "hosts/gameplay_prefab.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
@@ -109,8 +109,7 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     auto* slider = bar->addComponent<engine::Slider>();
     slider->minValue = -1.0;
     slider->maxValue = 1.0;
-    engine::Input::setAxis(std::string(physics::MobileInput::kWheelAxis), 0.0);  // each scene starts straight
-    slider->onValueChanged.subscribe([](double turn) { engine::Input::setAxis(std::string(physics::MobileInput::kWheelAxis), turn); });
+    wheel->addComponent<SteeringWheel>()->wheel = slider;
     modes->steeringWheel = wheel;
     pedal("Brake", physics::MobileInput::kBrake, {{-270, 100}, {150, 150}, ui::kBottomRight}, "BRAKE");
     pedal("Gas", physics::MobileInput::kGas, {{-100, 100}, {150, 150}, ui::kBottomRight}, "GAS");

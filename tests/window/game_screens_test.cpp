@@ -1,13 +1,14 @@
 // The game's screens in the window, played with the mouse as a player would, each part found by
 // its UI object's place on the screen: the level pages, stepping through the garage and orbiting
 // its camera, the tip, driving with the on-screen gas pedal, and the steering wheel of its control
-// mode, checked by the pixels of known regions of screenshots.
+// mode (dragged and let go), checked by the pixels of known regions of screenshots.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/files.h"
+#include "engine/input.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -15,6 +16,7 @@
 #include "engine/ui_layout.h"
 #include "game/game_play.h"
 #include "game/smooth_camera_orbit1.h"
+#include "physics/mobile_input.h"
 #include "scenes/build_list.h"
 #include "tests/window/window_test.h"
 
@@ -151,6 +153,22 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
     EXPECT_FALSE(engine::findObject("Left")) << "the steering wheel replaces the steering buttons";
     EXPECT_GT(share(wheel, around("Wheel", 300, 6), [](Rgb c) { return c.b > 150 || c.r + c.g + c.b > 600; }), 0.4)
         << "the wheel's bar shows";
+
+    // Dragging the wheel to the right steers right; let go, it turns back to straight.
+    const SDL_Point centre = centreOf("Wheel");
+    press(centre.x, centre.y);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.state = SDL_BUTTON_LMASK;
+    motion.motion.x = centre.x + 120;
+    motion.motion.y = centre.y;
+    SDL_PushEvent(&motion);
+    stepFrames(2);
+    const std::string wheelAxis(physics::MobileInput::kWheelAxis);
+    EXPECT_GT(engine::Input::axis(wheelAxis), 0.5);
+    release(centre.x + 120, centre.y);
+    stepReal(0.5);
+    EXPECT_EQ(engine::Input::axis(wheelAxis), 0.0);
 }
 
 }  // namespace
