@@ -6,7 +6,8 @@
 // calls, as in the game, and every load fails in it, so each call meets every network idle.
 // The reference, measured in the same run, is the analytics recording of one such call alone
 // (its "ADShow Not AT ALL" events); the difference is what mediation, the adapters and the
-// sandbox SDKs they ask add to it.
+// sandbox SDKs they ask add to it. A profile's call stacks split it further: frames under
+// platform:: are the sandbox SDKs, the rest of the call is mediation's and the adapters' own.
 //
 // With AdmobFill off the AdMob request returns at once; AdmobFill:1 lets it reach the sandbox
 // SDK, which makes a new interstitial object per request.
