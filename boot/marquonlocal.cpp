@@ -91,7 +91,7 @@ void Marquonlocal::start() {
     startRoutine(readLoadingWords());
 
     imagePath = boot::assetAddress("Disclaimer.png");
-    startRoutine(boot::loadPicture(imagePath, disclamerText, true));
+    startRoutine(boot::loadPicture(imagePath, disclamerText, [] { return true; }));
 
     startRoutine(probeConnection());
 }
