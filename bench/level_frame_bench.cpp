@@ -208,7 +208,7 @@ void rawBulletStep(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(rawBulletStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(gameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(rawBulletStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(gameplayFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
