@@ -59,6 +59,9 @@ struct Options {
     std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
 };
 
+constexpr std::string_view kTraceKinds[] = {"log",   "scene", "ad",     "mediation", "analytics", "link",
+                                            "store", "time",  "volume", "active",    "text",      "press"};
+
 // The trace's one description; people and tools read the trace, so it stays as written here.
 constexpr const char* kTraceHelp =
     "trace: one line per event, \"SECONDS<TAB>KIND<TAB>TEXT\", SECONDS since launch with 3 decimals\n"
@@ -172,7 +175,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--trace" && hasValue) {
             for (std::string_view kinds = argv[++i]; !kinds.empty();) {
                 const std::size_t comma = std::min(kinds.find(','), kinds.size());
-                if (comma > 0) options.traceKinds.emplace(kinds.substr(0, comma));
+                const std::string_view kind = kinds.substr(0, comma);
+                if (comma > 0 && std::find(std::begin(kTraceKinds), std::end(kTraceKinds), kind) == std::end(kTraceKinds)) {
+                    std::fprintf(stderr, "stunt: --trace: no trace kind '%.*s' (see --help)\n", int(kind.size()),
+                                 kind.data());
+                    return false;
+                }
+                if (comma > 0) options.traceKinds.emplace(kind);
                 kinds.remove_prefix(std::min(comma + 1, kinds.size()));
             }
         } else if (arg == "--screenshot" && hasValue) {

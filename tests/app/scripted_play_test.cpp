@@ -67,6 +67,10 @@ TEST_F(ScriptedPlayTest, TraceKeepsOnlyTheKindsAsked) {
     EXPECT_EQ(o.out.find("\tlog\t"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("\tpress\tOnPlay\n"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("\ttime\t0.02\n"), std::string::npos) << o.out;
+
+    const auto misspelt = play("b", {"--script", script, "--trace", "press,presss"});
+    EXPECT_EQ(misspelt.status, 2);
+    EXPECT_NE(misspelt.err.find("--trace: no trace kind 'presss'"), std::string::npos) << misspelt.err;
 }
 
 TEST_F(ScriptedPlayTest, AMalformedLineStopsTheRunBeforeItStarts) {
