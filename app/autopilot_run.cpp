@@ -32,6 +32,10 @@ bool carUnderControl() {
 AutopilotRun::AutopilotRun(int level) {
     auto press = [](const char* operation) { return [operation] { return engine::Ui::press(operation); }; };
     steps_.push_back([level] {
+        // A first launch asks for consent on its first screen: tick it and confirm, as a new
+        // player does (each press is refused while its button is not on screen).
+        engine::Ui::press("On_tickbutton");
+        engine::Ui::press("On_consentokbutton");
         if (!engine::Ui::findButton("OnPlay")) return false;  // the menu is not open yet
         return level <= engine::Prefs::getInt(game::keys::kCompare) || engine::Ui::press("UnloackLevels");
     });

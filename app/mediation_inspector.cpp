@@ -2,13 +2,13 @@
 
 #include <imgui.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_contract.h"
 #include "mediation/ads_main_manager_controller.h"
+#include "platform/ad_network.h"
 #include "platform/analytics.h"
 #include "sdk/ad_ids.h"
 #include "sdk/document_kind.h"
@@ -19,10 +19,6 @@ namespace app {
 namespace {
 using mediation::AdAdapters;
 using mediation::AdNetwork;
-
-constexpr std::array<AdNetwork, platform::adNetworkCount> kNetworks = {
-    AdNetwork::AdMob,      AdNetwork::AudienceNetwork, AdNetwork::UnityAds, AdNetwork::Chartboost,
-    AdNetwork::IronSource, AdNetwork::AppLovin,        AdNetwork::StartApp};
 
 struct Placement {
     const char* name;
@@ -36,13 +32,6 @@ constexpr Placement kPlacements[] = {{"selection", AdsMainManagerController::kSe
                                      {"native", AdsMainManagerController::kNativeList}};
 
 constexpr const char* kHouseSources[] = {"StartApp", "GIF screen", "full-screen picture", "StartApp (wrapped)"};
-
-// The order-list key's network, for readiness; none for keys mediation does not know.
-const AdNetwork* networkOfKey(std::string_view key) {
-    for (const AdNetwork& network : kNetworks)
-        if (mediation::traceName(network) == key) return &network;
-    return nullptr;
-}
 
 // Ad events are the analytics events mediation reports when it shows or falls back.
 bool isAdEvent(std::string_view name) {
@@ -85,10 +74,11 @@ void drawReadiness() {
     for (const char* title : {"network", "interstitial", "rewarded", "banner shown", "registered"})
         ImGui::TableSetupColumn(title);
     ImGui::TableHeadersRow();
-    for (AdNetwork network : kNetworks) {
+    for (const platform::AdNetworkInfo& info : platform::kAdNetworks) {
+        const AdNetwork network = info.network;
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(std::string(mediation::traceName(network)).c_str());
+        ImGui::TextUnformatted(std::string(info.displayName).c_str());
         ImGui::TableNextColumn();
         readiness(interstitialReady(network));
         ImGui::TableNextColumn();
@@ -121,9 +111,10 @@ void drawOrders(const AdsMainManagerController& c) {
             const std::string key = c.get_adnetworkname(placement.list, order);
             if (key == AdsMainManagerController::kNoNameFound) break;
             line += " " + key;
-            const AdNetwork* network = networkOfKey(key);
+            const platform::AdNetworkInfo* network = platform::adNetworkByKey(key);
             const bool rewardedList = placement.list == AdsMainManagerController::kRewardVideoList;
-            if (network && (rewardedList ? rewardedReady(*network) : interstitialReady(*network))) line += "*";
+            if (network && (rewardedList ? rewardedReady(network->network) : interstitialReady(network->network)))
+                line += "*";
         }
         ImGui::TextUnformatted(line.c_str());
     }

@@ -45,6 +45,7 @@ public:
         engine::buildTogether([&] {
             engine::Object* road = engine::createObject("Road", &level);
             road->addComponent<engine::MeshRenderer>()->mesh = meshes.solid;
+            // The static collider the car drives on and against.
             road->addComponent<physics::MeshCollider>()->mesh = meshes.solid;
             engine::Object* scenery = engine::createObject("Scenery", &level);
             scenery->addComponent<engine::MeshRenderer>()->mesh = meshes.scenery;
