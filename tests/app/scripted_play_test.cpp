@@ -118,6 +118,29 @@ TEST_F(ScriptedPlayTest, TheAutopilotPlaysFromTheMenuToItsLevel) {
     }
 }
 
+TEST_F(ScriptedPlayTest, TheAutopilotDrivesModelZeroWhateverThePlayerDroveLast) {
+    const std::string chooseModel2 = write("model2.txt", R"(at 0.1 press On_tickbutton
+at 0.2 press On_consentokbutton
+at 5 press OnPlay
+at 6 press LevelSelection 0
+at 17 press UnlockCar
+at 18 press NextModleBtn
+at 19 press NextModleBtn
+at 20 press ModleSelctionBtn
+at 21 quit
+)").string();
+    const auto before = play("a", {"--offline", "--script", chooseModel2, "--trace", "store"});
+    ASSERT_NE(before.out.find("\tstore\tMNum=2\n"), std::string::npos) << before.out;
+    const auto o = play("a", {"--offline", "--autopilot", "0", "--seconds", "80", "--trace", "press,store,log"});
+    std::size_t at = 0;
+    for (const char* line : {"\tpress\tPreviousModleBtn\n", "\tpress\tPreviousModleBtn\n", "\tpress\tModleSelctionBtn\n",
+                             "\tstore\tMNum=0\n", "\tlog\tAutopilot: stopped at the end point\n"}) {
+        const auto found = o.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
+        at = found + 1;
+    }
+}
+
 TEST_F(ScriptedPlayTest, AutopilotNeedsALevel) {
     for (const char* level : {"15", "-1", "x"}) {
         const auto o = play("a", {"--autopilot", level});
