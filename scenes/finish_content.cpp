@@ -20,6 +20,7 @@
 #include "game/ui_helpers.h"
 #include "game/water_creatures.h"
 #include "physics/collider.h"
+#include "physics/vehicle.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -203,6 +204,22 @@ void equipCar(engine::Object* car, Game_Play* play, const FailParts& fail) {
     // A light downforce: the full 55000 pins the car down so hard in its first 0.3 s of air that
     // it lands short of every gap.
     car->addComponent<HandleTyreGrip>()->downforce = kCarDownforce;
+    // The car's boost flames light up when the car first shows.
+    if (auto* vehicle = car->getComponent<physics::VehicleController>(); vehicle && vehicle->boostEffect)
+        vehicle->boostEffect->setTag("booost");
+    car->addComponent<newone>();
+}
+
+// The showroom's sign, high over the start, goes with the garage camera when driving begins;
+// CarSelectPositions keeps it at the showroom's height. (The car models stand on the road at the
+// level's start, not on a showroom floor at 35, so they do not carry it.)
+void buildShowroomSign(Game_Play* play) {
+    if (!play->carscam) return;
+    engine::Mesh sign = engine::Mesh::box({14.0, 3.0, 0.4}, kGold);
+    sign.append(engine::Mesh::box({13.0, 2.2, 0.1}, engine::Color{0.08f, 0.10f, 0.16f, 1.0f}), {0.0, 0.0, -0.22});
+    engine::Object* object = meshObject("ShowroomSign", play->carscam.get(), std::move(sign), engine::Vec3(0.0));
+    object->transform().setPosition({0.0, CarSelectPositions::kHeight, 30.0});
+    object->addComponent<CarSelectPositions>();
 }
 
 // ---- A level's trigger content, from its track description
@@ -410,6 +427,7 @@ void buildFinishContent(Game_Play* play, engine::Object* canvas) {
     buildFinish(play, canvas);
     for (const auto& car : play->CarModle)
         if (car) equipCar(car.get(), play, fail);
+    buildShowroomSign(play);
     if (engine::Object* boundary = play->boundery.get()) {
         auto* volume = boundary->addComponent<physics::BoxCollider>();
         volume->size = {2.0 * kMapReach, 20.0, 2.0 * kMapReach};
