@@ -7,8 +7,8 @@
 //
 //     scenes::buildFinishContent(play, canvas);
 //
-// Each level object also gets its trigger content from its track description (spawn, stunt,
-// fall, spike and boost lines; game/track_markers.h), made when the level is first switched on.
+// Each level object also gets its trigger content from its track description
+// (scenes/level_content.h).
 #pragma once
 
 #include "engine/math.h"
