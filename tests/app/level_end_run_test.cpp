@@ -147,4 +147,16 @@ TEST_F(LevelEndRunTest, DrivingOffTheRoadFailsThroughAFallVolumeTheSameWayTwice)
     EXPECT_EQ(find(trace, "store", "level_number=1"), nullptr) << "a failure unlocks nothing";
 }
 
+TEST_F(LevelEndRunTest, OneSeedGivesOneTraceWithStuntsBoostsAndCreaturesInPlay) {
+    // Level 9: three jumps in slow motion, a boost beside the line and the water's creatures.
+    const auto first = play("a", {"--autopilot", "9", "--seconds", "215", "--seed", "5"});
+    const auto second = play("b", {"--autopilot", "9", "--seconds", "215", "--seed", "5"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    const auto trace = lines(first.out);
+    EXPECT_NE(find(trace, "time", "0.3"), nullptr);
+    EXPECT_NE(find(trace, "log", "Fish is moving toward car"), nullptr);
+    EXPECT_NE(find(trace, "active", "Canvas/CompletePanel on"), nullptr);
+}
+
 }  // namespace
