@@ -30,6 +30,7 @@ constexpr engine::Color kChecker{0.95f, 0.95f, 0.95f, 1.0f};
 
 // How far below the map the boundary's fall volume reaches sideways (metres from the origin).
 constexpr double kMapReach = 12000.0;
+constexpr double kBoundaryDepth = 20.0;
 // Every car's tyre-grip downforce.
 constexpr float kCarDownforce = 1500.0f;
 
@@ -215,7 +216,9 @@ void buildFinishContent(Game_Play* play, engine::Object* canvas) {
     buildShowroomSign(play);
     if (engine::Object* boundary = play->boundery.get()) {
         auto* volume = boundary->addComponent<physics::BoxCollider>();
-        volume->size = {2.0 * kMapReach, 20.0, 2.0 * kMapReach};
+        // Below the boundary's height only: the levels' own fall volumes end above it.
+        volume->size = {2.0 * kMapReach, kBoundaryDepth, 2.0 * kMapReach};
+        volume->center = {0.0, -kBoundaryDepth * 0.5, 0.0};
         volume->setTrigger(true);
         auto* fall = boundary->addComponent<FailScript>();
         fall->FailPanel = fail.panel;

@@ -59,6 +59,20 @@ public:
     }
 
 private:
+    // The level's one fall volume: every fall line adds its boxes to it, so a car that falls where
+    // two stretches overlap fails the level once.
+    engine::Object* fallVolume() {
+        if (fall_) return fall_.get();
+        engine::Object* volume = engine::createObject("Fall", &object());
+        auto* fall = volume->addComponent<FailScript>();
+        fall->FailPanel = refs_.FailPanel;
+        fall->FailText = refs_.FailText;
+        fall->rcpanel = refs_.rcpanel;
+        fall->rccam = refs_.rccam;
+        fall_ = volume;
+        return volume;
+    }
+
     const game::LinePoint& pointOf(const game::DrivingLine& line, const game::TrackMarker& marker) const {
         const int index = marker.segment < line.segmentCount() ? line.firstPointOf(marker.segment)
                                                                : line.lastPointOf(line.segmentCount() - 1);
@@ -198,9 +212,9 @@ private:
         };
     }
 
-    // One fall volume: world-aligned boxes under each stretch of the road, none near any road.
+    // World-aligned boxes under a stretch of the road, none near any road.
     void placeFall(const game::DrivingLine& line, const game::TrackMarker& marker, const game::LinePoint& at) {
-        engine::Object* volume = engine::createObject("Fall", &object());
+        engine::Object* volume = fallVolume();
         const double reach = line.track().width * 0.5 + kFallMargin;
         const auto& points = line.points();
         for (double from = at.distance; from < at.distance + marker.length; from += kFallChunk) {
@@ -230,15 +244,11 @@ private:
             box->center = (maximum + minimum) * 0.5;
             box->setTrigger(true);
         }
-        auto* fall = volume->addComponent<FailScript>();
-        fall->FailPanel = refs_.FailPanel;
-        fall->FailText = refs_.FailText;
-        fall->rcpanel = refs_.rcpanel;
-        fall->rccam = refs_.rccam;
     }
 
     int level_;
     LevelContentRefs refs_;
+    engine::Ref<engine::Object> fall_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/game_play.h"
 #include "game/level_setup.h"
 #include "game/parkingbar_script.h"
+#include "game/track.h"
 #include "game/track_lines.h"
 #include "physics/collider.h"
 #include "physics/rigidbody.h"
@@ -54,14 +55,18 @@ TEST_P(FallVolumeTest, LieUnderTheRoadAndNeverReachIt) {
     const auto line = game::TrackLines::of(game::levelSetup(level)->levelObject);
     ASSERT_TRUE(line);
     int boxes = 0;
+    int volumes = 0;
+    const double boundary = game::levelSetup(level)->boundaryY.value_or(game::kBoundaryHeight);
     for (FailScript* fall : engine::findComponents<FailScript>()) {
         if (fall->object().name() != "Fall") continue;
+        ++volumes;
         EXPECT_TRUE(fall->FailPanel && fall->FailText && fall->rcpanel && fall->rccam);
         for (auto* box : fall->object().getComponents<physics::BoxCollider>()) {
             ++boxes;
             EXPECT_TRUE(box->isTrigger());
             const Vec3 low = box->center - box->size * 0.5;
             const Vec3 high = box->center + box->size * 0.5;
+            EXPECT_GT(low.y, boundary) << "clear of the boundary's volume, so a fall fails once";
             for (const game::LinePoint& p : line->points()) {
                 const bool inside = p.position.x > low.x && p.position.x < high.x && p.position.z > low.z &&
                                     p.position.z < high.z && p.position.y + 3.0 > low.y && p.position.y - 3.0 < high.y;
@@ -69,6 +74,7 @@ TEST_P(FallVolumeTest, LieUnderTheRoadAndNeverReachIt) {
             }
         }
     }
+    EXPECT_EQ(volumes, 1) << "one volume: a fall where two stretches overlap fails once";
     EXPECT_GT(boxes, 10) << "under the opening stretch at least";
 }
 
