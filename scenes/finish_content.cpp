@@ -214,6 +214,9 @@ void buildFinishContent(Game_Play* play, engine::Object* canvas) {
     for (const auto& car : play->CarModle)
         if (car) equipCar(car.get(), play, fail);
     buildShowroomSign(play);
+    // The controls tip types itself out when it first shows.
+    if (engine::Object* keys = play->TipPanel ? play->TipPanel->findChild("Keys") : nullptr)
+        keys->addComponent<UITextTypeWriterF>();
     if (engine::Object* boundary = play->boundery.get()) {
         auto* volume = boundary->addComponent<physics::BoxCollider>();
         // Below the boundary's height only: the levels' own fall volumes end above it.

@@ -1,6 +1,7 @@
 // The gameplay scene's content for the end of a drive: the finish at the shared end point, the
-// fail, completion, rating and points panels, the fall volume under the whole map, and what each
-// car model carries for the way (stunt camera, spikes and spawn points, tyre grip).
+// fail, completion, rating and points panels, the fall volume under the whole map, what each car
+// model carries for the way (stunt camera, spikes and spawn points, tyre grip, boost flames), the
+// showroom's sign, and the typewriter on the fail message and the controls tip.
 //
 // The gameplay scene builder calls it once, after the cars, the cameras, the level objects, the
 // end point, the boundary and the driving controls exist:
