@@ -9,7 +9,9 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "game/autopilot.h"
+#include "physics/cameras.h"
 #include "physics/rigidbody.h"
 #include "platform/sandbox/ad_screen.h"
 #include "scenes/build_list.h"
@@ -62,13 +64,14 @@ protected:
         click(int((g.close.min.x + g.close.max.x) / 2), int((g.close.min.y + g.close.max.y) / 2));
         stepFrames(2);
     }
-    // From the menu into level 1's garage and on to driving.
-    void driveLevelOne() {
+    // From the menu into level 1's garage (or another open level's) and on to driving.
+    void driveLevel(int level = 0) {
         runtime().start(0);
         ASSERT_TRUE(stepUntil([] { return sceneIs("GUI"); }, 60.0));
         stepFrames(2);
         click(640, 290);  // PLAY
-        click(200, 400);  // level 1
+        if (level == 0) click(200, 400);  // level 1
+        else ASSERT_TRUE(engine::Ui::press("LevelSelection", level));
         ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay") || AdScreen::fullScreen().has_value(); }, 30.0));
         if (AdScreen::fullScreen()) closeAd();
         ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay"); }, 30.0));
@@ -84,7 +87,7 @@ protected:
 };
 
 TEST_F(LevelEndWindowTest, TheFinishCountsUpAsksForARatingAndOpensTheCompletionPanel) {
-    driveLevelOne();
+    driveLevel();
     game::Autopilot::engage(true);
     ASSERT_TRUE(stepUntil([] { return shown("PointsPanel"); }, 200.0));
     stepScaled(1.0);
@@ -114,8 +117,24 @@ TEST_F(LevelEndWindowTest, TheFinishCountsUpAsksForARatingAndOpensTheCompletionP
     ASSERT_TRUE(stepUntil([] { return sceneIs("GUI"); }, 30.0));
 }
 
+TEST_F(LevelEndWindowTest, AJumpPlaysInSlowMotionUnderTheStuntCamera) {
+    engine::Prefs::setInt("compare", 1);
+    driveLevel(1);
+    game::Autopilot::engage(true);
+    ASSERT_TRUE(stepUntil([] { return engine::Time::timeScale() == 0.3; }, 60.0));
+    stepScaled(0.3);
+    const engine::Texture stunt = screenshot("stunt");
+    const engine::Object* camera = engine::findObject("ChaseCamera");
+    EXPECT_FALSE(camera->getComponent<physics::ChaseCamera>()->enabled());
+    EXPECT_TRUE(camera->getComponent<physics::SmoothFollowCamera>()->enabled());
+    EXPECT_GT(count(stunt, 0, 0, 1280, 560, [](Rgb c) { return c.r > 150 && c.g < 90 && c.b < 90; }), 200)
+        << "the red car in view";
+    ASSERT_TRUE(stepUntil([] { return engine::Time::timeScale() == 1.0; }, 30.0)) << "the stunt ends after the landing";
+    EXPECT_TRUE(camera->getComponent<physics::ChaseCamera>()->enabled());
+}
+
 TEST_F(LevelEndWindowTest, LeavingTheRoadShowsTheFailMessageThenTheFailPanel) {
-    driveLevelOne();
+    driveLevel();
     engine::Object* car = engine::findObject("Car0");
     ASSERT_NE(car, nullptr);
     // Off the side of the opening straight.
