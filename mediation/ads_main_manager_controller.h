@@ -15,6 +15,7 @@
 //     auto token = AdsMainManagerController::crossbtn.subscribe([] { ... });
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,8 @@ public:
     static void raise_fullinster_crossbtn_Event();
     // Drops every videocomplete subscriber.
     static void removeall_rewardevent();
+    // Subscribes a handler to videocomplete.
+    static engine::Event<>::Token add_videocomplete(std::function<void()> handler);
 
     // ---- Interstitials: the three placements, the dispatcher and the per-network steps. Each
     // per-network step returns true when it has just shown an ad.
