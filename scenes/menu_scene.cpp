@@ -18,6 +18,7 @@
 #include "hosts/main_menu_prefab.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
+#include "promo/mini_add_icon.h"
 #include "scenes/consent_layout.h"
 #include "scenes/ui_parts.h"
 
@@ -221,7 +222,8 @@ void buildMenuScene(engine::Scene&) {
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
     engine::Object* canvas = ui::canvas("Canvas");
     ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop);
-    menu->Cashin = ui::text("Cashin", canvas, {{520, 320}, {200, 50}}, "0", 36);
+    ui::text("CashLabel", canvas, {{420, 320}, {120, 50}}, "CASH", 28);
+    menu->Cashin = ui::text("Cashin", canvas, {{540, 320}, {160, 50}}, "0", 36);
 
     engine::Object* main = ui::panel("MainPanel", canvas, {{0, -20}, {520, 520}}, ui::kPanel);
     ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
@@ -233,6 +235,9 @@ void buildMenuScene(engine::Scene&) {
     menu->unlockbtn2 = &unlock->object();
     ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet)->bind("OnQuit", [menu] { menu->OnQuit(); });
     menu->MainPanel = main;
+    // The cross-promotion icon at the right edge, beside the main panel; the next icon slides in
+    // from the edge of the screen.
+    promo::addMiniAdIcon(main, {1, 0.5}, {270, 0});
 
     menu->levels = &ui::text("SelectLevel", canvas, {{0, 250}, {800, 70}}, "SELECT A LEVEL", 48)->object();
     menu->levels->setActive(false);
