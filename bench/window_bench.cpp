@@ -25,6 +25,7 @@
 #include "engine/scene.h"
 #include "engine/runtime.h"
 #include "engine/ui.h"
+#include "game/level_setup.h"
 #include "game/progress.h"
 #include "game/track.h"
 #include "game/track_lines.h"
@@ -43,7 +44,9 @@ int heaviestLevel() {
     int best = 0;
     std::size_t most = 0;
     for (int level = 0; level < game::kLevelCount; ++level) {
-        const auto line = game::TrackLines::of(game::levelObjectOf(level));
+        const game::LevelSetup* setup = game::levelSetup(level);
+        if (!setup) continue;
+        const auto line = game::TrackLines::of(setup->levelObject);
         if (!line) continue;
         const scenes::TrackMeshes meshes = scenes::buildTrackMeshes(*line, scenes::trackLook(level));
         const std::size_t triangles = meshes.solid->triangleCount() + meshes.scenery->triangleCount();

@@ -4,7 +4,7 @@
 #include "engine/key_value_store.h"
 #include "engine/process_state.h"
 #include "engine/scene.h"
-#include "mediation/ad_event.h"
+#include "sdk/ad_event.h"
 
 int AdsConsentFirstController::firstcount = 0;
 
@@ -48,10 +48,10 @@ void AdsConsentFirstController::On_consentokbutton() {
 
 void AdsConsentFirstController::On_consentokMainbutton() {
     engine::Prefs::setInt(kConsentKey, 1);
-    mediation::reportAdEvent("Main Menu Consent Check");
+    sdk::reportAdEvent("Main Menu Consent Check");
 }
 
 void AdsConsentFirstController::On_withdraw() {
     engine::Prefs::setInt(kConsentKey, 0);
-    mediation::reportAdEvent("Main Menu Consent UnCheck");
+    sdk::reportAdEvent("Main Menu Consent UnCheck");
 }

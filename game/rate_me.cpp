@@ -1,7 +1,7 @@
 #include "game/rate_me.h"
 
 #include "game/welcome_reward.h"
-#include "mediation/ad_event.h"
+#include "sdk/ad_event.h"
 #include "sdk/a_game_utils.h"
 
 namespace {
@@ -11,7 +11,7 @@ void showDailyRewards() {
 }  // namespace
 
 void RateMe::RateNow() {
-    mediation::reportAdEvent("RateUs MainMenu");
+    sdk::reportAdEvent("RateUs MainMenu");
     showDailyRewards();
     AGameUtils::rateUsLink();
 }

@@ -30,6 +30,7 @@ constexpr engine::Color kBackdrop{0.12f, 0.32f, 0.55f, 1.0f};
 constexpr engine::Color kOpen{0.20f, 0.65f, 0.30f, 1.0f};
 constexpr engine::Color kLocked{0.30f, 0.30f, 0.34f, 1.0f};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr double kLeftColumn = -440.0;  // main-panel units: the buttons left of the main panel
 constexpr double kTextMargin = 14.0;  // canvas units between a text area's frame and its text
 
 // A level button: child 0 its open look (the level's number), child 1 its locked look.
@@ -109,8 +110,8 @@ void buildPrivacyPanels(engine::Object* canvas, engine::Object* mainPanel) {
     cancel->backButton = true;
     cancel->bind("CloseWithdraw", [withdraw] { withdraw->setActive(false); });
 
-    // In the main panel's corner of the screen, so that it goes with the main panel.
-    ui::button("PrivacyButton", mainPanel, {{-540, 340}, {200, 56}}, "PRIVACY", ui::kQuiet)->bind("OnPrivacyClick", [=] {
+    // Left of the main panel, below the reward buttons, so that it goes with the main panel.
+    ui::button("PrivacyButton", mainPanel, {{kLeftColumn, -180}, {220, 60}}, "PRIVACY", ui::kQuiet)->bind("OnPrivacyClick", [=] {
         policy->OnPrivacyClick();
         privacy->setActive(true);
     });
@@ -188,12 +189,12 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
     });
     welcome->DailyRewardPanel = dailyPopup;
 
-    // In the main panel's corners of the screen, so that they go with the main panel.
-    engine::Button* dailyButton = ui::button("DailyRewardButton", mainPanel, {{520, 270}, {220, 56}}, "DAILY BONUS");
+    // Left of the main panel (the cross-promotion icon is on its right), so that they go with it.
+    engine::Button* dailyButton = ui::button("DailyRewardButton", mainPanel, {{kLeftColumn, 120}, {220, 60}}, "DAILY BONUS");
     dailyButton->bind("OnDailyRewardButtonClicked", [daily] { daily->OnDailyRewardButtonClicked(); });
     dailyButton->object().setActive(false);
     welcome->DailyRewardButton = &dailyButton->object();
-    ui::button("WatchVideo", mainPanel, {{520, -280}, {240, 70}}, "WATCH VIDEO")->bind("showvideo", [video] {
+    ui::button("WatchVideo", mainPanel, {{kLeftColumn, 30}, {220, 60}}, "WATCH VIDEO")->bind("showvideo", [video] {
         video->showvideo();
     });
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,18 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
 
-    // The last frame of a short windowed run from a fresh data folder.
+    // The last frame of a short windowed run from a fresh data folder, with script lines after
+    // their "at".
     engine::Texture screenshot(const std::vector<std::string>& presses) {
         const std::string file = (folder() / "shot.png").string();
         std::vector<std::string> args{"--offline", "--seconds", "1.5", "--data", (folder() / "data").string(),
                                       "--screenshot", file};
-        for (const std::string& press : presses) args.insert(args.end(), {"--press", press});
+        if (!presses.empty()) {
+            const std::filesystem::path script = folder() / "presses.txt";
+            std::ofstream out(script);
+            for (const std::string& press : presses) out << "at " << press << "\n";
+            args.insert(args.end(), {"--script", script.string()});
+        }
         const testing_support::ProgramOutcome o = run(STUNT_PATH, args);
         EXPECT_EQ(o.status, 0) << o.err;
         const std::string bytes = testing_support::readFile(file);
@@ -78,7 +86,7 @@ TEST_F(ConsentWindowTest, TheUntickedScreenShowsAnEmptyBoxAGreyOkAndThePrivacyTe
 }
 
 TEST_F(ConsentWindowTest, TheTickedScreenShowsTheTickAndAGreenOk) {
-    const engine::Texture shot = screenshot({"0.5:On_tickbutton"});
+    const engine::Texture shot = screenshot({"0.5 press On_tickbutton"});
     ASSERT_EQ(shot.width, 1280);
     EXPECT_TRUE(green(at(shot, 460 - 100, -240 + 30))) << "the OK button";
     int tick = 0;

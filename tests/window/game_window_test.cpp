@@ -8,6 +8,7 @@
 
 #include "engine/application.h"
 #include "engine/files.h"
+#include "engine/key_value_store.h"
 #include "engine/lighting.h"
 #include "engine/object.h"
 #include "engine/picture.h"
@@ -31,6 +32,11 @@ protected:
         engine::Files::configure({.assetFolder = STUNT_ASSET_FOLDER, .dataFolder = dataFolder()});
         AdScreen::setViewer({platform::sandbox::ViewerAction::None, 0.0});
         scenes::addBuildList();
+        // The player agreed and saw the welcome and rate panels in an earlier run, so the boot
+        // opens at once (the consent screen and the panels have tests of their own).
+        engine::Prefs::setInt("ConsentAd", 1);
+        engine::Prefs::setInt("WellcomeReward", 1);
+        engine::Prefs::setInt("RatePanal", 1);
     }
 
     static bool sceneIs(const char* name) {
@@ -38,11 +44,15 @@ protected:
         return scene && scene->name() == name;
     }
 
-    // The boot, then the menu (the boot hands over after its offline timer).
+    // The boot, then the menu (the boot hands over after its offline timer), and the daily bonus
+    // panel the configuration shows at every opening closed.
     void bootToTheMenu() {
         runtime().start(0);
         ASSERT_TRUE(stepUntil([] { return sceneIs("GUI"); }, 60.0));
         stepFrames(2);
+        ASSERT_TRUE(engine::findObject("DailyRewardPanel"));
+        click(790, 470);  // CLOSE
+        ASSERT_FALSE(engine::findObject("DailyRewardPanel"));
     }
 
     static Rgb sky() {
@@ -95,6 +105,11 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
 
     click(640, 290);  // PLAY
     click(200, 400);  // level 1
+    // The level loading screen shows the "gp" interstitial; the player closes it and the wait
+    // goes on.
+    ASSERT_TRUE(stepUntil([] { return AdScreen::fullScreen().has_value(); }, 15.0));
+    const window::AdCardGeometry loadingAd = window::adCardGeometry({1280, 720});
+    click(int((loadingAd.close.min.x + loadingAd.close.max.x) / 2), int((loadingAd.close.min.y + loadingAd.close.max.y) / 2));
     ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay"); }, 30.0));
     stepFrames(2);
     const engine::Texture garage = screenshot("garage");
