@@ -31,13 +31,11 @@ bool carUnderControl() {
 
 AutopilotRun::AutopilotRun(int level) {
     auto press = [](const char* operation) { return [operation] { return engine::Ui::press(operation); }; };
-    // A first launch asks for consent on its first screen: the player ticks, then confirms.
-    steps_.push_back([] {
-        if (engine::Ui::findButton("OnPlay")) return true;
-        if (!engine::Ui::press("On_consentokbutton")) engine::Ui::press("On_tickbutton");
-        return false;
-    });
     steps_.push_back([level] {
+        // A first launch asks for consent on its first screen: tick it and confirm, as a new
+        // player does (each press is refused while its button is not on screen).
+        engine::Ui::press("On_tickbutton");
+        engine::Ui::press("On_consentokbutton");
         if (!engine::Ui::findButton("OnPlay")) return false;  // the menu is not open yet
         return level <= engine::Prefs::getInt(game::keys::kCompare) || engine::Ui::press("UnloackLevels");
     });

@@ -10,11 +10,11 @@
 
 namespace {
 
-// The consent screen is agreed to at once, the menu opens at 26 s (the boot against the demo
+// A first launch: consent, then the boot; the menu opens at about 26 s (the boot against the demo
 // server), the garage 10 s after the level is picked; the second NextModleBtn finds the garage gone.
-constexpr const char* kPlay = R"(# a level, the garage, a little driving, then the autopilot
-at 0.05 press On_tickbutton
-at 0.05 press On_consentokbutton
+constexpr const char* kPlay = R"(# consent, a level, the garage, a little driving, then the autopilot
+at 0.1 press On_tickbutton
+at 0.2 press On_consentokbutton
 at 28 press OnPlay
 at 29 press LevelSelection 0
 at 40.5 press NextModleBtn

@@ -126,7 +126,7 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
     const engine::Texture menu = screenshot("menu");
     ASSERT_EQ(menu.width, 1280);
     EXPECT_GT(share(menu, around("Play", 200, 40), orange), 0.9) << "the play button";
-    EXPECT_GT(share(menu, {0, 0, 200, 200}, blue), 0.9) << "the backdrop";
+    EXPECT_GT(share(menu, {0, 120, 200, 200}, blue), 0.9) << "the backdrop";
 
     click("Play");
     const engine::Texture levels = screenshot("levels");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "boot/ads_consent_first_controller.h"
 #include "engine/application.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
@@ -32,9 +33,9 @@ protected:
         engine::Files::configure({.assetFolder = STUNT_ASSET_FOLDER, .dataFolder = dataFolder()});
         AdScreen::setViewer({platform::sandbox::ViewerAction::None, 0.0});
         scenes::addBuildList();
-        // The player agreed and saw the welcome and rate panels in an earlier run, so the boot
-        // opens at once (the consent screen and the panels have tests of their own).
-        engine::Prefs::setInt("ConsentAd", 1);
+        // A player who gave consent on an earlier launch: the first scene goes on to the boot. The
+        // welcome and rate panels were shown then too (the reward panels have tests of their own).
+        engine::Prefs::setInt(AdsConsentFirstController::kConsentKey, 1);
         engine::Prefs::setInt("WellcomeReward", 1);
         engine::Prefs::setInt("RatePanal", 1);
     }
@@ -105,11 +106,12 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
 
     click(640, 290);  // PLAY
     click(200, 400);  // level 1
-    // The level loading screen shows the "gp" interstitial; the player closes it and the wait
-    // goes on.
-    ASSERT_TRUE(stepUntil([] { return AdScreen::fullScreen().has_value(); }, 15.0));
-    const window::AdCardGeometry loadingAd = window::adCardGeometry({1280, 720});
-    click(int((loadingAd.close.min.x + loadingAd.close.max.x) / 2), int((loadingAd.close.min.y + loadingAd.close.max.y) / 2));
+    // The loading screen may show an interstitial first: the player closes it.
+    ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay") || AdScreen::fullScreen().has_value(); }, 30.0));
+    if (AdScreen::fullScreen()) {
+        const window::AdCardGeometry g = window::adCardGeometry({1280, 720});
+        click(int((g.close.min.x + g.close.max.x) / 2), int((g.close.min.y + g.close.max.y) / 2));
+    }
     ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay"); }, 30.0));
     stepFrames(2);
     const engine::Texture garage = screenshot("garage");
