@@ -30,7 +30,6 @@ constexpr engine::Color kBackdrop{0.12f, 0.32f, 0.55f, 1.0f};
 constexpr engine::Color kOpen{0.20f, 0.65f, 0.30f, 1.0f};
 constexpr engine::Color kLocked{0.30f, 0.30f, 0.34f, 1.0f};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr double kLeftColumn = -440.0;  // main-panel units: the buttons left of the main panel
 constexpr double kTextMargin = 14.0;  // canvas units between a text area's frame and its text
 
 // A level button: child 0 its open look (the level's number), child 1 its locked look.
@@ -50,9 +49,17 @@ engine::Button* levelButton(MainMenu* menu, engine::Object* page, int level) {
     return button;
 }
 
-// A popup: a dimmed canvas that holds a panel and takes every click under it; switched off.
+// A level page's way back, which Escape presses.
+engine::Button* backButton(engine::Object* page, std::string label) {
+    engine::Button* button = ui::button("Back", page, {{-450, -160}, {200, 60}}, std::move(label), ui::kQuiet);
+    button->backButton = true;
+    return button;
+}
+
+// A popup: a dimmed screen that holds a panel and takes every click under it; switched off.
 engine::Object* popup(const char* name, engine::Object* canvas) {
     engine::Object* object = ui::panel(name, canvas, {{0, 0}, {1280, 720}}, kDim);
+    object->getComponent<engine::RectTransform>()->stretchToParent();
     object->setActive(false);
     return object;
 }
@@ -110,8 +117,8 @@ void buildPrivacyPanels(engine::Object* canvas, engine::Object* mainPanel) {
     cancel->backButton = true;
     cancel->bind("CloseWithdraw", [withdraw] { withdraw->setActive(false); });
 
-    // Left of the main panel, below the reward buttons, so that it goes with the main panel.
-    ui::button("PrivacyButton", mainPanel, {{kLeftColumn, -180}, {220, 60}}, "PRIVACY", ui::kQuiet)->bind("OnPrivacyClick", [=] {
+    // In the screen's top-left corner, on the main panel, so that it goes with the main panel.
+    ui::button("PrivacyButton", mainPanel, {{120, -40}, {200, 56}, ui::kTopLeft}, "PRIVACY", ui::kQuiet)->bind("OnPrivacyClick", [=] {
         policy->OnPrivacyClick();
         privacy->setActive(true);
     });
@@ -138,7 +145,9 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
     engine::Object* welcomePopup = popup("WelcomePanel", canvas);
     engine::Object* welcomePanel =
         messagePanel("Panel", welcomePopup, "WELCOME, DRIVER!", "Five cars and fifteen levels of ramps and tubes are waiting.");
-    ui::button("Go", welcomePanel, {{0, -110}, {300, 70}}, "LET'S DRIVE")->bind("GetReward", [=] {
+    engine::Button* go = ui::button("Go", welcomePanel, {{0, -110}, {300, 70}}, "LET'S DRIVE");
+    go->backButton = true;  // each panel's way on is also Escape's (a phone's back key)
+    go->bind("GetReward", [=] {
         welcomePopup->setActive(false);
         welcome->GetReward(0);
     });
@@ -150,7 +159,9 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
         ratePopup->setActive(false);
         rate->RateNow();
     });
-    ui::button("Later", ratePanel, {{150, -110}, {260, 70}}, "LATER", ui::kQuiet)->bind("RateLater", [=] {
+    engine::Button* later = ui::button("Later", ratePanel, {{150, -110}, {260, 70}}, "LATER", ui::kQuiet);
+    later->backButton = true;
+    later->bind("RateLater", [=] {
         ratePopup->setActive(false);
         rate->RateLater();
     });
@@ -184,17 +195,20 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
         dailyPopup->setActive(false);
         daily->OnDailyRewardButtonClicked();
     });
-    ui::button("Close", dailyPanel, {{150, -110}, {260, 70}}, "CLOSE", ui::kQuiet)->bind("CloseDailyRewardPanel", [=] {
+    engine::Button* closeDaily = ui::button("Close", dailyPanel, {{150, -110}, {260, 70}}, "CLOSE", ui::kQuiet);
+    closeDaily->backButton = true;
+    closeDaily->bind("CloseDailyRewardPanel", [=] {
         dailyPopup->setActive(false);
     });
     welcome->DailyRewardPanel = dailyPopup;
 
-    // Left of the main panel (the cross-promotion icon is on its right), so that they go with it.
-    engine::Button* dailyButton = ui::button("DailyRewardButton", mainPanel, {{kLeftColumn, 120}, {220, 60}}, "DAILY BONUS");
+    // At the screen's left edge, on the main panel (the cross-promotion icon is on its right), so
+    // that they go with the main panel.
+    engine::Button* dailyButton = ui::button("DailyRewardButton", mainPanel, {{150, 80}, {220, 60}, ui::kLeft}, "DAILY BONUS");
     dailyButton->bind("OnDailyRewardButtonClicked", [daily] { daily->OnDailyRewardButtonClicked(); });
     dailyButton->object().setActive(false);
     welcome->DailyRewardButton = &dailyButton->object();
-    ui::button("WatchVideo", mainPanel, {{kLeftColumn, 30}, {220, 60}}, "WATCH VIDEO")->bind("showvideo", [video] {
+    ui::button("WatchVideo", mainPanel, {{150, -10}, {220, 60}, ui::kLeft}, "WATCH VIDEO")->bind("showvideo", [video] {
         video->showvideo();
     });
 }
@@ -222,11 +236,16 @@ void buildMenuScene(engine::Scene&) {
 
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
     engine::Object* canvas = ui::canvas("Canvas");
-    ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop);
-    ui::text("CashLabel", canvas, {{420, 320}, {120, 50}}, "CASH", 28);
-    menu->Cashin = ui::text("Cashin", canvas, {{540, 320}, {160, 50}}, "0", 36);
+    // The backdrop and the loading panel cover the whole screen, whatever its shape.
+    ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop)->getComponent<engine::RectTransform>()->stretchToParent();
+    ui::text("CashLabel", canvas, {{-185, -40}, {120, 50}, ui::kTopRight}, "CASH", 28);
+    menu->Cashin = ui::text("Cashin", canvas, {{-100, -40}, {160, 50}, ui::kTopRight}, "0", 36);
 
-    engine::Object* main = ui::panel("MainPanel", canvas, {{0, -20}, {520, 520}}, ui::kPanel);
+    // The main panel spans the screen, so that what goes with it can sit in a corner (the privacy
+    // button); its buttons lie on the dark box in the middle.
+    engine::Object* screen = engine::createObject("MainPanel", canvas);
+    screen->addComponent<engine::RectTransform>()->stretchToParent();
+    engine::Object* main = ui::panel("MainBox", screen, {{0, -20}, {520, 520}}, ui::kPanel);
     ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
     ui::button("Play", main, {{0, 90}, {360, 80}}, "PLAY")->bind("OnPlay", [menu] { menu->OnPlay(); });
     ui::button("Rate", main, {{-95, -10}, {170, 70}}, "RATE", ui::kQuiet)->bind("rateUs", [menu] { menu->rateUs(); });
@@ -234,8 +253,10 @@ void buildMenuScene(engine::Scene&) {
     engine::Button* unlock = ui::button("UnlockLevels", main, {{0, -100}, {360, 70}}, "UNLOCK ALL LEVELS", ui::kQuiet);
     unlock->bind("UnloackLevels", [menu] { menu->UnloackLevels(); });
     menu->unlockbtn2 = &unlock->object();
-    ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet)->bind("OnQuit", [menu] { menu->OnQuit(); });
-    menu->MainPanel = main;
+    engine::Button* quitButton = ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet);
+    quitButton->bind("OnQuit", [menu] { menu->OnQuit(); });
+    quitButton->backButton = true;  // Escape (a phone's back key) on the main panel asks to quit
+    menu->MainPanel = screen;
     // The cross-promotion icon at the right edge, beside the main panel; the next icon slides in
     // from the edge of the screen.
     promo::addMiniAdIcon(main, {1, 0.5}, {270, 0});
@@ -243,13 +264,13 @@ void buildMenuScene(engine::Scene&) {
     menu->levels = &ui::text("SelectLevel", canvas, {{0, 250}, {800, 70}}, "SELECT A LEVEL", 48)->object();
     menu->levels->setActive(false);
     engine::Object* page1 = levelPage(menu, canvas, "LevelPanal", 0);
-    ui::button("Back", page1, {{-450, -160}, {200, 60}}, "BACK", ui::kQuiet)->bind("LevelBackbtn", [menu] { menu->LevelBackbtn(); });
+    backButton(page1, "BACK")->bind("LevelBackbtn", [menu] { menu->LevelBackbtn(); });
     ui::button("Next", page1, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp2", [menu] { menu->levelp2(); });
     engine::Object* page2 = levelPage(menu, canvas, "LevelPanel2", 1);
-    ui::button("Back", page2, {{-450, -160}, {200, 60}}, "< BACK", ui::kQuiet)->bind("levelp1", [menu] { menu->levelp1(); });
+    backButton(page2, "< BACK")->bind("levelp1", [menu] { menu->levelp1(); });
     ui::button("Next", page2, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp3", [menu] { menu->levelp3(); });
     engine::Object* page3 = levelPage(menu, canvas, "levelPanel3", 2);
-    ui::button("Back", page3, {{-450, -160}, {200, 60}}, "< BACK", ui::kQuiet)->bind("levelp3back", [menu] { menu->levelp3back(); });
+    backButton(page3, "< BACK")->bind("levelp3back", [menu] { menu->levelp3back(); });
     menu->LevelPanal = page1;
     menu->LevelPanel2 = page2;
     menu->levelPanel3 = page3;
@@ -257,19 +278,22 @@ void buildMenuScene(engine::Scene&) {
     engine::Object* quit = ui::panel("QuitPanel", canvas, {{0, 0}, {560, 300}}, ui::kPanel);
     ui::text("Question", quit, {{0, 70}, {500, 60}}, "Quit the game?", 40);
     ui::button("Yes", quit, {{-120, -60}, {200, 70}}, "YES", ui::kQuiet)->bind("OnQuitYes", [menu] { menu->OnQuitYes(); });
-    ui::button("No", quit, {{120, -60}, {200, 70}}, "NO")->bind("OnQuitNo", [menu] { menu->OnQuitNo(); });
+    engine::Button* no = ui::button("No", quit, {{120, -60}, {200, 70}}, "NO");
+    no->bind("OnQuitNo", [menu] { menu->OnQuitNo(); });
+    no->backButton = true;
     quit->setActive(false);
     menu->QuitPanel = quit;
 
     engine::Object* loading = ui::panel("LoadingPanel", canvas, {{0, 0}, {1280, 720}}, {0.04f, 0.05f, 0.08f, 1.0f});
+    loading->getComponent<engine::RectTransform>()->stretchToParent();
     ui::text("Loading", loading, {{0, 0}, {600, 80}}, "LOADING...", 56);
     loading->addComponent<LevelPlayerPrefab>();  // its "gp" interstitial covers the wait
     loading->setActive(false);
     menu->LoadingPanel = loading;
 
     // Last, so that their popups lie over everything else.
-    buildRewardPanels(canvas, main);
-    buildPrivacyPanels(canvas, main);
+    buildRewardPanels(canvas, screen);
+    buildPrivacyPanels(canvas, screen);
     static_assert(game::kLevelCount == 3 * kLevelsPerPage);
 }
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,20 +23,17 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The windowed game under the sanitizers: Mesa's EGL keeps an allocation of its start-up
+        // that the leak check reports at exit (see tests/CMakeLists.txt); the other checks stay on.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     }
 
-    // The last frame of a short windowed run from a fresh data folder, with script lines after
-    // their "at".
+    // The last frame of a short windowed run from a fresh data folder.
     engine::Texture screenshot(const std::vector<std::string>& presses) {
         const std::string file = (folder() / "shot.png").string();
         std::vector<std::string> args{"--offline", "--seconds", "1.5", "--data", (folder() / "data").string(),
                                       "--screenshot", file};
-        if (!presses.empty()) {
-            const std::filesystem::path script = folder() / "presses.txt";
-            std::ofstream out(script);
-            for (const std::string& press : presses) out << "at " << press << "\n";
-            args.insert(args.end(), {"--script", script.string()});
-        }
+        for (const std::string& press : presses) args.insert(args.end(), {"--press", press});
         const testing_support::ProgramOutcome o = run(STUNT_PATH, args);
         EXPECT_EQ(o.status, 0) << o.err;
         const std::string bytes = testing_support::readFile(file);
@@ -86,7 +81,7 @@ TEST_F(ConsentWindowTest, TheUntickedScreenShowsAnEmptyBoxAGreyOkAndThePrivacyTe
 }
 
 TEST_F(ConsentWindowTest, TheTickedScreenShowsTheTickAndAGreenOk) {
-    const engine::Texture shot = screenshot({"0.5 press On_tickbutton"});
+    const engine::Texture shot = screenshot({"0.5:On_tickbutton"});
     ASSERT_EQ(shot.width, 1280);
     EXPECT_TRUE(green(at(shot, 460 - 100, -240 + 30))) << "the OK button";
     int tick = 0;

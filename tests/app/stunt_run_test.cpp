@@ -20,12 +20,10 @@ namespace {
 class StuntRunTest : public testing_support::ProgramTest {
 protected:
     // The trace the game prints for these arguments, and what it wrote to standard error after it.
-    // The player agrees on the consent screen as soon as it shows (a later launch skips it, and
-    // the presses are refused).
+    // The player agrees on the consent screen as soon as it shows (a later launch skips it).
     std::string run(const std::vector<std::string>& arguments) const {
-        const std::filesystem::path script = folder() / "consent.txt";
-        std::ofstream(script) << "at 0.05 press On_tickbutton\nat 0.05 press On_consentokbutton\n";
-        std::vector<std::string> args{"--headless", "--data", (folder() / "data").string(), "--script", script.string()};
+        std::vector<std::string> args{"--headless", "--data", (folder() / "data").string(),
+                                      "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton"};
         args.insert(args.end(), arguments.begin(), arguments.end());
         const testing_support::ProgramOutcome o = ProgramTest::run(STUNT_PATH, args);
         return o.out + o.err;
@@ -163,6 +161,13 @@ TEST_F(StuntRunTest, TheConsentScreenWaitsForTheAnswerAndALaterLaunchSkipsIt) {
     const auto skipped = timeOf(later, "scene\tload 1 Boot single");
     ASSERT_TRUE(skipped) << later;
     EXPECT_NEAR(*skipped, 1.0 / 60.0, 0.001) << "at the end of the first frame";
+}
+
+TEST_F(StuntRunTest, ABadPressIsRefused) {
+    for (const char* press : {"soon:On_tickbutton", "1", "1:", "1:LevelSelection:x"}) {
+        const std::string trace = run({"--press", press});
+        EXPECT_NE(trace.find("--press needs SECONDS:OPERATION[:ARGUMENT]"), std::string::npos) << press << trace;
+    }
 }
 
 TEST_F(StuntRunTest, ABadCommandLineIsRefusedWithItsUsage) {
