@@ -32,9 +32,13 @@ void HeadlessTest::SetUp() {
 
 void HeadlessTest::freshLaunch() { restartRuntime(testSettings()); }
 
-void HeadlessTest::restartRuntime(engine::RuntimeSettings settings) {
+void HeadlessTest::useBackend(std::unique_ptr<engine::Backend> backend) {
+    restartRuntime(testSettings(), std::move(backend));
+}
+
+void HeadlessTest::restartRuntime(engine::RuntimeSettings settings, std::unique_ptr<engine::Backend> backend) {
     runtime_.reset();
-    runtime_ = std::make_unique<engine::Runtime>(settings);
+    runtime_ = std::make_unique<engine::Runtime>(settings, nullptr, std::move(backend));
     engine::Files::configure({.assetFolder = assetFolder_, .dataFolder = dataFolder_});
     const engine::Status opened = engine::Prefs::open(dataFolder_ / engine::kPrefsFileName);
     ASSERT_TRUE(opened) << opened.error();

@@ -49,7 +49,10 @@ protected:
     const std::vector<std::string>& traceLines() const { return trace_; }
 
     // Replaces the runtime (for tests that need other settings); process state is reset again.
-    void restartRuntime(engine::RuntimeSettings settings);
+    void restartRuntime(engine::RuntimeSettings settings, std::unique_ptr<engine::Backend> backend = nullptr);
+    // Starts over as a new launch whose frames go through `backend` (a window), on the same
+    // virtual clock and settings.
+    void useBackend(std::unique_ptr<engine::Backend> backend);
     // Starts over as a new launch within the test: process state reset, the same folders and
     // store, the runtime as SetUp made it.
     void freshLaunch();
