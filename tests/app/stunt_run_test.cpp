@@ -140,6 +140,8 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextOneFetchesOnlyTheTwo
                                                   "demo server answered config/game.xml 1"}));
     for (const char* line : {"log\tget call from outer space", "log\tInternet not connected-- couldnot find icon"})
         EXPECT_FALSE(timeOf(second, line)) << line;
+    // Every cache the first run wrote is whole: none is refused and fetched again.
+    EXPECT_EQ(second.find("cache refused"), std::string::npos) << second;
 }
 
 TEST_F(StuntRunTest, ABadCommandLineIsRefusedWithItsUsage) {
