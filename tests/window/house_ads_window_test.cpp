@@ -29,6 +29,11 @@
 #include "tests/support/test_files.h"
 #include "window/window_backend.h"
 
+// Mesa's software GL driver leaves a few allocations behind in its own module, which is unloaded
+// before the leak check runs, so the report cannot even name it; leaks are not checked in this
+// binary (AddressSanitizer's other checks still run).
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 struct Rgb {
