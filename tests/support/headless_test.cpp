@@ -13,13 +13,13 @@ namespace testing_support {
 
 namespace {
 constexpr std::uint32_t kTestSeed = 12345;
+}  // namespace
 
-engine::RuntimeSettings testSettings() {
+engine::RuntimeSettings HeadlessTest::testSettings() {
     engine::RuntimeSettings settings;
     settings.randomSeed = kTestSeed;
     return settings;
 }
-}  // namespace
 
 void HeadlessTest::SetUp() {
     root_.emplace("stunt-test");
@@ -31,10 +31,6 @@ void HeadlessTest::SetUp() {
 }
 
 void HeadlessTest::freshLaunch() { restartRuntime(testSettings()); }
-
-void HeadlessTest::useBackend(std::unique_ptr<engine::Backend> backend) {
-    restartRuntime(testSettings(), std::move(backend));
-}
 
 void HeadlessTest::restartRuntime(engine::RuntimeSettings settings, std::unique_ptr<engine::Backend> backend) {
     runtime_.reset();

@@ -1,12 +1,9 @@
 // The house ads as a player sees them in the window: the GIF screen playing its frames, the
 // full-screen house picture, the rotating cross-promotion icon, and the store link a click opens.
-// Frames are drawn by the real window backend (SDL's offscreen driver without a display) and read
-// back from screenshots; pixels in known regions are checked. With STUNT_TEST_SCREENSHOTS naming a
-// folder, the screenshots stay there for a person to look at.
+// Frames are drawn by the real window backend and read back from screenshots; pixels in known
+// regions are checked, and clicks are the player's (SDL mouse events).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "boot/fullinster_image_saver.h"
@@ -18,16 +15,13 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "engine/ui_layout.h"
 #include "platform/device.h"
 #include "promo/mini_add_icon.h"
 #include "promo/my_gif_handler.h"
 #include "scenes/house_ad_scenes.h"
 #include "sdk/marquon_ads.h"
 #include "tests/support/counting_server.h"
-#include "tests/support/headless_test.h"
-#include "tests/support/test_files.h"
-#include "window/window_backend.h"
+#include "tests/window/window_test.h"
 
 // Mesa's software GL driver leaves a few allocations behind in its own module, which is unloaded
 // before the leak check runs, so the report cannot even name it; leaks are not checked in this
@@ -36,9 +30,8 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using window_testing::Rgb;
+
 constexpr Rgb kGifFrame0{220, 40, 40}, kGifFrame1{40, 40, 220};
 constexpr Rgb kPicture{30, 200, 60};
 constexpr Rgb kIconOne{240, 200, 20}, kIconTwo{200, 30, 200};
@@ -65,14 +58,10 @@ std::string pngOf(Rgb colour) {
     return engine::asText(*engine::encodePng(texture));
 }
 
-class HouseAdsWindowTest : public testing_support::HeadlessTest {
+class HouseAdsWindowTest : public window_testing::WindowTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        HeadlessTest::SetUp();
-        auto window = window::WindowBackend::open({});
-        ASSERT_TRUE(window) << window.error();
-        useBackend(std::move(*window));
+        WindowTest::SetUp();
         engine::SceneManager::addToBuild(0, "Scene", [](engine::Scene&) {});
         engine::SceneManager::addToBuild(2, "GifAd", scenes::buildGifAdScene);
         engine::SceneManager::addToBuild(3, "FullScreenAd", scenes::buildFullScreenAdScene);
@@ -80,28 +69,7 @@ protected:
         MarquonAds::isBackFilledEnabled = true;
     }
 
-    // The next frame drawn, as a picture; kept in STUNT_TEST_SCREENSHOTS when that is set.
-    engine::Texture screenshot(const std::string& name) {
-        const std::filesystem::path file = dataFolder() / (name + ".png");
-        EXPECT_TRUE(runtime().backend().requestScreenshot(file.string()));
-        stepFrames(1);
-        if (const char* keep = std::getenv("STUNT_TEST_SCREENSHOTS")) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        auto picture = engine::decodePicture(engine::asBytes(testing_support::readFile(file)));
-        EXPECT_TRUE(picture) << picture.error();
-        return picture ? **picture : engine::Texture::blank(1, 1);
-    }
-    // The colour at (x, y), pixels from the top-left corner of the 1280 x 720 window.
-    static Rgb at(const engine::Texture& shot, int x, int y) {
-        const std::size_t i = (std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 4;
-        return {shot.pixels[i], shot.pixels[i + 1], shot.pixels[i + 2]};
-    }
-    static bool near(Rgb a, Rgb b) {
-        return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
-    }
+    static bool near(Rgb a, Rgb b) { return window_testing::near(a, b, 12); }
     // The same colour under the pointer: the window darkens a hovered button's picture a little.
     static Rgb hovered(Rgb c) { return {int(c.r * 0.92), int(c.g * 0.92), int(c.b * 0.92)}; }
     static bool dark(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60; }
@@ -122,18 +90,17 @@ TEST_F(HouseAdsWindowTest, TheGifScreenPlaysItsFramesOverADarkenedGameAndATapSho
     for (int shot = 0; shot < 4; ++shot) {
         const int frame = int(engine::Time::realtimeSinceStartup() * 11.0) % 2;
         const engine::Texture picture = screenshot("gif_screen_" + std::to_string(shot));
-        const Rgb middle = at(picture, 640, 360);
+        const Rgb middle = pixel(picture, 640, 360);
         EXPECT_TRUE(near(middle, frame == 0 ? kGifFrame0 : kGifFrame1))
             << "frame " << frame << ": " << middle.r << "," << middle.g << "," << middle.b;
         seen[frame] = true;
-        EXPECT_TRUE(dark(at(picture, 60, 360))) << "the game behind is darkened";
+        EXPECT_TRUE(dark(pixel(picture, 60, 360))) << "the game behind is darkened";
         stepReal(0.05);
     }
     EXPECT_TRUE(seen[0] && seen[1]);
 
-    const auto hit = engine::UiLayout::hit({640, 360});
-    ASSERT_TRUE(hit && hit->button);
-    hit->button->click();
+    click(640, 360);
+    ASSERT_FALSE(platform::Device::linksOpened().empty());
     EXPECT_EQ(platform::Device::linksOpened().back(), "market://details?id=com.g.one");
     screenshot("gif_screen_tapped");  // the link's toast, for a person to look at
 }
@@ -148,17 +115,16 @@ TEST_F(HouseAdsWindowTest, TheHousePictureFillsTheScreenWithItsCloseButtonAndACl
 
     const engine::Texture picture = screenshot("house_picture");
     for (const auto& [x, y] : {std::pair{640, 360}, std::pair{100, 100}, std::pair{1180, 650}}) {
-        const Rgb c = at(picture, x, y);
+        const Rgb c = pixel(picture, x, y);
         EXPECT_TRUE(near(c, kPicture) || near(c, hovered(kPicture)))
             << x << "," << y << ": " << c.r << "," << c.g << "," << c.b;
     }
     // The close button: a dark square 24 pixels in from the top-right corner.
-    EXPECT_TRUE(dark(at(picture, 1280 - 24 - 10, 24 + 10)));
+    EXPECT_TRUE(dark(pixel(picture, 1280 - 24 - 10, 24 + 10)));
 
-    const auto hit = engine::UiLayout::hit({640, 360});
-    ASSERT_TRUE(hit && hit->button);
-    hit->button->click();
+    click(640, 360);
     stepFrames(1);
+    ASSERT_FALSE(platform::Device::linksOpened().empty());
     EXPECT_EQ(platform::Device::linksOpened().back(), "market://details?id=com.a.one");
     EXPECT_FALSE(engine::SceneManager::isLoaded(3));
     screenshot("house_picture_clicked");
@@ -175,20 +141,24 @@ TEST_F(HouseAdsWindowTest, TheIconShowsOneAppAndTheNextSlidesIntoItsPlace) {
     const auto colourOf = [](const std::string& package) { return package == "com.i.one" ? kIconOne : kIconTwo; };
     const std::string first = icon->tempaddpackage;
     const engine::Texture before = screenshot("icon_first");
-    EXPECT_TRUE(near(at(before, 1165, 380), colourOf(first)));
-    EXPECT_TRUE(dark(at(before, 1235, 290))) << "the close button at the top-right corner";
+    EXPECT_TRUE(near(pixel(before, 1165, 380), colourOf(first)));
+    EXPECT_TRUE(dark(pixel(before, 1235, 290))) << "the close button at the top-right corner";
 
     // The first slide begins 4 s after the draw and takes 0.75 s: a moment in, the first icon has
     // moved left out of its place and the next one follows it in from the right.
     stepReal(3.3);
     const engine::Texture sliding = screenshot("icon_sliding");
-    EXPECT_TRUE(near(at(sliding, 1060, 380), colourOf(first)));
+    EXPECT_TRUE(near(pixel(sliding, 1060, 380), colourOf(first)));
     stepReal(1.5);
     const engine::Texture after = screenshot("icon_next");
     const std::string next = icon->tempaddpackage;
     EXPECT_NE(next, first) << "with two apps the next draw differs";
-    EXPECT_TRUE(near(at(sliding, 1235, 380), colourOf(next)));
-    EXPECT_TRUE(near(at(after, 1165, 380), colourOf(next)));
+    EXPECT_TRUE(near(pixel(sliding, 1235, 380), colourOf(next)));
+    EXPECT_TRUE(near(pixel(after, 1165, 380), colourOf(next)));
+
+    click(1165, 360);
+    ASSERT_FALSE(platform::Device::linksOpened().empty());
+    EXPECT_EQ(platform::Device::linksOpened().back(), "market://details?id=" + next);
 }
 
 }  // namespace
