@@ -23,11 +23,6 @@
 #include "tests/support/counting_server.h"
 #include "tests/window/window_test.h"
 
-// Mesa's software GL driver leaves a few allocations behind in its own module, which is unloaded
-// before the leak check runs, so the report cannot even name it; leaks are not checked in this
-// binary (AddressSanitizer's other checks still run).
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 using window_testing::Rgb;
