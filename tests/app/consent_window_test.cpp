@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Mesa's software GL driver leaks inside its own module, unloaded before a sanitizer build's
-        // leak check can name it, which would fail every windowed run; its other checks still run.
+        // The windowed game under the sanitizers: Mesa's EGL keeps an allocation of its start-up
+        // that the leak check reports at exit (see tests/CMakeLists.txt); the other checks stay on.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     }
 

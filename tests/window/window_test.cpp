@@ -8,12 +8,6 @@
 #include "engine/files.h"
 #include "engine/picture.h"
 
-// Mesa's software GL driver leaves a few allocations behind in its own module, which is unloaded
-// before the leak check runs, so the report cannot even name it: every process that opened a
-// window would fail. Leaks are not checked in the window tests; AddressSanitizer's other checks
-// still run.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 namespace window_testing {
 
 void WindowTest::SetUp() {
