@@ -122,7 +122,7 @@ TEST_F(StuntRunTest, WithoutDataTheProgressLivesInTheUsersDataFolder) {
     EXPECT_FALSE(std::filesystem::exists(xdg));
 }
 
-TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextOneFetchesOnlyTheTwoDocuments) {
+TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnlyTheTwoDocuments) {
     const std::string first = run({"--seconds", "30"});
     for (const char* app : {"racer", "bikes", "trucks", "boats", "planes", "jeeps", "karts", "drift", "monster", "rally"}) {
         const std::string product = std::string("com.marquon.") + app;
@@ -133,7 +133,21 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextOneFetchesOnlyTheTwo
     }
     EXPECT_TRUE(timeOf(first, "log\tget call from outer space")) << first;
 
-    const std::string second = run({"--seconds", "30", "--documents-only"});
+    // The second run: no network fills, so the level's loading screen and the pause fall back to
+    // the house screens in their rotation (GIF screen, then house picture), both from the cache.
+    const std::filesystem::path settings = folder() / "no-fill.json";
+    std::ofstream(settings) << R"({"networks": {"admob": {"fill": 0}, "audience": {"fill": 0},
+        "unityads": {"fill": 0}, "chartboost": {"fill": 0}, "startapp": {"fill": 0},
+        "ironsource": {"fill": 0}, "applovin": {"fill": 0}}})";
+    const std::string second = run({"--seconds", "46", "--documents-only", "--settings", settings.string(),
+                                    "--press", "27:OnPlay", "--press", "28:LevelSelection:0", "--press",
+                                    "40:ModleSelctionBtn", "--press", "41:game_start", "--press", "43:OnPause",
+                                    "--press", "45:on_ClickAdButton"});
+    const auto gifScreen = timeOf(second, "scene\tload 2 GifAd additive");
+    const auto housePicture = timeOf(second, "scene\tload 3 FullScreenAd additive");
+    ASSERT_TRUE(gifScreen && housePicture) << second;
+    EXPECT_LT(*gifScreen, *housePicture);
+    EXPECT_NE(second.find("\tlink\tmarket://details?id=com.marquon."), std::string::npos) << second;
     std::vector<std::string> answered;
     for (std::size_t at = second.find("demo server answered "); at != std::string::npos;
          at = second.find("demo server answered ", at + 1))
@@ -142,6 +156,8 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextOneFetchesOnlyTheTwo
                                                   "demo server answered config/game.xml 1"}));
     for (const char* line : {"log\tget call from outer space", "log\tInternet not connected-- couldnot find icon"})
         EXPECT_FALSE(timeOf(second, line)) << line;
+    // Every cache the first run wrote is whole: none is refused and fetched again.
+    EXPECT_EQ(second.find("cache refused"), std::string::npos) << second;
 }
 
 TEST_F(StuntRunTest, TheConsentScreenWaitsForTheAnswerAndALaterLaunchSkipsIt) {
