@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "mediation/ad_networks.h"
 #include "mediation/adapter_contract.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "platform/ad_network.h"

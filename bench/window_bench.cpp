@@ -27,6 +27,7 @@
 #include "engine/ui.h"
 #include "game/progress.h"
 #include "game/track.h"
+#include "game/level_setup.h"
 #include "game/track_lines.h"
 #include "scenes/build_list.h"
 #include "scenes/track_meshes.h"
@@ -43,7 +44,7 @@ int heaviestLevel() {
     int best = 0;
     std::size_t most = 0;
     for (int level = 0; level < game::kLevelCount; ++level) {
-        const auto line = game::TrackLines::of(game::levelObjectOf(level));
+        const auto line = game::TrackLines::of(game::levelSetup(level)->levelObject);
         if (!line) continue;
         const scenes::TrackMeshes meshes = scenes::buildTrackMeshes(*line, scenes::trackLook(level));
         const std::size_t triangles = meshes.solid->triangleCount() + meshes.scenery->triangleCount();

@@ -13,6 +13,7 @@
 #include "engine/web_request.h"
 #include "platform/analytics.h"
 #include "sdk/a_game_utils.h"
+#include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
 #include "sdk/build_settings.h"
 #include "sdk/marquon_ads.h"
@@ -74,7 +75,7 @@ void Marquonlocal::awake() {
 
 void Marquonlocal::start() {
     Marquonlocal_ins = this;
-    sdk::BootScreen::live = this;
+    sdk::BootScreen::live.publish(this);
     engine::Time::setTimeScale(1.0);
     time = 0.0;
 
@@ -90,7 +91,7 @@ void Marquonlocal::start() {
     startRoutine(readLoadingWords());
 
     imagePath = boot::assetAddress("Disclaimer.png");
-    startRoutine(boot::loadPicture(imagePath, disclamerText, true));
+    startRoutine(boot::loadPicture(imagePath, disclamerText, [] { return true; }));
 
     startRoutine(probeConnection());
 }
@@ -141,7 +142,7 @@ void Marquonlocal::update() {
 
 void Marquonlocal::onDestroy() {
     if (Marquonlocal_ins == this) Marquonlocal_ins = nullptr;
-    if (sdk::BootScreen::live == this) sdk::BootScreen::live = nullptr;
+    sdk::BootScreen::live.withdraw(this);
 }
 
 void Marquonlocal::configureSdk() {
@@ -272,6 +273,5 @@ void Marquonlocal::loadstart_upads() {
             platform::FacebookSdk::logAppEvent("fb_mobile_level_achieved", 1.0);
         });
     }
-    if (platform::FacebookSdk::isInitialized()) platform::FacebookSdk::logAppEvent("Consent Check", 1.0);
-    platform::FlurryAnalytics::logEvent("Consent Check");
+    sdk::reportAdEvent("Consent Check");
 }

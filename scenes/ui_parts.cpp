@@ -4,6 +4,11 @@
 
 namespace scenes::ui {
 
+namespace {
+// Width of a capital letter of the UI font, in font sizes.
+constexpr double kLabelCharWidth = 0.7;
+}  // namespace
+
 void place(engine::Object* object, Box box) {
     auto* rect = object->addComponent<engine::RectTransform>();
     rect->anchoredPosition = box.centre;
@@ -31,16 +36,16 @@ engine::Text* text(const char* name, engine::Object* parent, Box box, std::strin
     label->text = std::move(content);
     label->fontSize = fontSize;
     label->color = color;
+    label->alignment = engine::TextAnchor::MiddleCenter;
     return label;
 }
 
 engine::Button* button(const char* name, engine::Object* parent, Box box, std::string label, engine::Color color) {
     engine::Object* object = panel(name, parent, box, color);
-    // Sized to the face's height, smaller when the word would not fit its width (a glyph is about
-    // 0.62 of the font size wide).
-    const double fitsWidth = box.size.x * 0.9 / (0.62 * double(std::max<std::size_t>(label.size(), 1)));
-    const int fontSize = int(std::min(box.size.y * 0.45, fitsWidth));
-    engine::Text* face = text("Label", object, {{0.0, 0.0}, box.size}, std::move(label), fontSize);
+    // As tall as the face allows, but narrow enough that the label stays on one line.
+    const double fitting = box.size.x * 0.85 / (kLabelCharWidth * double(std::max<std::size_t>(label.size(), 1)));
+    const int size = int(std::min(box.size.y * 0.45, fitting));
+    engine::Text* face = text("Label", object, {{0.0, 0.0}, box.size}, std::move(label), size);
     face->alignment = engine::TextAnchor::MiddleCenter;
     return object->addComponent<engine::Button>();
 }

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "boot/ads_consent_first_controller.h"
 #include "engine/application.h"
 #include "engine/files.h"
+#include "engine/key_value_store.h"
 #include "engine/lighting.h"
 #include "engine/object.h"
 #include "engine/picture.h"
@@ -31,6 +33,8 @@ protected:
         engine::Files::configure({.assetFolder = STUNT_ASSET_FOLDER, .dataFolder = dataFolder()});
         AdScreen::setViewer({platform::sandbox::ViewerAction::None, 0.0});
         scenes::addBuildList();
+        // A player who gave consent on an earlier launch: the first scene goes on to the boot.
+        engine::Prefs::setInt(AdsConsentFirstController::kConsentKey, 1);
     }
 
     static bool sceneIs(const char* name) {
@@ -95,6 +99,12 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
 
     click(640, 290);  // PLAY
     click(200, 400);  // level 1
+    // The loading screen may show an interstitial first: the player closes it.
+    ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay") || AdScreen::fullScreen().has_value(); }, 30.0));
+    if (AdScreen::fullScreen()) {
+        const window::AdCardGeometry g = window::adCardGeometry({1280, 720});
+        click(int((g.close.min.x + g.close.max.x) / 2), int((g.close.min.y + g.close.max.y) / 2));
+    }
     ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay"); }, 30.0));
     stepFrames(2);
     const engine::Texture garage = screenshot("garage");
