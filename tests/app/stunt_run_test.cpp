@@ -179,16 +179,12 @@ TEST_F(StuntRunTest, ABadPressIsRefused) {
 // the last frame, written at the end, is the boot's loading picture over the whole window.
 TEST_F(StuntRunTest, WindowedItWritesAScreenshotOfItsLastFrame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // The GL driver leaves allocations behind when it is unloaded at exit; the sanitizer build's
-    // leak checker would count them as the game's (tests/window holds the driver instead).
-    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
     const std::filesystem::path shot = folder() / "boot.png";
     const testing_support::ProgramOutcome o =
         ProgramTest::run(STUNT_PATH, {"--data", (folder() / "data").string(), "--offline", "--seconds", "1.5",
                                       "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton",
                                       "--screenshot", shot.string()});
     unsetenv("SDL_VIDEODRIVER");
-    unsetenv("LSAN_OPTIONS");
     ASSERT_EQ(o.status, 0) << o.err;
     std::ifstream in(shot, std::ios::binary);
     const engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -10,22 +10,9 @@
 
 namespace window_testing {
 
-namespace {
-// The video subsystem and the GL library stay loaded until the test process exits: unloaded with
-// the window, the GL driver (Mesa) leaves allocations behind that the leak checker of the
-// sanitizer build reports; loaded, they are still the driver's.
-void holdTheGlDriver() {
-    static const bool held = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-    }();
-    (void)held;
-}
-}  // namespace
-
 void WindowTest::SetUp() {
     HeadlessTest::SetUp();
-    holdTheGlDriver();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto opened = window::WindowBackend::open({});
     ASSERT_TRUE(opened) << opened.error();
     window_ = opened->get();
