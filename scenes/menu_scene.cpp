@@ -43,6 +43,13 @@ engine::Button* levelButton(MainMenu* menu, engine::Object* page, int level) {
     return button;
 }
 
+// A level page's way back, which Escape presses.
+engine::Button* backButton(engine::Object* page, std::string label) {
+    engine::Button* button = ui::button("Back", page, {{-450, -160}, {200, 60}}, std::move(label), ui::kQuiet);
+    button->backButton = true;
+    return button;
+}
+
 // A popup: a dimmed canvas that holds a panel and takes every click under it; switched off.
 engine::Object* popup(const char* name, engine::Object* canvas) {
     engine::Object* object = ui::panel(name, canvas, {{0, 0}, {1280, 720}}, kDim);
@@ -103,8 +110,8 @@ void buildPrivacyPanels(engine::Object* canvas, engine::Object* mainPanel) {
     cancel->backButton = true;
     cancel->bind("CloseWithdraw", [withdraw] { withdraw->setActive(false); });
 
-    // In the main panel's corner of the screen, so that it goes with the main panel.
-    ui::button("PrivacyButton", mainPanel, {{-540, 340}, {200, 56}}, "PRIVACY", ui::kQuiet)->bind("OnPrivacyClick", [=] {
+    // In the screen's top-left corner, on the main panel, so that it goes with the main panel.
+    ui::button("PrivacyButton", mainPanel, {{120, -40}, {200, 56}, ui::kTopLeft}, "PRIVACY", ui::kQuiet)->bind("OnPrivacyClick", [=] {
         policy->OnPrivacyClick();
         privacy->setActive(true);
     });
@@ -133,11 +140,16 @@ void buildMenuScene(engine::Scene&) {
 
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
     engine::Object* canvas = ui::canvas("Canvas");
-    ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop);
-    ui::text("CashLabel", canvas, {{420, 320}, {120, 50}}, "CASH", 28);
-    menu->Cashin = ui::text("Cashin", canvas, {{540, 320}, {160, 50}}, "0", 36);
+    // The backdrop and the loading panel cover the whole screen, whatever its shape.
+    ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop)->getComponent<engine::RectTransform>()->stretchToParent();
+    ui::text("CashLabel", canvas, {{-185, -40}, {120, 50}, ui::kTopRight}, "CASH", 28);
+    menu->Cashin = ui::text("Cashin", canvas, {{-100, -40}, {160, 50}, ui::kTopRight}, "0", 36);
 
-    engine::Object* main = ui::panel("MainPanel", canvas, {{0, -20}, {520, 520}}, ui::kPanel);
+    // The main panel spans the screen, so that what goes with it can sit in a corner (the privacy
+    // button); its buttons lie on the dark box in the middle.
+    engine::Object* screen = engine::createObject("MainPanel", canvas);
+    screen->addComponent<engine::RectTransform>()->stretchToParent();
+    engine::Object* main = ui::panel("MainBox", screen, {{0, -20}, {520, 520}}, ui::kPanel);
     ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
     ui::button("Play", main, {{0, 90}, {360, 80}}, "PLAY")->bind("OnPlay", [menu] { menu->OnPlay(); });
     ui::button("Rate", main, {{-95, -10}, {170, 70}}, "RATE", ui::kQuiet)->bind("rateUs", [menu] { menu->rateUs(); });
@@ -145,8 +157,10 @@ void buildMenuScene(engine::Scene&) {
     engine::Button* unlock = ui::button("UnlockLevels", main, {{0, -100}, {360, 70}}, "UNLOCK ALL LEVELS", ui::kQuiet);
     unlock->bind("UnloackLevels", [menu] { menu->UnloackLevels(); });
     menu->unlockbtn2 = &unlock->object();
-    ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet)->bind("OnQuit", [menu] { menu->OnQuit(); });
-    menu->MainPanel = main;
+    engine::Button* quitButton = ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet);
+    quitButton->bind("OnQuit", [menu] { menu->OnQuit(); });
+    quitButton->backButton = true;  // Escape (a phone's back key) on the main panel asks to quit
+    menu->MainPanel = screen;
     // The cross-promotion icon at the right edge, beside the main panel; the next icon slides in
     // from the edge of the screen.
     promo::addMiniAdIcon(main, {1, 0.5}, {270, 0});
@@ -154,13 +168,13 @@ void buildMenuScene(engine::Scene&) {
     menu->levels = &ui::text("SelectLevel", canvas, {{0, 250}, {800, 70}}, "SELECT A LEVEL", 48)->object();
     menu->levels->setActive(false);
     engine::Object* page1 = levelPage(menu, canvas, "LevelPanal", 0);
-    ui::button("Back", page1, {{-450, -160}, {200, 60}}, "BACK", ui::kQuiet)->bind("LevelBackbtn", [menu] { menu->LevelBackbtn(); });
+    backButton(page1, "BACK")->bind("LevelBackbtn", [menu] { menu->LevelBackbtn(); });
     ui::button("Next", page1, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp2", [menu] { menu->levelp2(); });
     engine::Object* page2 = levelPage(menu, canvas, "LevelPanel2", 1);
-    ui::button("Back", page2, {{-450, -160}, {200, 60}}, "< BACK", ui::kQuiet)->bind("levelp1", [menu] { menu->levelp1(); });
+    backButton(page2, "< BACK")->bind("levelp1", [menu] { menu->levelp1(); });
     ui::button("Next", page2, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp3", [menu] { menu->levelp3(); });
     engine::Object* page3 = levelPage(menu, canvas, "levelPanel3", 2);
-    ui::button("Back", page3, {{-450, -160}, {200, 60}}, "< BACK", ui::kQuiet)->bind("levelp3back", [menu] { menu->levelp3back(); });
+    backButton(page3, "< BACK")->bind("levelp3back", [menu] { menu->levelp3back(); });
     menu->LevelPanal = page1;
     menu->LevelPanel2 = page2;
     menu->levelPanel3 = page3;
@@ -168,18 +182,21 @@ void buildMenuScene(engine::Scene&) {
     engine::Object* quit = ui::panel("QuitPanel", canvas, {{0, 0}, {560, 300}}, ui::kPanel);
     ui::text("Question", quit, {{0, 70}, {500, 60}}, "Quit the game?", 40);
     ui::button("Yes", quit, {{-120, -60}, {200, 70}}, "YES", ui::kQuiet)->bind("OnQuitYes", [menu] { menu->OnQuitYes(); });
-    ui::button("No", quit, {{120, -60}, {200, 70}}, "NO")->bind("OnQuitNo", [menu] { menu->OnQuitNo(); });
+    engine::Button* no = ui::button("No", quit, {{120, -60}, {200, 70}}, "NO");
+    no->bind("OnQuitNo", [menu] { menu->OnQuitNo(); });
+    no->backButton = true;
     quit->setActive(false);
     menu->QuitPanel = quit;
 
     engine::Object* loading = ui::panel("LoadingPanel", canvas, {{0, 0}, {1280, 720}}, {0.04f, 0.05f, 0.08f, 1.0f});
+    loading->getComponent<engine::RectTransform>()->stretchToParent();
     ui::text("Loading", loading, {{0, 0}, {600, 80}}, "LOADING...", 56);
     loading->addComponent<LevelPlayerPrefab>();  // its "gp" interstitial covers the wait
     loading->setActive(false);
     menu->LoadingPanel = loading;
 
     // Last, so that its popups lie over everything else.
-    buildPrivacyPanels(canvas, main);
+    buildPrivacyPanels(canvas, screen);
     static_assert(game::kLevelCount == 3 * kLevelsPerPage);
 }
 

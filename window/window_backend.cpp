@@ -142,6 +142,7 @@ void WindowBackend::Parts::pointerDown(int button, int x, int y) {
         if (button != 0) return;
         if (hit->slider && hit->slider->interactable) {
             draggedSlider = hit->slider;
+            hit->slider->setHeld(true);
             dragSlider(x);
         } else if (hit->button) {
             // Held until released, wherever the pointer goes (a pedal stays down while dragged off).
@@ -161,6 +162,7 @@ void WindowBackend::Parts::pointerUp(int button, int x, int y) {
         engine::Input::setMouseButton(button, false);
     }
     if (button != 0) return;
+    if (engine::Slider* slider = draggedSlider.get()) slider->setHeld(false);
     draggedSlider = nullptr;
     engine::Button* pressed = pressedButton.get();
     pressedButton = nullptr;
