@@ -228,9 +228,29 @@ void WindowBackend::Parts::saveScreenshot(int width, int height) {
     if (!out) engine::Log::write("screenshot " + path + " not written: the file cannot be written");
 }
 
+namespace {
+// The video subsystem and the GL library are loaded once per process and stay until it exits.
+// Unloaded with the window, the GL driver (Mesa) leaves allocations behind that leak checkers (the
+// sanitizer build's) count as the program's; a window opened later reuses the loaded driver.
+bool holdVideoAndGl(std::string& error) {
+    static const std::string held = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video: ") + SDL_GetError();
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            std::string reason = std::string("no OpenGL library: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return reason;
+        }
+        return std::string();
+    }();
+    error = held;
+    return held.empty();
+}
+}  // namespace
+
 engine::Result<std::unique_ptr<WindowBackend>> WindowBackend::open(const WindowSettings& settings) {
     auto parts = std::make_unique<Parts>();
     parts->settings = settings;
+    if (std::string error; !holdVideoAndGl(error)) return engine::fail(error);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return engine::fail(std::string("no video: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
