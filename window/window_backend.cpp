@@ -88,6 +88,7 @@ struct WindowBackend::Parts {
     engine::Ref<engine::Button> pressedButton;
     engine::Ref<engine::Slider> draggedSlider;
     Vec2 motion{0.0};
+    Vec2 keyboardAxes{0.0};  // Horizontal and Vertical as the keys last wrote them
 
     ~Parts() {
         // GL objects go while their context is current.
@@ -196,8 +197,13 @@ void WindowBackend::Parts::writeAxes() {
     const double vertical = keyboardFree ? double(pressed(SDL_SCANCODE_UP, SDL_SCANCODE_W)) -
                                                double(pressed(SDL_SCANCODE_DOWN, SDL_SCANCODE_S))
                                          : 0.0;
-    Input::setAxis("Horizontal", horizontal);
-    Input::setAxis("Vertical", vertical);
+    // Written when the keys change, so an axis a script set holds until the player touches a key.
+    const Vec2 keys{horizontal, vertical};
+    if (keys != keyboardAxes) {
+        Input::setAxis("Horizontal", horizontal);
+        Input::setAxis("Vertical", vertical);
+        keyboardAxes = keys;
+    }
     Input::setAxis("Mouse X", motion.x * kMouseAxisPerPixel);
     Input::setAxis("Mouse Y", -motion.y * kMouseAxisPerPixel);
     motion = Vec2(0.0);
