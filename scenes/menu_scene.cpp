@@ -6,7 +6,13 @@
 #include "boot/initialize_panels.h"
 #include "boot/privacy_policy_ui_text.h"
 #include "engine/camera.h"
+#include "game/daily_reward_calendar.h"
+#include "game/daily_reward_script.h"
+#include "game/integration_daily_rewards.h"
 #include "game/main_menu.h"
+#include "game/rate_me.h"
+#include "game/watch_video_caller.h"
+#include "game/welcome_reward.h"
 #include "game/track.h"
 #include "hosts/level_player_prefab.h"
 #include "hosts/main_menu_prefab.h"
@@ -50,9 +56,10 @@ engine::Button* backButton(engine::Object* page, std::string label) {
     return button;
 }
 
-// A popup: a dimmed canvas that holds a panel and takes every click under it; switched off.
+// A popup: a dimmed screen that holds a panel and takes every click under it; switched off.
 engine::Object* popup(const char* name, engine::Object* canvas) {
     engine::Object* object = ui::panel(name, canvas, {{0, 0}, {1280, 720}}, kDim);
+    object->getComponent<engine::RectTransform>()->stretchToParent();
     object->setActive(false);
     return object;
 }
@@ -117,6 +124,95 @@ void buildPrivacyPanels(engine::Object* canvas, engine::Object* mainPanel) {
     });
 }
 
+// A popup's panel with a title and a line of text.
+engine::Object* messagePanel(const char* name, engine::Object* popupObject, const char* title, const char* message) {
+    engine::Object* panel = ui::panel(name, popupObject, {{0, 0}, {620, 360}}, ui::kPanel);
+    ui::text("Title", panel, {{0, 110}, {580, 70}}, title, 44);
+    ui::text("Message", panel, {{0, 20}, {560, 90}}, message, 26);
+    return panel;
+}
+
+// The welcome, rate and daily-reward panels, the daily-reward button and calendar, and the
+// watch-video button. Each panel's buttons also close it.
+void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
+    engine::Object* rewards = engine::createObject("Rewards");
+    auto* welcome = rewards->addComponent<WelcomeReward>();
+    auto* rate = rewards->addComponent<RateMe>();
+    auto* daily = rewards->addComponent<DailyRewardScript>();
+    rewards->addComponent<IntegrationDailyRewards>();
+    auto* video = rewards->addComponent<WatchVideoCaller>();
+
+    engine::Object* welcomePopup = popup("WelcomePanel", canvas);
+    engine::Object* welcomePanel =
+        messagePanel("Panel", welcomePopup, "WELCOME, DRIVER!", "Five cars and fifteen levels of ramps and tubes are waiting.");
+    engine::Button* go = ui::button("Go", welcomePanel, {{0, -110}, {300, 70}}, "LET'S DRIVE");
+    go->backButton = true;  // each panel's way on is also Escape's (a phone's back key)
+    go->bind("GetReward", [=] {
+        welcomePopup->setActive(false);
+        welcome->GetReward(0);
+    });
+    welcome->Welcome = welcomePopup;
+
+    engine::Object* ratePopup = popup("RatePanel", canvas);
+    engine::Object* ratePanel = messagePanel("Panel", ratePopup, "ENJOYING THE GAME?", "Give it a few stars in the store.");
+    ui::button("RateNow", ratePanel, {{-150, -110}, {260, 70}}, "RATE NOW")->bind("RateNow", [=] {
+        ratePopup->setActive(false);
+        rate->RateNow();
+    });
+    engine::Button* later = ui::button("Later", ratePanel, {{150, -110}, {260, 70}}, "LATER", ui::kQuiet);
+    later->backButton = true;
+    later->bind("RateLater", [=] {
+        ratePopup->setActive(false);
+        rate->RateLater();
+    });
+    rate->RatePanel = ratePopup;
+    welcome->Rate = ratePopup;
+
+    engine::Object* calendar = popup("DailyReward", canvas);
+    engine::Object* calendarPanel = ui::panel("Panel", calendar, {{0, 0}, {1040, 460}}, ui::kPanel);
+    ui::text("Title", calendarPanel, {{0, 180}, {900, 70}}, "DAILY REWARDS", 44);
+    auto* calendarView = calendar->addComponent<DailyRewardCalendar>();
+    constexpr int kDaysShown = 7;
+    for (int day = 0; day < kDaysShown; ++day) {
+        engine::Object* box = ui::panel(("Day" + std::to_string(day + 1)).c_str(), calendarPanel,
+                                        {{-420.0 + 140.0 * day, 40}, {124, 150}}, ui::kQuiet);
+        engine::Text* text = ui::text("Text", box, {{0, 0}, {116, 140}}, "", 22);
+        text->alignment = engine::TextAnchor::MiddleCenter;
+        calendarView->dayTexts.push_back(text);
+    }
+    calendarView->status = ui::text("Status", calendarPanel, {{0, -80}, {900, 50}}, "", 26);
+    ui::button("Claim", calendarPanel, {{-150, -170}, {260, 70}}, "CLAIM")->bind("Claim", [calendarView] {
+        calendarView->Claim();
+    });
+    engine::Button* closeCalendar = ui::button("Close", calendarPanel, {{150, -170}, {260, 70}}, "CLOSE", ui::kQuiet);
+    closeCalendar->backButton = true;
+    closeCalendar->bind("CloseDailyReward", [calendarView] { calendarView->Close(); });
+    daily->DailyReward = calendar;
+
+    engine::Object* dailyPopup = popup("DailyRewardPanel", canvas);
+    engine::Object* dailyPanel = messagePanel("Panel", dailyPopup, "DAILY BONUS", "A prize for every day you come back.");
+    ui::button("Open", dailyPanel, {{-150, -110}, {260, 70}}, "OPEN")->bind("OnDailyRewardButtonClicked", [=] {
+        dailyPopup->setActive(false);
+        daily->OnDailyRewardButtonClicked();
+    });
+    engine::Button* closeDaily = ui::button("Close", dailyPanel, {{150, -110}, {260, 70}}, "CLOSE", ui::kQuiet);
+    closeDaily->backButton = true;
+    closeDaily->bind("CloseDailyRewardPanel", [=] {
+        dailyPopup->setActive(false);
+    });
+    welcome->DailyRewardPanel = dailyPopup;
+
+    // At the screen's left edge, on the main panel (the cross-promotion icon is on its right), so
+    // that they go with the main panel.
+    engine::Button* dailyButton = ui::button("DailyRewardButton", mainPanel, {{150, 80}, {220, 60}, ui::kLeft}, "DAILY BONUS");
+    dailyButton->bind("OnDailyRewardButtonClicked", [daily] { daily->OnDailyRewardButtonClicked(); });
+    dailyButton->object().setActive(false);
+    welcome->DailyRewardButton = &dailyButton->object();
+    ui::button("WatchVideo", mainPanel, {{150, -10}, {220, 60}, ui::kLeft}, "WATCH VIDEO")->bind("showvideo", [video] {
+        video->showvideo();
+    });
+}
+
 engine::Object* levelPage(MainMenu* menu, engine::Object* canvas, const char* name, int page) {
     engine::Object* object = ui::panel(name, canvas, {{0, -20}, {1180, 420}}, ui::kPanel);
     ui::text("Title", object, {{0, 170}, {1000, 60}}, "LEVELS " + std::to_string(page * kLevelsPerPage + 1) +
@@ -161,9 +257,9 @@ void buildMenuScene(engine::Scene&) {
     quitButton->bind("OnQuit", [menu] { menu->OnQuit(); });
     quitButton->backButton = true;  // Escape (a phone's back key) on the main panel asks to quit
     menu->MainPanel = screen;
-    // The cross-promotion icon at the right edge, beside the main panel; the next icon slides in
-    // from the edge of the screen.
-    promo::addMiniAdIcon(main, {1, 0.5}, {270, 0});
+    // The cross-promotion icon at the screen's right edge, whatever its shape; the next icon slides
+    // in from beyond the edge.
+    promo::addMiniAdIcon(screen, {1, 0.5}, {-40, 0});
 
     menu->levels = &ui::text("SelectLevel", canvas, {{0, 250}, {800, 70}}, "SELECT A LEVEL", 48)->object();
     menu->levels->setActive(false);
@@ -195,7 +291,8 @@ void buildMenuScene(engine::Scene&) {
     loading->setActive(false);
     menu->LoadingPanel = loading;
 
-    // Last, so that its popups lie over everything else.
+    // Last, so that their popups lie over everything else.
+    buildRewardPanels(canvas, screen);
     buildPrivacyPanels(canvas, screen);
     static_assert(game::kLevelCount == 3 * kLevelsPerPage);
 }

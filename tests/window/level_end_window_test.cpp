@@ -50,7 +50,10 @@ protected:
         engine::Files::configure({.assetFolder = STUNT_ASSET_FOLDER, .dataFolder = dataFolder()});
         AdScreen::setViewer({platform::sandbox::ViewerAction::None, 0.0});
         scenes::addBuildList();
+        // A player who gave consent, saw the welcome and rate panels and the tip on earlier launches.
         engine::Prefs::setInt(AdsConsentFirstController::kConsentKey, 1);
+        engine::Prefs::setInt("WellcomeReward", 1);
+        engine::Prefs::setInt("RatePanal", 1);
         engine::Prefs::setInt("tip", 1);
     }
     static bool sceneIs(const char* name) {
@@ -69,6 +72,7 @@ protected:
         runtime().start(0);
         ASSERT_TRUE(stepUntil([] { return sceneIs("GUI"); }, 60.0));
         stepFrames(2);
+        if (shown("DailyRewardPanel")) click(790, 470);  // CLOSE
         click(640, 290);  // PLAY
         if (level == 0) click(200, 400);  // level 1
         else ASSERT_TRUE(engine::Ui::press("LevelSelection", level));
