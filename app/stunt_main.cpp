@@ -3,6 +3,7 @@
 //     stunt --headless --seconds 30               the boot against the demo configuration server
 //     stunt --headless --seconds 5 --offline      the same phone without a network
 //     stunt                                       the window: a player plays
+//     stunt --headless --seconds 40 --press 6:on_CloseButton   a scripted player closes the house ad
 //
 // Headless runs use a virtual clock and print a trace, one line per event:
 // "<seconds since launch>\t<kind>\t<text>". The demo build starts a loopback HTTP server before the
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/demo_server.h"
 #include "app/windowed_run.h"
@@ -24,12 +26,19 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/trace.h"
+#include "engine/ui.h"
 #include "platform/device.h"
 #include "platform/sandbox/sandbox.h"
 #include "platform/settings_file.h"
 #include "scenes/build_list.h"
 
 namespace {
+
+// A button the scripted player presses, by its operation, once the run is this old (real seconds).
+struct ScriptedPress {
+    double seconds = 0.0;
+    std::string operation;
+};
 
 struct Options {
     bool headless = false;
@@ -40,12 +49,13 @@ struct Options {
     std::filesystem::path dataFolder;   // empty: the player's data folder (defaultDataFolder)
     std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
     std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
+    std::vector<ScriptedPress> presses;  // in the order given
 };
 
 void printUsage() {
     std::puts(
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
-        "             [--data DIR] [--screenshot FILE]\n"
+        "             [--data DIR] [--screenshot FILE] [--press S:OPERATION]...\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
@@ -54,7 +64,9 @@ void printUsage() {
         "  --assets DIR     asset folder (default: the build's asset folder)\n"
         "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
         "                   else ~/.local/share/stunt-car-extreme)\n"
-        "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends");
+        "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends\n"
+        "  --press S:OPERATION  press the button bound to OPERATION once S seconds have passed\n"
+        "                   (the first that can be clicked then; nothing when none can)");
 }
 
 // The build puts the asset folder beside the folder of the executable (build/<kind>/assets).
@@ -109,6 +121,17 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.assetFolder = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
+        } else if (arg == "--press" && hasValue) {
+            const std::string_view press = argv[++i];
+            const auto colon = press.find(':');
+            ScriptedPress scripted;
+            if (colon == std::string_view::npos || colon + 1 == press.size() ||
+                !parseSeconds(press.substr(0, colon), scripted.seconds)) {
+                std::fprintf(stderr, "stunt: --press needs SECONDS:OPERATION, not '%s'\n", argv[i]);
+                return false;
+            }
+            scripted.operation = std::string(press.substr(colon + 1));
+            options.presses.push_back(std::move(scripted));
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -186,9 +209,15 @@ int main(int argc, char** argv) {
 
     scenes::addBuildList();
     runtime.start(0);
+    std::size_t nextPress = 0;
     while (!engine::Application::quitRequested() &&
-           (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds))
+           (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds)) {
+        for (; nextPress < options.presses.size() &&
+               options.presses[nextPress].seconds <= engine::Time::realtimeSinceStartup();
+             ++nextPress)
+            engine::Ui::press(options.presses[nextPress].operation);
         runtime.step();
+    }
     if (!options.screenshot.empty() && runtime.backend().requestScreenshot(options.screenshot.string()))
         runtime.backend().render();
     std::fflush(stdout);

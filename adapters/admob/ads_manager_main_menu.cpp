@@ -314,7 +314,7 @@ void AdsManagerMainMenu::bigBannerFailed(const std::string& message) {
     checkbigbanner = false;
     if (AdmobNativeFallback* natives = AdmobNativeFallback::live()) {
         natives->setAdmobFail(true);
-        if (natives->fbFail()) {
+        if (natives->audienceFailed()) {
             natives->showGif();
         } else {
             startRoutine(natives->ReadyToNative());

@@ -44,14 +44,19 @@ TEST_F(StuntRunTest, OfflineTheBootHandsOverAfterAboutThreeSeconds) {
     EXPECT_NEAR(*menu, 3.0, 0.2);
 }
 
+// The start-up ad of the demo configuration is the house home ad (after the StartApp splash): it
+// holds the time scale at 0, so the boot timer stands still until the scripted player closes it
+// (after the splash, which covers the game for 3 s of its own).
 TEST_F(StuntRunTest, WithTheDemoServerTheWholeChainRunsAndTheMenuFollowsTheBootTimer) {
-    const std::string trace = run({"--seconds", "30"});
+    const std::string trace = run({"--seconds", "35", "--press", "6:on_CloseButton"});
     for (const char* line : {"log\tlocaladscomplete", "log\tNET (((((((((((((((((((((((((    = True",
-                             "log\tAcount type complete", "log\tGlobalxml type complete", "log\tG"})
+                             "log\tAcount type complete", "log\tGlobalxml type complete", "log\tG",
+                             "log\tHomeAd Called", "press\ton_CloseButton"})
         EXPECT_TRUE(timeOf(trace, line)) << line << "\n" << trace;
+    const auto stopped = timeOf(trace, "time\t0");
     const auto menu = timeOf(trace, "scene\tload 4 GUI single");
-    ASSERT_TRUE(menu) << trace;
-    EXPECT_NEAR(*menu, 26.0, 0.2);
+    ASSERT_TRUE(stopped && menu) << trace;
+    EXPECT_NEAR(*menu, 26.0 + (6.0 - *stopped), 0.2);
 }
 
 // The documents name 127.0.0.1:8642, but each run's demo server listens on a port of its own, so
