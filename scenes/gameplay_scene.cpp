@@ -14,6 +14,7 @@
 #include "physics/mobile_input.h"
 #include "scenes/car_builder.h"
 #include "scenes/track_builder.h"
+#include "scenes/native_parts.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -94,6 +95,7 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     ui::button("Settings", pause, {{0, -80}, {340, 70}}, "CONTROLS", ui::kQuiet)
         ->bind("Controls_Setting", [play] { play->Controls_Setting(); });
     ui::button("Home", pause, {{0, -165}, {340, 70}}, "MENU", ui::kQuiet)->bind("OnHome", [play] { play->OnHome(); });
+    nativePlacement("NativePause", pause, {{455, 0}, {350, 460}}, NativeAdtype::Pause, Adplacementtype::Pause);
     pause->setActive(false);
     play->PausePanel = pause;
 

@@ -7,6 +7,7 @@
 #include "game/track.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
+#include "scenes/native_parts.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -88,13 +89,23 @@ void buildMenuScene(engine::Scene&) {
     ui::text("Question", quit, {{0, 70}, {500, 60}}, "Quit the game?", 40);
     ui::button("Yes", quit, {{-120, -60}, {200, 70}}, "YES", ui::kQuiet)->bind("OnQuitYes", [menu] { menu->OnQuitYes(); });
     ui::button("No", quit, {{120, -60}, {200, 70}}, "NO")->bind("OnQuitNo", [menu] { menu->OnQuitNo(); });
+    nativePlacement("NativeExit", quit, {{460, 0}, {330, 420}}, NativeAdtype::Exit, Adplacementtype::Exit);
     quit->setActive(false);
     menu->QuitPanel = quit;
 
     engine::Object* loading = ui::panel("LoadingPanel", canvas, {{0, 0}, {1280, 720}}, {0.04f, 0.05f, 0.08f, 1.0f});
     ui::text("Loading", loading, {{0, 0}, {600, 80}}, "LOADING...", 56);
+    nativePlacement("NativeLoading", loading, {{0, -190}, {760, 300}}, NativeAdtype::Levelloading,
+                    Adplacementtype::LoadingLeft);
     loading->setActive(false);
     menu->LoadingPanel = loading;
+    // A full-screen native ad panel with its close button; switched on by whoever wants it.
+    engine::Object* fullScreen = ui::panel("NativeFullScreenPanel", canvas, {{0, 0}, {1280, 720}}, {0, 0, 0, 0.9f});
+    nativePlacement("NativeFullScreen", fullScreen, {{0, 0}, {1180, 660}}, NativeAdtype::FullScreen,
+                    Adplacementtype::FullScreen);
+    ui::button("Close", fullScreen, {{600, 320}, {64, 64}}, "X", ui::kQuiet)
+        ->bind("CloseNativeFullScreen", [fullScreen] { fullScreen->setActive(false); });
+    fullScreen->setActive(false);
     static_assert(game::kLevelCount == 3 * kLevelsPerPage);
 }
 
