@@ -46,10 +46,10 @@ NativeAdTest* nativePlacement(const char* name, engine::Object* parent, ui::Box 
                             ->getComponent<engine::Image>();
     native->advertiserName = ui::text("AdvertiserName", object, at(textLeft, top - margin, textWidth - 96, 32), "", 24);
     native->sponsored = ui::text("Sponsored", object, at(textLeft, top - margin - 34, textWidth, 24), "", 16, kMuted);
-    engine::Text* choices = ui::text("AdChoices", object, at(left + w - margin - 90, top - 6, 90, 20), "AdChoices", 14,
-                                     kMuted);
-    choices->alignment = engine::TextAnchor::MiddleRight;
-    native->adChoices = &choices->object();
+    // The SDK draws its AdChoices mark over the media view once the ad is bound to this element.
+    engine::Object* choices = engine::createObject("AdChoices", object);
+    ui::place(choices, at(left + w - margin - 90, top - 6, 90, 20));
+    native->adChoices = choices;
 
     const double actionHeight = 56, bodyHeight = 46, socialHeight = 24;
     const double mediaTop = top - 2 * margin - icon;
@@ -63,9 +63,11 @@ NativeAdTest* nativePlacement(const char* name, engine::Object* parent, ui::Box 
         ui::text("SocialContext", object, at(left + margin, bodyTop - bodyHeight, w - 2 * margin, socialHeight), "", 16,
                  kMuted);
     const double actionWidth = std::min(240.0, w - 2 * margin);
-    native->callToActionButton =
-        ui::button("CallToAction", object, at(left + w - margin - actionWidth, -h / 2 + margin + actionHeight,
-                                              actionWidth, actionHeight), "", kAction);
+    engine::Button* action = ui::button("CallToAction", object, at(left + w - margin - actionWidth,
+                                                                  -h / 2 + margin + actionHeight, actionWidth,
+                                                                  actionHeight), "", kAction);
+    action->object().findChild("Label")->getComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleCenter;
+    native->callToActionButton = action;
 
     gifSplash(object, box.size);
     return native;
