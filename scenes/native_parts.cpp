@@ -36,7 +36,7 @@ NativeAdTest* nativePlacement(const char* name, engine::Object* parent, ui::Box 
     // Parts laid out from the top left of the box, in canvas units.
     const double w = box.size.x, h = box.size.y;
     const double left = -w / 2, top = h / 2;
-    const double icon = 64, margin = 14;
+    const double icon = 56, margin = 10;
     const double textLeft = left + margin + icon + margin, textWidth = w - 3 * margin - icon;
     auto at = [&](double x, double y, double width, double height) {
         return ui::Box{{x + width / 2, y - height / 2}, {width, height}};
@@ -51,7 +51,7 @@ NativeAdTest* nativePlacement(const char* name, engine::Object* parent, ui::Box 
     ui::place(choices, at(left + w - margin - 90, top - 6, 90, 20));
     native->adChoices = choices;
 
-    const double actionHeight = 56, bodyHeight = 46, socialHeight = 24;
+    const double actionHeight = 48, bodyHeight = 40, socialHeight = 22;
     const double mediaTop = top - 2 * margin - icon;
     const double mediaHeight = h - 2 * margin - icon - margin - bodyHeight - socialHeight - actionHeight - 3 * margin;
     native->mediaView =
