@@ -2,12 +2,11 @@
 
 #include <imgui.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 
-#include "mediation/adapter_contract.h"
 #include "mediation/ad_networks.h"
+#include "mediation/adapter_contract.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "platform/ad_network.h"
 #include "platform/analytics.h"
@@ -79,7 +78,7 @@ void drawReadiness() {
         const AdNetwork network = info.network;
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(std::string(mediation::traceName(network)).c_str());
+        ImGui::TextUnformatted(std::string(info.displayName).c_str());
         ImGui::TableNextColumn();
         readiness(interstitialReady(network));
         ImGui::TableNextColumn();

@@ -2,23 +2,33 @@
 //
 //     stunt --headless --seconds 30               the boot against the demo configuration server
 //     stunt --headless --seconds 5 --offline      the same phone without a network
+//     stunt --headless --script play.txt --seed 7 --trace press,store,scene
+//     stunt --autopilot 7                         the autopilot plays level 7 from the menu
 //     stunt                                       the window: a player plays
-//     stunt --headless --seconds 40 --press 6:on_CloseButton   a scripted player closes the house ad
 //
-// Headless runs use a virtual clock and print a trace, one line per event:
-// "<seconds since launch>\t<kind>\t<text>". The demo build starts a loopback HTTP server before the
+// Headless runs use a virtual clock and print a trace, one line per event; its format is
+// documented in the help text (kTraceHelp). The demo build starts a loopback HTTP server before the
 // boot that serves the encrypted account and online game documents (the asset folder's "server"
 // folder), which is where the local configuration's addresses point.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/autopilot_run.h"
 #include "app/demo_server.h"
+#include "app/press_script.h"
+#include "app/script.h"
 #include "app/windowed_run.h"
 #include "engine/application.h"
 #include "engine/files.h"
@@ -26,19 +36,14 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/trace.h"
-#include "engine/ui.h"
+#include "game/autopilot.h"
+#include "game/track.h"
 #include "platform/device.h"
 #include "platform/sandbox/sandbox.h"
 #include "platform/settings_file.h"
 #include "scenes/build_list.h"
 
 namespace {
-
-// A button the scripted player presses, by its operation, once the run is this old (real seconds).
-struct ScriptedPress {
-    double seconds = 0.0;
-    std::string operation;
-};
 
 struct Options {
     bool headless = false;
@@ -48,14 +53,36 @@ struct Options {
     std::filesystem::path settingsFile;
     std::filesystem::path dataFolder;   // empty: the player's data folder (defaultDataFolder)
     std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
+    std::filesystem::path script;       // empty: no script
+    std::uint32_t seed = 1;             // headless runs repeat exactly
+    std::set<std::string, std::less<>> traceKinds;  // empty: every kind
+    std::optional<int> autopilotLevel;  // none: nobody plays but the script or the player
     std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
-    std::vector<ScriptedPress> presses;  // in the order given
+    app::PressScript presses;
 };
+
+// The trace's one description; people and tools read the trace, so it stays as written here.
+constexpr const char* kTraceHelp =
+    "trace: one line per event, \"SECONDS<TAB>KIND<TAB>TEXT\", SECONDS since launch with 3 decimals\n"
+    "  log        a platform log line, as written\n"
+    "  scene      \"load INDEX NAME single|additive\", \"unload INDEX\"\n"
+    "  ad         a sandbox ad network's call or callback\n"
+    "  mediation  a mediation decision\n"
+    "  analytics  \"SERVICE EVENT VALUE\"\n"
+    "  link       a link opened\n"
+    "  store      \"KEY=VALUE\" on every write of a game or SDK key\n"
+    "  time       the time scale, when it changes\n"
+    "  volume     the listener volume, when it changes\n"
+    "  active     \"PATH on|off\" when code switches an object after its scene was built\n"
+    "             (PATH: names from the scene root, \"Canvas/MainPanel\")\n"
+    "  text       \"PATH=TEXT\" when code changes a UI text\n"
+    "  press      \"OPERATION [ARGUMENT]\" for each button click; \"OPERATION [ARGUMENT] refused\"\n"
+    "             when a script's press finds no active, interactable button for it\n";
 
 void printUsage() {
     std::puts(
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
-        "             [--data DIR] [--screenshot FILE] [--press S:OPERATION]...\n"
+        "             [--data DIR] [--screenshot FILE] [--press SECONDS:OPERATION[:ARGUMENT]]...\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
@@ -65,8 +92,15 @@ void printUsage() {
         "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
         "                   else ~/.local/share/stunt-car-extreme)\n"
         "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends\n"
-        "  --press S:OPERATION  press the button bound to OPERATION once S seconds have passed\n"
-        "                   (the first that can be clicked then; nothing when none can)");
+        "  --script FILE    play the timed commands of FILE (see app/script.h: at SECONDS press|axis|key|\n"
+        "                   autopilot|screenshot|quit ...)\n"
+        "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
+        "  --trace KINDS    print only these trace kinds (comma list)\n"
+        "  --autopilot L    from the menu, pick level L (0-14; opening every level if L is not open yet),\n"
+        "                   drive car model 0 and let the autopilot drive it\n"
+        "  --press T:OP[:ARG] from T seconds on, press the button bound to OP (and ARG) as soon as\n"
+        "                   one can be clicked; repeat it for more presses (On_tickbutton, LevelSelection:0)");
+    std::fputs(kTraceHelp, stdout);
 }
 
 // The build puts the asset folder beside the folder of the executable (build/<kind>/assets).
@@ -119,19 +153,39 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.dataFolder = argv[++i];
         } else if (arg == "--assets" && hasValue) {
             options.assetFolder = argv[++i];
+        } else if (arg == "--script" && hasValue) {
+            options.script = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            const std::string_view text = argv[++i];
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), options.seed);
+            if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+                std::fprintf(stderr, "stunt: --seed needs a whole number from 0 to 4294967295, not '%s'\n", argv[i]);
+                return false;
+            }
+        } else if (arg == "--autopilot" && hasValue) {
+            const std::string_view text = argv[++i];
+            int level = -1;
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), level);
+            if (result.ec != std::errc() || result.ptr != text.data() + text.size() || level < 0 ||
+                level >= game::kLevelCount) {
+                std::fprintf(stderr, "stunt: --autopilot needs a level from 0 to %d, not '%s'\n",
+                             game::kLevelCount - 1, argv[i]);
+                return false;
+            }
+            options.autopilotLevel = level;
+        } else if (arg == "--trace" && hasValue) {
+            for (std::string_view kinds = argv[++i]; !kinds.empty();) {
+                const std::size_t comma = std::min(kinds.find(','), kinds.size());
+                if (comma > 0) options.traceKinds.emplace(kinds.substr(0, comma));
+                kinds.remove_prefix(std::min(comma + 1, kinds.size()));
+            }
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
         } else if (arg == "--press" && hasValue) {
-            const std::string_view press = argv[++i];
-            const auto colon = press.find(':');
-            ScriptedPress scripted;
-            if (colon == std::string_view::npos || colon + 1 == press.size() ||
-                !parseSeconds(press.substr(0, colon), scripted.seconds)) {
-                std::fprintf(stderr, "stunt: --press needs SECONDS:OPERATION, not '%s'\n", argv[i]);
+            if (const engine::Status added = options.presses.add(argv[++i]); !added) {
+                std::fprintf(stderr, "stunt: %s\n", added.error().c_str());
                 return false;
             }
-            scripted.operation = std::string(press.substr(colon + 1));
-            options.presses.push_back(std::move(scripted));
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -157,6 +211,23 @@ bool applySettingsFile(const std::filesystem::path& file) {
     return true;
 }
 
+// Reads the script named on the command line; false after saying what is wrong where.
+bool loadScript(const std::filesystem::path& file, std::vector<app::ScriptCommand>& commands) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "stunt: cannot read the script %s\n", file.string().c_str());
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto parsed = app::parseScript(text, file.string());
+    if (!parsed) {
+        std::fprintf(stderr, "stunt: %s\n", parsed.error().c_str());
+        return false;
+    }
+    commands = std::move(*parsed);
+    return true;
+}
+
 void printTraceLine(double seconds, std::string_view kind, std::string_view text) {
     const std::string line = engine::Trace::format(seconds, kind, text);
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -173,6 +244,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
+    std::vector<app::ScriptCommand> commands;
+    if (!options.script.empty() && !loadScript(options.script, commands)) return 2;
     if (options.dataFolder.empty()) options.dataFolder = defaultDataFolder();
     if (options.dataFolder.empty()) {
         std::fprintf(stderr, "stunt: no home folder to keep the game's data in; choose one with --data DIR\n");
@@ -180,7 +253,7 @@ int main(int argc, char** argv) {
     }
 
     engine::RuntimeSettings settings;
-    settings.randomSeed = 1;  // headless runs repeat exactly
+    settings.randomSeed = options.seed;
     auto backend = app::openBackend(options.headless);
     if (!backend) {
         std::fprintf(stderr, "stunt: %s (--headless runs without a window)\n", backend.error().c_str());
@@ -188,7 +261,9 @@ int main(int argc, char** argv) {
     }
     engine::Runtime runtime(settings, std::move(backend->clock), std::move(backend->backend));
     // The trace listens before the store opens: a damaged store moved aside must leave its line.
-    engine::Trace::setListener(printTraceLine);
+    engine::Trace::setListener([&options](double seconds, std::string_view kind, std::string_view text) {
+        if (options.traceKinds.empty() || options.traceKinds.count(kind)) printTraceLine(seconds, kind, text);
+    });
     engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
     if (const engine::Status opened = engine::Prefs::open(options.dataFolder / engine::kPrefsFileName); !opened) {
         std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
@@ -208,15 +283,20 @@ int main(int argc, char** argv) {
     }
 
     scenes::addBuildList();
+    app::ScriptPlayer script(std::move(commands), {.autopilot = game::Autopilot::engage,
+                                                   .screenshot = [&runtime](const std::string& file) {
+                                                       return runtime.backend().requestScreenshot(file);
+                                                   }});
+    std::optional<app::AutopilotRun> autopilot;
+    if (options.autopilotLevel) autopilot.emplace(*options.autopilotLevel);
     runtime.start(0);
-    std::size_t nextPress = 0;
+    script.runDue(engine::Time::realtimeSinceStartup());
     while (!engine::Application::quitRequested() &&
            (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds)) {
-        for (; nextPress < options.presses.size() &&
-               options.presses[nextPress].seconds <= engine::Time::realtimeSinceStartup();
-             ++nextPress)
-            engine::Ui::press(options.presses[nextPress].operation);
+        options.presses.pressDue(engine::Time::realtimeSinceStartup());
         runtime.step();
+        script.runDue(engine::Time::realtimeSinceStartup());
+        if (autopilot) autopilot->step();
     }
     if (!options.screenshot.empty() && runtime.backend().requestScreenshot(options.screenshot.string()))
         runtime.backend().render();

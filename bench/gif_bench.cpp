@@ -2,18 +2,39 @@
 // against giflib's own whole-file decode (DGifSlurp) with straightforward compositing and the same
 // libpng calls made directly, on a generated GIF of 24 frames at 320x100. Also the PNG encoders
 // side by side (libpng at two levels, stb_image_write) on the same frames.
+//
+// The GIF house ads end to end, through MyGifHandler in a running frame loop: the GIF downloaded
+// from a loopback server, decoded and written to the file cache (BM_HouseGifDownloadDecodeCache,
+// against BM_GifToPng_Reference), and restored from that cache (BM_HouseGifRestore, against
+// BM_FrameFilesRead_Reference: the same frame files read and decoded with libpng directly). The
+// handler works on worker threads, so these compare wall-clock times.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
+#include <httplib.h>
 #include <png.h>
 #include <stb/stb_image_write.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/gif.h"
+#include "engine/object.h"
 #include "engine/picture.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "promo/my_gif_handler.h"
+#include "sdk/marquon_ads.h"
 
 namespace {
 
@@ -244,8 +265,116 @@ void BM_PngEncode_StbImageWrite(benchmark::State& state) {
     state.counters["png_bytes"] = double(written);
 }
 
-BENCHMARK(BM_GifToPng_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GifToPng_Reference)->Unit(benchmark::kMillisecond);
+// A launch with a data folder of its own and a loopback server that serves the sample GIF.
+class HouseGifLaunch {
+public:
+    static constexpr const char* kProduct = "com.marquon.bench";
+
+    HouseGifLaunch()
+        : folder_(std::filesystem::temp_directory_path() / ("stunt-gif-bench-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(folder_);
+        engine::Files::configure({.assetFolder = folder_, .dataFolder = folder_});
+        engine::SceneManager::addToBuild(0, "Bench", [](engine::Scene&) {});
+        runtime_.start(0);
+        server_.Get("/promo/com.marquon.bench.gif", [](const httplib::Request&, httplib::Response& response) {
+            const Bytes& gif = sampleGif();
+            response.set_content(reinterpret_cast<const char*>(gif.data()), gif.size(), "image/gif");
+        });
+        const int port = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Stopping a server that has not begun listening would leave it listening for good.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        url_ = "http://127.0.0.1:" + std::to_string(port) + "/promo/" + kProduct + ".gif";
+    }
+    ~HouseGifLaunch() {
+        server_.stop();
+        thread_.join();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    // A handler started on the list of the one GIF, stepped until the GIF is in memory (from the
+    // file cache when it is there, else downloaded); null when it never arrives.
+    std::shared_ptr<MyGifManager> load() {
+        MarquonAds::arlistgif = {url_};
+        engine::Object* object = engine::createObject("GifHandler");
+        auto* handler = object->addComponent<MyGifHandler>();
+        for (int frame = 0; frame < 600 && handler->IsEmpty(); ++frame) runtime_.step();
+        auto gif = handler->GetRandomGif();
+        engine::destroy(object);
+        runtime_.step();
+        return gif;
+    }
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    engine::Runtime runtime_;
+    httplib::Server server_;
+    std::thread thread_;
+    std::string url_;
+};
+
+void BM_HouseGifDownloadDecodeCache(benchmark::State& state) {
+    HouseGifLaunch launch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MyGifManager::removeFiles(HouseGifLaunch::kProduct);
+        state.ResumeTiming();
+        const auto gif = launch.load();
+        if (!gif || gif->LoopCount != kFrames || !MyGifManager::isCached(HouseGifLaunch::kProduct)) {
+            state.SkipWithError("the GIF was not downloaded and cached");
+            return;
+        }
+    }
+}
+
+void BM_HouseGifRestore(benchmark::State& state) {
+    HouseGifLaunch launch;
+    if (!launch.load()) {
+        state.SkipWithError("the GIF was not downloaded");
+        return;
+    }
+    for (auto _ : state) {
+        const auto gif = launch.load();
+        if (!gif || gif->LoopCount != kFrames) {
+            state.SkipWithError("the GIF was not restored");
+            return;
+        }
+    }
+}
+
+// The frame files of the cache, read and decoded by libpng's simplified reader into RGBA.
+void BM_FrameFilesRead_Reference(benchmark::State& state) {
+    HouseGifLaunch launch;
+    if (!launch.load()) {
+        state.SkipWithError("the GIF was not downloaded");
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (int n = 0; n < kFrames; ++n) files.push_back(launch.folder() / MyGifManager::frameFile(HouseGifLaunch::kProduct, n));
+    for (auto _ : state) {
+        std::vector<Bytes> frames;
+        for (const auto& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+            image.format = PNG_FORMAT_RGBA;
+            Bytes pixels(PNG_IMAGE_SIZE(image));
+            png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+            frames.push_back(std::move(pixels));
+        }
+        benchmark::DoNotOptimize(frames);
+    }
+}
+
+BENCHMARK(BM_HouseGifDownloadDecodeCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HouseGifRestore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameFilesRead_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GifToPng_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GifToPng_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GifDecode_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GifDecode_Reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PngEncode_Libpng)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);

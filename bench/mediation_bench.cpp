@@ -1,12 +1,13 @@
 // One interstitial placement call of the round robin with nothing ready: twelve failed slots (two
-// sweeps of the ring, AdMob asked to load on each) and the house fall-back with no source
-// available, analytics recording to its file included. The reference, measured in the same run,
-// is the analytics recording of one such call alone (its "ADShow Not AT ALL" events), so the
-// difference is mediation's own share.
+// sweeps of the ring, each network asked to load on each: the Audience Network, AdMob and
+// Chartboost through their adapters, ironSource and AppLovin through their SDKs) and the house
+// fall-back with no source available, analytics recording to its file included. All seven
+// networks are registered: the ad manager carries every adapter. The reference, measured in the
+// same run, is the analytics recording of one such call alone (its "ADShow Not AT ALL" events),
+// so the difference is mediation's own share.
 //
-// AdMob is the one adapter that exists; with AdmobFill off its request returns at once (the
-// AdmobFill:1 case lets it reach the sandbox SDK, which makes a new interstitial object per
-// request).
+// With AdmobFill off the AdMob request returns at once; AdmobFill:1 lets it reach the sandbox
+// SDK, which makes a new interstitial object per request.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,11 +19,11 @@
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
-#include "mediation/ad_event.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/ads_utils.h"
 #include "platform/analytics.h"
 #include "platform/sandbox/sandbox.h"
+#include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
 
 namespace {
@@ -94,7 +95,7 @@ void analyticsReference(benchmark::State& state) {
     const double perCall = double(flurryEvents() - before) / 100.0;
     double owed = 0.0;
     for (auto _ : state) {
-        for (owed += perCall; owed >= 1.0; owed -= 1.0) mediation::reportAdEvent("ADShow Not AT ALL");
+        for (owed += perCall; owed >= 1.0; owed -= 1.0) sdk::reportAdEvent("ADShow Not AT ALL");
     }
     state.counters["events_per_call"] = perCall;
 }

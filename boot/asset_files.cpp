@@ -7,6 +7,8 @@
 #include "engine/sprite.h"
 #include "engine/ui.h"
 #include "engine/web_request.h"
+#include "sdk/a_game_utils.h"
+#include "sdk/string_cipher.h"
 
 namespace boot {
 
@@ -43,7 +45,12 @@ engine::Routine readAssetText(std::string name, std::shared_ptr<std::optional<st
     }
 }
 
-engine::Routine loadPicture(std::string address, engine::Ref<engine::Object> target, bool activateTarget) {
+engine::Routine readEncryptedAssetText(std::string name, std::shared_ptr<std::optional<std::string>> text) {
+    co_await readAssetText(std::move(name), text);
+    if (*text) *text = StringCipher::Decrypt(**text, AGameUtils::Cipher_Passwords);
+}
+
+engine::Routine loadPicture(std::string address, engine::Ref<engine::Object> target, std::function<bool()> activate) {
     engine::WebRequestSettings settings;
     settings.decodePicture = true;  // on the worker: a large picture takes longer than a frame
     engine::WebRequest request = engine::WebRequest::get(address, settings);
@@ -64,7 +71,7 @@ engine::Routine loadPicture(std::string address, engine::Ref<engine::Object> tar
         image->setEnabled(true);
         image->sprite = std::make_shared<engine::Sprite>(engine::Sprite::whole(*picture, {0.5, 0.5}, kPixelsPerUnit));
     }
-    if (activateTarget) object->setActive(true);
+    if (activate && activate()) object->setActive(true);
 }
 
 }  // namespace boot

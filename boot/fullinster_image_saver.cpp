@@ -20,7 +20,7 @@ constexpr std::string_view kFailed = "Internet not connected-- couldnot find ico
 void FuLLInster_ImageSaver::awake() {
     instance = this;
     engine::keepAcrossScenes(&object());
-    mediation::HouseAdSources::setFullScreen(this);
+    mediation::HouseAdSources::fullScreen.publish(this);
 }
 
 void FuLLInster_ImageSaver::start() {
@@ -31,7 +31,7 @@ void FuLLInster_ImageSaver::start() {
 
 void FuLLInster_ImageSaver::onDestroy() {
     if (instance == this) instance = nullptr;
-    if (mediation::HouseAdSources::fullScreen() == this) mediation::HouseAdSources::setFullScreen(nullptr);
+    mediation::HouseAdSources::fullScreen.withdraw(this);
 }
 
 std::optional<std::string> FuLLInster_ImageSaver::cacheFile(std::string_view pictureUrl) {

@@ -18,6 +18,7 @@
 #include "platform/analytics.h"
 #include "platform/sandbox/startapp.h"
 #include "sdk/a_game_utils.h"
+#include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
 #include "sdk/build_settings.h"
 #include "sdk/marquon_ads.h"
@@ -89,8 +90,8 @@ void Marquonlocal::awake() {
 
 void Marquonlocal::start() {
     Marquonlocal_ins = this;
-    sdk::BootScreen::live = this;
-    adapters::NativeBootScreen::live = this;
+    sdk::BootScreen::live.publish(this);
+    adapters::NativeBootScreen::live.publish(this);
     engine::Time::setTimeScale(1.0);
     time = 0.0;
 
@@ -106,7 +107,7 @@ void Marquonlocal::start() {
     startRoutine(readLoadingWords());
 
     imagePath = boot::assetAddress("Disclaimer.png");
-    startRoutine(boot::loadPicture(imagePath, disclamerText, true));
+    startRoutine(boot::loadPicture(imagePath, disclamerText, [] { return true; }));
 
     startRoutine(probeConnection());
 }
@@ -156,8 +157,8 @@ void Marquonlocal::update() {
 
 void Marquonlocal::onDestroy() {
     if (Marquonlocal_ins == this) Marquonlocal_ins = nullptr;
-    if (sdk::BootScreen::live == this) sdk::BootScreen::live = nullptr;
-    if (adapters::NativeBootScreen::live == this) adapters::NativeBootScreen::live = nullptr;
+    sdk::BootScreen::live.withdraw(this);
+    adapters::NativeBootScreen::live.withdraw(this);
 }
 
 void Marquonlocal::configureSdk() {
@@ -291,7 +292,7 @@ void Marquonlocal::loadstart_upads() {
     if (NetConnected) {
         if (MarquonAds::AD_NativePopupFlag) {
             setActive(NativePopup, true);
-            if (PopupViewHost::PopupView_ins) PopupViewHost::PopupView_ins->OnDialogPopUp();
+            if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->OnDialogPopUp();
             engine::Log::write(" native true");
             engine::Time::setTimeScale(0.0);
         } else if (MarquonAds::AD_FullScreenHomeFlag && firstHousePictureAvailable()) {
@@ -300,7 +301,7 @@ void Marquonlocal::loadstart_upads() {
             hidePanelHomeAd();
             admanagercreated = false;
             FullInster_ImageController::isLoadingScene = true;
-            if (PopupViewHost::PopupView_ins) PopupViewHost::PopupView_ins->FullScreenAd();
+            if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->FullScreenAd();
             engine::Time::setTimeScale(0.0);
         } else {
             engine::Log::write("startApp in else =============================");
@@ -328,8 +329,7 @@ void Marquonlocal::loadstart_upads() {
             platform::FacebookSdk::logAppEvent("fb_mobile_level_achieved", 1.0);
         });
     }
-    if (platform::FacebookSdk::isInitialized()) platform::FacebookSdk::logAppEvent("Consent Check", 1.0);
-    platform::FlurryAnalytics::logEvent("Consent Check");
+    sdk::reportAdEvent("Consent Check");
 }
 
 void Marquonlocal::ShowStartFun() { invoke("ShowStartApp", kStartAppAgainDelay, [this] { ShowStartApp(); }); }
@@ -354,7 +354,7 @@ void Marquonlocal::FullAd() {
         admanagercreated = false;
         FullInster_ImageController::isLoadingScene = true;
         engine::Log::write("HomeAd Called");
-        if (PopupViewHost::PopupView_ins) PopupViewHost::PopupView_ins->HomeAd();
+        if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->HomeAd();
     } else {
         invoke("laodfbantivead", 0.0, [this] { laodfbantivead(); });
     }

@@ -6,6 +6,8 @@
 // through it. Null while there is no popup view (reset at every launch).
 #pragma once
 
+#include "engine/live_instance.h"
+
 class PopupViewHost {
 public:
     // Shows the configured native update dialog.
@@ -15,7 +17,7 @@ public:
     // The full-screen house ad with the time scale held at 0.
     virtual void HomeAd() = 0;
 
-    static PopupViewHost* PopupView_ins;
+    static inline engine::LiveInstance<PopupViewHost> PopupView_ins;
 
 protected:
     ~PopupViewHost() = default;

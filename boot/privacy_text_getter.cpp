@@ -2,8 +2,6 @@
 
 #include "boot/asset_files.h"
 #include "engine/process_state.h"
-#include "sdk/a_game_utils.h"
-#include "sdk/string_cipher.h"
 
 std::string PrivacyTextGetter::privacy_Content;
 
@@ -18,9 +16,9 @@ void PrivacyTextGetter::onloadprivacycontent() {
 }
 
 engine::Routine PrivacyTextGetter::loadContent() {
-    auto encrypted = std::make_shared<std::optional<std::string>>();
-    co_await boot::readAssetText("UserContent.txt", encrypted);
-    if (!*encrypted) co_return;
-    privacy_Content = StringCipher::Decrypt(**encrypted, AGameUtils::Cipher_Passwords);
-    co_await boot::loadPicture(imagePath, G_loadingsplash, false);
+    auto text = std::make_shared<std::optional<std::string>>();
+    co_await boot::readEncryptedAssetText("UserContent.txt", text);
+    if (!*text) co_return;
+    privacy_Content = **text;
+    co_await boot::loadPicture(imagePath, G_loadingsplash, nullptr);
 }

@@ -91,7 +91,7 @@ fs::path temporaryBeside(const fs::path& target) {
     return target.parent_path() / name;
 }
 
-Status writeAtomically(const fs::path& target, ByteView bytes) {
+Status writeAtomically(const fs::path& target, ByteView bytes, Flush flush) {
     if (auto made = createFolder(target.parent_path()); !made) return made;
     auto temporary = temporaryBeside(target);
     FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
@@ -99,7 +99,7 @@ Status writeAtomically(const fs::path& target, ByteView bytes) {
     std::string problem;
     if (!writeAll(fd.get(), bytes)) {
         problem = "cannot write " + temporary.string() + ": " + errnoText();
-    } else if (::fsync(fd.get()) != 0) {
+    } else if (flush == Flush::Durable && ::fsync(fd.get()) != 0) {
         problem = "cannot flush " + temporary.string() + ": " + errnoText();
     } else if (!fd.release()) {
         problem = "cannot close " + temporary.string() + ": " + errnoText();
@@ -111,7 +111,7 @@ Status writeAtomically(const fs::path& target, ByteView bytes) {
         ::unlink(temporary.c_str());
         return fail(problem);
     }
-    syncFolder(target.parent_path());
+    if (flush == Flush::Durable) syncFolder(target.parent_path());
     return done();
 }
 
@@ -207,13 +207,15 @@ Result<std::vector<std::string>> Files::readLines(Folder which, std::string_view
     return lines;
 }
 
-Status Files::writeBytes(std::string_view name, ByteView bytes) {
+Status Files::writeBytes(std::string_view name, ByteView bytes, Flush flush) {
     auto path = resolve(Folder::Data, name);
     if (!path) return Error{path.error()};
-    return writeAtomically(*path, bytes);
+    return writeAtomically(*path, bytes, flush);
 }
 
-Status Files::writeText(std::string_view name, std::string_view text) { return writeBytes(name, asBytes(text)); }
+Status Files::writeText(std::string_view name, std::string_view text, Flush flush) {
+    return writeBytes(name, asBytes(text), flush);
+}
 
 Status Files::writeLines(std::string_view name, const std::vector<std::string>& lines) {
     return writeText(name, joinLines(lines));

@@ -4,8 +4,9 @@
 // folder ("..", absolute paths) are refused, since names come partly from downloaded URLs.
 // Subfolders are allowed ("gif/frame0.png") and created on write. Writes go to a temporary file
 // beside the target, are flushed to disk and renamed into place (and the folder flushed), so a
-// crash leaves the old file or the new one, never a part of either. Texts are the bytes as they
-// are: no encoding is checked or converted.
+// crash leaves the old file or the new one, never a part of either. Caches that check what they
+// read back may skip the flushing (Flush::Lazy), which costs about a millisecond per file. Texts
+// are the bytes as they are: no encoding is checked or converted.
 //
 // Reads may come from worker threads; configure() belongs to start-up on the main thread. A
 // process-state reset restores the default settings.
@@ -31,6 +32,13 @@ struct FileSettings {
 
 enum class Folder { Assets, Data };
 
+// How a write reaches the disk. Either way the file is replaced in one step: a reader sees the
+// old file or the new one.
+enum class Flush {
+    Durable,  // on the disk when the call returns: survives a crash or a power loss
+    Lazy,     // left to the system: after a crash the file may be missing, old or empty
+};
+
 class Files {
 public:
     // Keeps both folders as absolute paths and creates the data folder when it is missing.
@@ -49,8 +57,8 @@ public:
     static Result<std::vector<std::string>> readLines(Folder which, std::string_view name);
 
     // Writing is allowed in the data folder only.
-    static Status writeBytes(std::string_view name, ByteView bytes);
-    static Status writeText(std::string_view name, std::string_view text);
+    static Status writeBytes(std::string_view name, ByteView bytes, Flush flush = Flush::Durable);
+    static Status writeText(std::string_view name, std::string_view text, Flush flush = Flush::Durable);
     static Status writeLines(std::string_view name, const std::vector<std::string>& lines);
     // Removing a file that is not there succeeds.
     static Status remove(std::string_view name);

@@ -21,6 +21,10 @@ void profile(const Segment& segment, double u, double& height, double& grade) {
         height = segment.rise * u * u;
         grade = 2.0 * segment.rise * u / segment.length;
         return;
+    case SegmentKind::Landing:
+        height = segment.rise * u * (2.0 - u);
+        grade = 2.0 * segment.rise * (1.0 - u) / segment.length;
+        return;
     case SegmentKind::Gap:
         height = segment.rise * u;
         grade = segment.rise / segment.length;

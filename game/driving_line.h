@@ -4,7 +4,7 @@
 // the builder can cut meshes per segment and the autopilot can look ahead along the road. Heights
 // follow smooth profiles: slopes, curves and tubes ease in and out (no kink where they meet a flat
 // piece); ramps rise ever steeper and are left at their steepest; over a gap the pen goes straight
-// down to the landing, where no road is.
+// down to the landing, where no road is; a landing starts at its steepest and eases out flat.
 //
 //     const game::DrivingLine line = game::DrivingLine::build(*game::loadTrack(3));
 //     for (const game::LinePoint& p : line.points()) ...

@@ -11,15 +11,15 @@
 #include "game/player_panels.h"
 #include "game/progress.h"
 #include "game/scene_names.h"
+#include "game/scene_objects.h"
 #include "game/screen_ads.h"
 #include "mediation/ad_calling.h"
 #include "physics/mobile_input.h"
 
-namespace {
-void setActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) object->setActive(active);
-}
+using game::setActive;
 
+namespace {
+// Loads a scene singly, then hides the big banner, as every leaving button does.
 void loadScene(const char* name) {
     engine::SceneManager::load(name);
     game::hideBigBanner();

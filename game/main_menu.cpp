@@ -8,17 +8,14 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "game/progress.h"
-#include "game/track.h"
 #include "game/scene_names.h"
+#include "game/scene_objects.h"
 #include "game/screen_ads.h"
+#include "game/track.h"
 #include "mediation/ad_calling.h"
 #include "sdk/a_game_utils.h"
 
-namespace {
-void setActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) object->setActive(active);
-}
-}  // namespace
+using game::setActive;
 
 void MainMenu::start() {
     engine::Time::setTimeScale(1.0);

@@ -98,8 +98,8 @@ std::optional<engine::Error> readSegment(const LineReader& line, Segment& segmen
     std::vector<double> v;
     std::optional<engine::Error> error;
     if (command == "straight" || command == "bridge" || command == "tube" || command == "halfpipe" ||
-        command == "slope" || command == "ramp" || command == "gap") {
-        const bool twoRequired = command == "slope" || command == "ramp" || command == "gap";
+        command == "slope" || command == "ramp" || command == "gap" || command == "landing") {
+        const bool twoRequired = command == "slope" || command == "ramp" || command == "gap" || command == "landing";
         error = line.numbers(twoRequired ? 2 : 1, command == "straight" ? 1 : 2, v, segment.speed);
         if (error) return error;
         if ((error = positive(line, v[0], "length"))) return error;
@@ -117,6 +117,10 @@ std::optional<engine::Error> readSegment(const LineReader& line, Segment& segmen
         } else if (command == "gap") {
             segment.kind = SegmentKind::Gap;
             if (second < 0.0) return line.error("a gap's drop must not be below 0");
+            segment.rise = -second;
+        } else if (command == "landing") {
+            segment.kind = SegmentKind::Landing;
+            if ((error = positive(line, second, "a landing's drop"))) return error;
             segment.rise = -second;
         } else if (command == "tube") {
             segment.kind = SegmentKind::Tube;
@@ -228,12 +232,6 @@ engine::Result<TrackDescription> loadTrack(int level) {
     auto text = engine::Files::readText(engine::Folder::Assets, name);
     if (!text) return engine::fail(text.error());
     return parseTrack(*text, name);
-}
-
-int levelObjectOf(int level) {
-    if (level == 12) return 14;
-    if (level == 14) return 12;
-    return level;
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 //     curve right 90 60 [RISE]        direction, angle (degrees), radius, optional rise
 //     ramp 24 3                       kicker: length, rise; the car leaves it at its steepest
 //     gap 30 4                        no road: horizontal length, drop to the landing
+//     landing 30 6                    length, drop: downhill, steepest where the car comes down
 //     tube 80 [RISE]                  a closed tube around the road
 //     halfpipe 60 [RADIUS]            a half-pipe channel; the car drives in its trough
 //     bridge 50 [WIDTH]               a narrow straight deck (default width 5)
@@ -39,7 +40,7 @@ struct Pose {
     double yaw = 0.0;
 };
 
-enum class SegmentKind { Straight, Slope, Curve, Ramp, Gap, Tube, HalfPipe, Bridge };
+enum class SegmentKind { Straight, Slope, Curve, Ramp, Gap, Landing, Tube, HalfPipe, Bridge };
 
 struct Segment {
     SegmentKind kind = SegmentKind::Straight;
@@ -69,9 +70,8 @@ std::string trackAssetName(int level);
 // Reads and parses level object `level` from the asset folder.
 engine::Result<TrackDescription> loadTrack(int level);
 
-// Number of level objects, and the level object that level L switches on (12 and 14 swap).
+// Number of level objects (the level set-up says which one each level switches on).
 inline constexpr int kLevelCount = 15;
-int levelObjectOf(int level);
 
 // Height of the scene's fail volume under the whole map, for every level but the two that lower
 // it (their own heights are in the level set-up table): below every other level's lowest point.

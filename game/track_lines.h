@@ -4,7 +4,7 @@
 // whose description is missing or broken has no line: the reason is logged once and callers get
 // null.
 //
-//     if (auto line = game::TrackLines::of(game::levelObjectOf(level))) follow(*line);
+//     if (auto line = game::TrackLines::of(game::levelSetup(level)->levelObject)) follow(*line);
 #pragma once
 
 #include <memory>

@@ -11,7 +11,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "hosts/native_dialog.h"
-#include "mediation/ad_event.h"
+#include "sdk/ad_event.h"
 #include "mediation/house_ad_sources.h"
 #include "platform/device.h"
 #include "sdk/ad_ids.h"
@@ -28,7 +28,7 @@ void switchOff(const engine::Ref<engine::Object>& object) {
 }  // namespace
 
 void PopupView::awake() {
-    PopupView_ins = this;
+    PopupView_ins.publish(this);
     engine::Log::write("Native Start");
 }
 
@@ -44,7 +44,7 @@ void PopupView::onDisable() {
 }
 
 void PopupView::onDestroy() {
-    if (PopupView_ins == this) PopupView_ins = nullptr;
+    PopupView_ins.withdraw(this);
 }
 
 void PopupView::OnDialogPopUp() {
@@ -73,7 +73,7 @@ void PopupView::HomeAd() {
 }
 
 void PopupView::FullScreenAd() {
-    mediation::reportAdEvent("ADShow fullscreen");
+    sdk::reportAdEvent("ADShow fullscreen");
     engine::SceneManager::load(mediation::kFullScreenHouseAdScene, engine::LoadMode::Additive);
 }
 
@@ -83,7 +83,7 @@ void PopupView::cross() {
         engine::Time::setTimeScale(1.0);
         Marquonlocal::admanagercreated = false;
         FullInster_ImageController::isLoadingScene = true;
-        if (PopupView_ins) PopupView_ins->FullScreenAd();
+        if (PopupViewHost* popups = PopupView_ins.get()) popups->FullScreenAd();
         engine::Time::setTimeScale(0.0);
         return;
     }

@@ -7,7 +7,7 @@
 // scale is 0, so the boot timer stands still.
 //
 //     camera->addComponent<PopupView>();           // on the boot controller's object
-//     PopupView::PopupView_ins->OnDialogPopUp();   // the boot's start-up sequence
+//     PopupView::PopupView_ins.get()->OnDialogPopUp();   // the boot's start-up sequence
 #pragma once
 
 #include "boot/popup_view_host.h"

@@ -2,10 +2,10 @@
 
 #include "engine/log.h"
 #include "mediation/ad_calling_helper.h"
-#include "mediation/ad_event.h"
+#include "sdk/ad_event.h"
 
 void AdCalling::showAd(const std::string& order) {
-    mediation::reportAdEvent("Direct Ad Calling Without Mopub");
+    sdk::reportAdEvent("Direct Ad Calling Without Mopub");
     // A scene without a started helper cannot ask for ads; say so instead of failing.
     if (!AdCallingHelper::AdCallingHelper_ins) {
         engine::Log::write("AdCalling: no AdCallingHelper has started in this scene; no ad for " + order);

@@ -6,9 +6,9 @@
 
 #include "engine/log.h"
 #include "engine/process_state.h"
-#include "mediation/ad_event.h"
 #include "mediation/adapter_contract.h"
 #include "mediation/ads_main_manager_controller.h"
+#include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
 
 AdCallingHelper* AdCallingHelper::AdCallingHelper_ins = nullptr;
@@ -55,7 +55,7 @@ engine::Routine AdCallingHelper::delayedCall(std::string order) {
     if (!seconds) co_return;
     co_await engine::WaitRealSeconds{*seconds};
     engine::Log::write("*************Real Time Wait Completed**************");
-    mediation::reportAdEvent("Direct Ad Calling Without Mopub");
+    sdk::reportAdEvent("Direct Ad Calling Without Mopub");
     engine::Log::write("*************Load_Instertitial from Helper**************");
     AdsMainManagerController* controller = AdsMainManagerController::instance;
     if (!controller) co_return;

@@ -13,6 +13,29 @@
 //
 //     AdsMainManagerController::instance->Load_Banner_Ad();
 //     auto token = AdsMainManagerController::crossbtn.subscribe([] { ... });
+//
+// The road of one interstitial ("gp", the round robin off, AdMob first in order list 1):
+//
+//     AdCalling::showAd("gp")                              mediation/ad_calling.h
+//       -> AdCallingHelper::ShowAd: a routine waits AdIDs::AdDelayValue real seconds
+//       -> instance->Load_Instertitial_GP_Ad()
+//            orderedInterstitialWalk(kGpList), up to three passes over the list's keys:
+//              show_ADnetworks("admob")                  the network table, ad_networks.h
+//                -> show_netowrkAdmob()
+//                     calls::interstitialReady(AdMob)      adapter_calls.h; the adapter
+//                       -> InterstitialAdapter::interstitialReady()   registered in awake
+//                     not ready: calls::requestInterstitial(AdMob) -> Request_AdmobInterestitial()
+//                            -> the SDK loads; its handler sets check_interestitialAdmob later
+//                            -> false: the walk goes on to the next key
+//                     ready: reportAdEvent("ADShow Admob"), calls::showInterstitial(AdMob)
+//                            -> show_interestitial(): the SDK shows, the next load starts
+//                            -> true: the call ends
+//            nothing showed: Load_BuitinInstertitial_real(), the house fall-back (StartApp,
+//            the GIF screen, the full-screen house ad, whichever is available next)
+//       a house screen, once closed, raises crossbtn and the scene hosts bring a banner back.
+//
+// Nothing travels back to the caller: readiness is the only answer an adapter gives, and it
+// comes from the adapter's own state, which the SDK's callbacks keep current.
 #pragma once
 
 #include <string>

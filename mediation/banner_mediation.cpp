@@ -2,14 +2,14 @@
 // and none is up, by the banner order list or by the round robin over AdMob, Audience Network
 // and AppLovin; and every mediated banner off the screen on hide_Banner.
 #include "engine/log.h"
-#include "mediation/ad_event.h"
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
 #include "mediation/ads_main_manager_controller.h"
+#include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
 
 using mediation::AdNetwork;
-using mediation::reportAdEvent;
+using sdk::reportAdEvent;
 namespace calls = mediation::calls;
 
 namespace {

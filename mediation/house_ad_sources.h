@@ -4,10 +4,12 @@
 // the GIF house-ad screen and the full-screen house ad. The last two are filled by higher
 // folders: the GIF cache registers the answer "a decoded GIF is in memory", the house-image store
 // the answer "the first house picture is cached". Mediation then opens their screens on top of
-// the current scene. Nothing registered means the source is unavailable. Reset at every launch.
+// the current scene. Nothing published means the source is unavailable.
 //
-//     mediation::HouseAdSources::setGif(&gifCache);   // implements mediation::GifHouseAds
+//     mediation::HouseAdSources::gif.publish(&gifCache);   // implements mediation::GifHouseAds
 #pragma once
+
+#include "engine/live_instance.h"
 
 namespace mediation {
 
@@ -31,11 +33,8 @@ public:
 
 class HouseAdSources {
 public:
-    // Null withdraws.
-    static void setGif(GifHouseAds* source);
-    static void setFullScreen(FullScreenHouseAd* source);
-    static GifHouseAds* gif();
-    static FullScreenHouseAd* fullScreen();
+    static inline engine::LiveInstance<GifHouseAds> gif;
+    static inline engine::LiveInstance<FullScreenHouseAd> fullScreen;
 };
 
 }  // namespace mediation

@@ -4,15 +4,15 @@
 
 #include "engine/log.h"
 #include "engine/scene.h"
-#include "mediation/ad_event.h"
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/house_ad_sources.h"
+#include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
 
 using mediation::AdNetwork;
-using mediation::reportAdEvent;
+using sdk::reportAdEvent;
 namespace calls = mediation::calls;
 
 namespace {
@@ -202,7 +202,7 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
         if (lastattempt == 1) {
             lastattempt = 2;
             ++countlastattempt;
-            const mediation::GifHouseAds* gifs = mediation::HouseAdSources::gif();
+            const mediation::GifHouseAds* gifs = mediation::HouseAdSources::gif.get();
             if (!MarquonAds::arlistgif.empty() && gifs && gifs->hasDecodedGif()) {
                 openHouseScreen("ADShow Gif", mediation::kGifHouseAdScene);
                 return;
@@ -212,7 +212,7 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
         if (lastattempt == 2) {
             lastattempt = 3;
             ++countlastattempt;
-            const mediation::FullScreenHouseAd* picture = mediation::HouseAdSources::fullScreen();
+            const mediation::FullScreenHouseAd* picture = mediation::HouseAdSources::fullScreen.get();
             if (!MarquonAds::arlistfullinster.empty() && picture && picture->isFirstAvailable()) {
                 openHouseScreen("ADShow fullscreen", mediation::kFullScreenHouseAdScene);
                 return;

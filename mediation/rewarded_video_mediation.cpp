@@ -1,14 +1,14 @@
 // Rewarded-video mediation of AdsMainManagerController: the ordered walk of order list 4, the
 // fixed-priority cascades, the preload chain after a reward, and the reward itself.
 #include "engine/log.h"
-#include "mediation/ad_event.h"
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
 #include "mediation/ads_main_manager_controller.h"
+#include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
 
 using mediation::AdNetwork;
-using mediation::reportAdEvent;
+using sdk::reportAdEvent;
 namespace calls = mediation::calls;
 
 namespace {

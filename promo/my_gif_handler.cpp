@@ -37,14 +37,14 @@ std::string productOf(std::string_view url) { return MarquonAds::GetProductName(
 void MyGifHandler::awake() {
     instance = this;
     engine::keepAcrossScenes(&object());
-    mediation::HouseAdSources::setGif(this);
+    mediation::HouseAdSources::gif.publish(this);
 }
 
 void MyGifHandler::start() { startRoutine(LoadNSaveAll(MarquonAds::arlistgif)); }
 
 void MyGifHandler::onDestroy() {
     if (instance == this) instance = nullptr;
-    if (mediation::HouseAdSources::gif() == this) mediation::HouseAdSources::setGif(nullptr);
+    mediation::HouseAdSources::gif.withdraw(this);
 }
 
 void MyGifHandler::serveWaitingElement() {

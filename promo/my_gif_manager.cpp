@@ -61,9 +61,10 @@ engine::Status MyGifManager::writeFiles(const engine::PngSettings& png) const {
     for (std::size_t n = 0; n < MyGif.size(); ++n) {
         auto encoded = engine::encodePng(*MyGif[n].texture, png);
         if (!encoded) return fail(encoded.error());
-        if (auto written = engine::Files::writeBytes(frameFile(Name, int(n)), *encoded); !written) return written;
+        if (auto written = engine::Files::writeBytes(frameFile(Name, int(n)), *encoded, engine::Flush::Lazy); !written)
+            return written;
     }
-    return engine::Files::writeText(description, descriptionText());
+    return engine::Files::writeText(description, descriptionText(), engine::Flush::Lazy);
 }
 
 engine::Result<GifDescription> parseGifDescription(std::string_view text, const engine::GifLimits& limits) {

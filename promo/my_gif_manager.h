@@ -4,7 +4,9 @@
 // The file form of product P is a PNG per frame, "P_gif_0.png" ... "P_gif_<N-1>.png", and a
 // description "P_gif_.txt" of 5 + N lines joined by "\n" (no newline after the last): P, the ID,
 // N, the width, the height, then each frame's delay in seconds. The description is written last,
-// so a cache with its description is whole. A GIF counts as cached when its frame 0 exists.
+// so a cache with its description is whole. A GIF counts as cached when its frame 0 exists. The
+// files are not flushed to disk one by one (Flush::Lazy): a crash may leave a partial cache, which
+// the check below refuses like any other damage.
 //
 // Cache files are outside input (anything may have changed them): readFiles accepts only a
 // description with exactly 5 + N lines, sane numbers and the product's own name, and frames that

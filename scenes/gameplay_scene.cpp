@@ -4,14 +4,17 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/input.h"
 #include "game/car_models.h"
 #include "game/game_play.h"
 #include "game/track.h"
 #include "game/smooth_camera_orbit1.h"
+#include "hosts/gameplay_prefab.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
 #include "physics/cameras.h"
 #include "physics/mobile_input.h"
+#include "promo/mini_add_icon.h"
 #include "scenes/car_builder.h"
 #include "scenes/track_builder.h"
 #include "scenes/native_parts.h"
@@ -23,6 +26,8 @@ namespace {
 // The garage camera's place: behind the car's left rear, looking down at it.
 constexpr engine::Vec3 kGarageCameraOffset{-5.0, 2.2, -3.5};
 constexpr double kGarageCameraDistance = 6.5;
+// The faces of the on-screen driving controls: the road shows through.
+constexpr engine::Color kPedal{1.0f, 1.0f, 1.0f, 0.35f};
 
 // The rotation that looks from `from` to `to`.
 engine::Quat lookingAt(engine::Vec3 from, engine::Vec3 to) {
@@ -51,10 +56,11 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
     engine::Button* select = ui::button("Select", garage, {{0, 10}, {300, 90}}, "DRIVE");
     select->bind("ModleSelctionBtn", [play] { play->ModleSelctionBtn(); });
     play->Selectbtn = &select->object();
-    engine::Button* unlock = ui::button("UnlockCars", garage, {{350, 10}, {260, 70}}, "UNLOCK ALL CARS", ui::kQuiet);
+    engine::Button* unlock = ui::button("UnlockCars", garage, {{300, 10}, {240, 70}}, "UNLOCK ALL CARS", ui::kQuiet);
     unlock->bind("UnlockCar", [play] { play->UnlockCar(); });
     play->unlockcarbtn = &unlock->object();
-    play->cash = ui::text("Cash", garage, {{-350, 10}, {260, 60}}, "", 40);
+    ui::text("CashLabel", garage, {{-310, 45}, {200, 30}}, "CASH", 24);
+    play->cash = ui::text("Cash", garage, {{-310, 0}, {200, 60}}, "", 40);
 
     engine::Object* lock = ui::panel("LockImage", canvas, {{0, 140}, {220, 70}}, {0.7f, 0.1f, 0.1f, 0.85f});
     ui::text("Locked", lock, {{0, 0}, {220, 70}}, "LOCKED", 36);
@@ -65,6 +71,8 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
     play->LowCashText = &ui::text("LowCashText", canvas, {{0, 60}, {700, 60}}, "NOT ENOUGH CASH", 44)->object();
     play->LowCashText->setActive(false);
     play->CarSelectionPanel = garage;
+    // The cross-promotion icon above the garage bar's right end.
+    promo::addMiniAdIcon(garage, {1, 1}, {-40, 170});
 }
 
 void buildDriving(Game_Play* play, engine::Object* canvas) {
@@ -78,10 +86,28 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
         ->bind("cameraReverse", [play] { play->cameraReverse(); });
     // The pedals and steering the car reads while a finger holds them (physics::MobileInput).
     const auto pedal = [controls](const char* name, std::string_view operation, ui::Box box, const char* label) {
-        ui::button(name, controls, box, label, {1.0f, 1.0f, 1.0f, 0.35f})->bind(std::string(operation), [] {});
+        ui::button(name, controls, box, label, kPedal)->bind(std::string(operation), [] {});
     };
-    pedal("Left", physics::MobileInput::kLeft, {{-540, -260}, {150, 150}}, "<");
-    pedal("Right", physics::MobileInput::kRight, {{-370, -260}, {150, 150}}, ">");
+    // Steering as the chosen control mode has it (physics::MobileControls shows one of the three).
+    auto* modes = controls->addComponent<physics::MobileControls>();
+    engine::Object* buttons = engine::createObject("SteeringButtons", controls);
+    buttons->addComponent<engine::RectTransform>()->stretchToParent();
+    ui::button("Left", buttons, {{-540, -260}, {150, 150}}, "<", kPedal)->bind(std::string(physics::MobileInput::kLeft), [] {});
+    ui::button("Right", buttons, {{-370, -260}, {150, 150}}, ">", kPedal)->bind(std::string(physics::MobileInput::kRight), [] {});
+    modes->steeringButtons = buttons;
+    engine::Object* tilt = ui::panel("TiltHint", controls, {{-455, -260}, {320, 110}}, {0, 0, 0, 0.35f});
+    ui::text("Hint", tilt, {{0, 0}, {300, 100}}, "TILT TO STEER\n(or the arrow keys)", 28);
+    modes->tiltHint = tilt;
+    engine::Object* wheel = ui::panel("SteeringWheel", controls, {{-455, -260}, {360, 110}}, {0, 0, 0, 0.35f});
+    ui::text("Hint", wheel, {{0, 30}, {340, 40}}, "STEERING", 26);
+    engine::Object* bar = engine::createObject("Wheel", wheel);
+    ui::place(bar, {{0, -15}, {320, 50}});
+    auto* slider = bar->addComponent<engine::Slider>();
+    slider->minValue = -1.0;
+    slider->maxValue = 1.0;
+    engine::Input::setAxis(std::string(physics::MobileInput::kWheelAxis), 0.0);  // each scene starts straight
+    slider->onValueChanged.subscribe([](double turn) { engine::Input::setAxis(std::string(physics::MobileInput::kWheelAxis), turn); });
+    modes->steeringWheel = wheel;
     pedal("Brake", physics::MobileInput::kBrake, {{370, -260}, {150, 150}}, "BRAKE");
     pedal("Gas", physics::MobileInput::kGas, {{540, -260}, {150, 150}}, "GAS");
     pedal("Handbrake", physics::MobileInput::kHandbrake, {{455, -110}, {150, 90}}, "HAND");
@@ -95,7 +121,10 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     ui::button("Settings", pause, {{0, -80}, {340, 70}}, "CONTROLS", ui::kQuiet)
         ->bind("Controls_Setting", [play] { play->Controls_Setting(); });
     ui::button("Home", pause, {{0, -165}, {340, 70}}, "MENU", ui::kQuiet)->bind("OnHome", [play] { play->OnHome(); });
-    nativePlacement("NativePause", pause, {{455, 0}, {350, 460}}, NativeAdtype::Pause, Adplacementtype::Pause);
+    // Beside the pause panel; it keeps rotating while the game is paused.
+    promo::addMiniAdIcon(pause, {1, 0.5}, {190, 0});
+    // The pause panel's native ad, on its other side.
+    nativePlacement("NativePause", pause, {{-455, 0}, {350, 460}}, NativeAdtype::Pause, Adplacementtype::Pause);
     pause->setActive(false);
     play->PausePanel = pause;
 
@@ -124,6 +153,7 @@ void buildGameplayScene(engine::Scene&) {
     engine::Object* ads = engine::createObject("AdCalling");
     ads->addComponent<AdCallingHelper>();
     ads->addComponent<AdsUtils>();
+    engine::createObject("GameplayPrefab")->addComponent<GameplayPrefab>();
 
     auto* play = engine::createObject("GamePlay")->addComponent<Game_Play>();
 

@@ -2,11 +2,18 @@
 
 #include <string>
 
+#include "boot/ads_consent_first_controller.h"
+#include "boot/initialize_panels.h"
+#include "boot/privacy_policy_ui_text.h"
 #include "engine/camera.h"
 #include "game/main_menu.h"
 #include "game/track.h"
+#include "hosts/level_player_prefab.h"
+#include "hosts/main_menu_prefab.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
+#include "promo/mini_add_icon.h"
+#include "scenes/consent_layout.h"
 #include "scenes/native_parts.h"
 #include "scenes/ui_parts.h"
 
@@ -17,6 +24,8 @@ constexpr int kLevelsPerPage = 5;
 constexpr engine::Color kBackdrop{0.12f, 0.32f, 0.55f, 1.0f};
 constexpr engine::Color kOpen{0.20f, 0.65f, 0.30f, 1.0f};
 constexpr engine::Color kLocked{0.30f, 0.30f, 0.34f, 1.0f};
+constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr double kTextMargin = 14.0;  // canvas units between a text area's frame and its text
 
 // A level button: child 0 its open look (the level's number), child 1 its locked look.
 engine::Button* levelButton(MainMenu* menu, engine::Object* page, int level) {
@@ -33,6 +42,73 @@ engine::Button* levelButton(MainMenu* menu, engine::Object* page, int level) {
     button->interactable = false;
     button->bind("LevelSelection", level, [menu, level] { menu->LevelSelection(level); });
     return button;
+}
+
+// A popup: a dimmed canvas that holds a panel and takes every click under it; switched off.
+engine::Object* popup(const char* name, engine::Object* canvas) {
+    engine::Object* object = ui::panel(name, canvas, {{0, 0}, {1280, 720}}, kDim);
+    object->setActive(false);
+    return object;
+}
+
+// A panel that shows its picture once it is loaded.
+engine::Object* picturePanel(const char* name, engine::Object* parent, ui::Box box) {
+    engine::Object* object = engine::createObject(name, parent);
+    ui::place(object, box);
+    object->addComponent<engine::Image>()->setEnabled(false);
+    return object;
+}
+
+// The privacy button of the main panel, its privacy panel (the policy text, consent and withdrawal) and
+// the withdrawal panel. The pictures come from the asset folder; the buttons and the text lie
+// over them, so a missing picture leaves a working panel without its frame.
+void buildPrivacyPanels(engine::Object* canvas, engine::Object* mainPanel) {
+    engine::Object* controllers = engine::createObject("Privacy");
+    auto* consent = controllers->addComponent<AdsConsentFirstController>();
+    auto* panels = controllers->addComponent<InitializePanels>();
+    auto* policy = controllers->addComponent<Privacy_PolicyUIText>();
+
+    engine::Object* privacy = popup("PrivacyPopup", canvas);
+    engine::Object* picture = picturePanel("PrivacyPanel", privacy, layout::kPrivacyPanel);
+    picture->setActive(false);  // InitializePanels shows it with its picture
+    panels->PrivacyPanel = picture;
+    const ui::Box textBox{layout::kPrivacyText.centre, layout::kPrivacyText.size - engine::Vec2{2.0 * kTextMargin}};
+    policy->privacyUI.push_back(ui::text("PrivacyText", privacy, textBox, "", 17));
+
+    engine::Object* withdraw = popup("WithdrawPopup", canvas);
+    panels->WithdrawPanel = picturePanel("WithdrawPanel", withdraw, layout::kWithdrawPanel);
+
+    const double buttonsY = layout::kPrivacyPanel.centre.y - layout::kPrivacyPanel.size.y / 2 + 60;
+    ui::button("Agree", privacy, {{-300, buttonsY}, {260, 70}}, "I AGREE")->bind("On_consentokMainbutton", [=] {
+        consent->On_consentokMainbutton();
+        privacy->setActive(false);
+        policy->PrivacyEnd();
+    });
+    ui::button("Withdraw", privacy, {{0, buttonsY}, {260, 70}}, "WITHDRAW", ui::kQuiet)
+        ->bind("OpenWithdraw", [withdraw] { withdraw->setActive(true); });
+    engine::Button* close = ui::button("Close", privacy, {{300, buttonsY}, {260, 70}}, "CLOSE", ui::kQuiet);
+    close->backButton = true;
+    close->bind("PrivacyEnd", [=] {
+        privacy->setActive(false);
+        policy->PrivacyEnd();
+    });
+
+    const double withdrawY = layout::kWithdrawPanel.centre.y - layout::kWithdrawPanel.size.y / 2 + 60;
+    ui::button("Withdraw", withdraw, {{-170, withdrawY}, {280, 70}}, "WITHDRAW")->bind("On_withdraw", [=] {
+        consent->On_withdraw();
+        withdraw->setActive(false);
+        privacy->setActive(false);
+        policy->PrivacyEnd();
+    });
+    engine::Button* cancel = ui::button("Cancel", withdraw, {{170, withdrawY}, {280, 70}}, "CANCEL", ui::kQuiet);
+    cancel->backButton = true;
+    cancel->bind("CloseWithdraw", [withdraw] { withdraw->setActive(false); });
+
+    // In the main panel's corner of the screen, so that it goes with the main panel.
+    ui::button("PrivacyButton", mainPanel, {{-540, 340}, {200, 56}}, "PRIVACY", ui::kQuiet)->bind("OnPrivacyClick", [=] {
+        policy->OnPrivacyClick();
+        privacy->setActive(true);
+    });
 }
 
 engine::Object* levelPage(MainMenu* menu, engine::Object* canvas, const char* name, int page) {
@@ -54,11 +130,13 @@ void buildMenuScene(engine::Scene&) {
     engine::Object* ads = engine::createObject("AdCalling");
     ads->addComponent<AdCallingHelper>();
     ads->addComponent<AdsUtils>();
+    engine::createObject("MainMenuPrefab")->addComponent<MainMenuPrefab>();
 
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
     engine::Object* canvas = ui::canvas("Canvas");
     ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop);
-    menu->Cashin = ui::text("Cashin", canvas, {{520, 320}, {200, 50}}, "0", 36);
+    ui::text("CashLabel", canvas, {{420, 320}, {120, 50}}, "CASH", 28);
+    menu->Cashin = ui::text("Cashin", canvas, {{540, 320}, {160, 50}}, "0", 36);
 
     engine::Object* main = ui::panel("MainPanel", canvas, {{0, -20}, {520, 520}}, ui::kPanel);
     ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
@@ -70,6 +148,9 @@ void buildMenuScene(engine::Scene&) {
     menu->unlockbtn2 = &unlock->object();
     ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet)->bind("OnQuit", [menu] { menu->OnQuit(); });
     menu->MainPanel = main;
+    // The cross-promotion icon at the right edge, beside the main panel; the next icon slides in
+    // from the edge of the screen.
+    promo::addMiniAdIcon(main, {1, 0.5}, {270, 0});
 
     menu->levels = &ui::text("SelectLevel", canvas, {{0, 250}, {800, 70}}, "SELECT A LEVEL", 48)->object();
     menu->levels->setActive(false);
@@ -97,8 +178,10 @@ void buildMenuScene(engine::Scene&) {
     ui::text("Loading", loading, {{0, 0}, {600, 80}}, "LOADING...", 56);
     nativePlacement("NativeLoading", loading, {{0, -190}, {760, 300}}, NativeAdtype::Levelloading,
                     Adplacementtype::LoadingLeft);
+    loading->addComponent<LevelPlayerPrefab>();  // its "gp" interstitial covers the wait
     loading->setActive(false);
     menu->LoadingPanel = loading;
+
     // A full-screen native ad panel with its close button; switched on by whoever wants it.
     engine::Object* fullScreen = ui::panel("NativeFullScreenPanel", canvas, {{0, 0}, {1280, 720}}, {0, 0, 0, 0.9f});
     nativePlacement("NativeFullScreen", fullScreen, {{0, 0}, {1180, 660}}, NativeAdtype::FullScreen,
@@ -106,6 +189,9 @@ void buildMenuScene(engine::Scene&) {
     ui::button("Close", fullScreen, {{600, 320}, {64, 64}}, "X", ui::kQuiet)
         ->bind("CloseNativeFullScreen", [fullScreen] { fullScreen->setActive(false); });
     fullScreen->setActive(false);
+
+    // Last, so that its popups lie over everything else.
+    buildPrivacyPanels(canvas, main);
     static_assert(game::kLevelCount == 3 * kLevelsPerPage);
 }
 

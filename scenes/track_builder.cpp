@@ -8,6 +8,7 @@
 #include "engine/process_state.h"
 #include "game/track.h"
 #include "game/track_lines.h"
+#include "physics/collider.h"
 #include "scenes/track_meshes.h"
 
 namespace scenes {
@@ -44,6 +45,8 @@ public:
         engine::buildTogether([&] {
             engine::Object* road = engine::createObject("Road", &level);
             road->addComponent<engine::MeshRenderer>()->mesh = meshes.solid;
+            // The static collider the car drives on and against.
+            road->addComponent<physics::MeshCollider>()->mesh = meshes.solid;
             engine::Object* scenery = engine::createObject("Scenery", &level);
             scenery->addComponent<engine::MeshRenderer>()->mesh = meshes.scenery;
         });

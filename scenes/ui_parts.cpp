@@ -1,6 +1,13 @@
 #include "scenes/ui_parts.h"
 
+#include <algorithm>
+
 namespace scenes::ui {
+
+namespace {
+// Width of a capital letter of the UI font, in font sizes.
+constexpr double kLabelCharWidth = 0.7;
+}  // namespace
 
 void place(engine::Object* object, Box box) {
     auto* rect = object->addComponent<engine::RectTransform>();
@@ -29,12 +36,17 @@ engine::Text* text(const char* name, engine::Object* parent, Box box, std::strin
     label->text = std::move(content);
     label->fontSize = fontSize;
     label->color = color;
+    label->alignment = engine::TextAnchor::MiddleCenter;
     return label;
 }
 
 engine::Button* button(const char* name, engine::Object* parent, Box box, std::string label, engine::Color color) {
     engine::Object* object = panel(name, parent, box, color);
-    text("Label", object, {{0.0, 0.0}, box.size}, std::move(label), int(box.size.y * 0.45));
+    // As tall as the face allows, but narrow enough that the label stays on one line.
+    const double fitting = box.size.x * 0.85 / (kLabelCharWidth * double(std::max<std::size_t>(label.size(), 1)));
+    const int size = int(std::min(box.size.y * 0.45, fitting));
+    engine::Text* face = text("Label", object, {{0.0, 0.0}, box.size}, std::move(label), size);
+    face->alignment = engine::TextAnchor::MiddleCenter;
     return object->addComponent<engine::Button>();
 }
 

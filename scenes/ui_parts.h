@@ -33,6 +33,7 @@ void place(engine::Object* object, Box box);
 engine::Object* canvas(const char* name);
 // A coloured rectangle.
 engine::Object* panel(const char* name, engine::Object* parent, Box box, engine::Color color);
+// A text centred in its box.
 engine::Text* text(const char* name, engine::Object* parent, Box box, std::string content, int fontSize,
                    engine::Color color = kWhite);
 // A button with a face of `color` and a centred label.

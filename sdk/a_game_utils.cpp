@@ -13,19 +13,12 @@ const std::string AGameUtils::PRODUCT_NAME{sdk::build::kProductName};
 const std::string AGameUtils::EMAIL_VERSION = "1.0";
 const std::string AGameUtils::Cipher_Passwords{sdk::build::kCipherPassphrase};
 const std::string AGameUtils::EMAIL_ID{sdk::build::kEmailId};
-std::string AGameUtils::MORE_APPS_DN;
-std::string AGameUtils::FLURRY_ID;
 
 namespace {
 std::optional<std::string> packageName;
 
-void reset() {
-    AGameUtils::MORE_APPS_DN = std::string(sdk::build::kDeveloperName);
-    AGameUtils::FLURRY_ID.clear();
-    packageName.reset();
-}
-
-const bool registered = (reset(), engine::ProcessState::add(reset));
+// MORE_APPS_DN and FLURRY_ID start afresh with the other configuration fields.
+const bool registered = engine::ProcessState::add([] { packageName.reset(); });
 }  // namespace
 
 const std::string& AGameUtils::PACKAGE_NAME() {

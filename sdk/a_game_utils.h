@@ -2,8 +2,9 @@
 // analytics key, configuration pass phrase) and the store, feedback and analytics operations
 // built on them.
 //
-// The constants are build settings (sdk/build_settings.h). MORE_APPS_DN and FLURRY_ID start
-// from their build values and are overwritten by the configuration attributes DN and FlurryID.
+// The constants are build settings (sdk/build_settings.h). MORE_APPS_DN (developer name of the
+// store search; from DN, the build's developer name until then) and FLURRY_ID (analytics key;
+// from FlurryID, "" until then) are configuration fields, declared in sdk/config_fields.def.
 //
 //     AGameUtils::rateUsLink();                       // opens market://details?id=<package>
 //     StringCipher::Decrypt(text, AGameUtils::Cipher_Passwords);
@@ -12,14 +13,16 @@
 #include <string>
 #include <string_view>
 
+#include "sdk/build_settings.h"
+
 class AGameUtils {
 public:
     static const std::string PRODUCT_NAME;      // also shown by the SDK test panel
     static const std::string EMAIL_VERSION;     // "1.0", sent with the feedback mail
     static const std::string Cipher_Passwords;  // pass phrase of StringCipher, 16 ASCII characters
     static const std::string EMAIL_ID;          // recipient of the feedback mail
-    static std::string MORE_APPS_DN;            // developer name of the store search; from DN
-    static std::string FLURRY_ID;               // analytics key; from FlurryID, "" until then
+#define STUNT_APP_FIELD(name, initial, table, reading) static inline std::string name{initial};
+#include "sdk/config_fields.def"
 
     // The application's own package identifier, read from the platform on first use (and kept
     // for the rest of the process); "" when the platform reports none.

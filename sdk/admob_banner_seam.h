@@ -1,8 +1,10 @@
 // AdmobBannerSeam: the AdMob adapter as the SDK reaches it (adapters/ is a higher layer).
 //
 // The SDK test panel (AdsStart) asks the AdMob adapter to hide its banner when it starts. The
-// adapter implements this and registers itself in `live` while its instance is published.
+// adapter implements this and publishes itself in `live` while its instance is published.
 #pragma once
+
+#include "engine/live_instance.h"
 
 namespace sdk {
 
@@ -11,8 +13,8 @@ public:
     // Hides the AdMob smart banner.
     virtual void hidebanner() = 0;
 
-    // The live AdMob adapter; null when there is none.
-    static AdmobBannerSeam* live;
+    // The live AdMob adapter.
+    static inline engine::LiveInstance<AdmobBannerSeam> live;
 
 protected:
     ~AdmobBannerSeam() = default;

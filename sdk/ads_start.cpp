@@ -26,7 +26,7 @@ void AdsStart::show(std::string_view text) {
 void AdsStart::start() {
     if (platform::FacebookSdk::isInitialized()) platform::FacebookSdk::logAppEvent("Level-1", 1.0);
     platform::FlurryAnalytics::logEvent("Level Fail");
-    if (sdk::AdmobBannerSeam::live) sdk::AdmobBannerSeam::live->hidebanner();
+    if (sdk::AdmobBannerSeam* admob = sdk::AdmobBannerSeam::live.get()) admob->hidebanner();
     show(AGameUtils::PRODUCT_NAME);
 }
 

@@ -1,8 +1,10 @@
 // BootScreen: the boot controller as the SDK reaches it (the boot is a higher layer).
 //
-// The boot controller implements it and registers itself in `live` while it is alive; the SDK's
+// The boot controller implements it and publishes itself in `live` while it is alive; the SDK's
 // configuration hides the house home-ad panel through it when there is no network.
 #pragma once
+
+#include "engine/live_instance.h"
 
 namespace sdk {
 
@@ -10,8 +12,8 @@ class BootScreen {
 public:
     virtual void hidePanelHomeAd() = 0;
 
-    // The live boot screen; null when there is none.
-    static BootScreen* live;
+    // The live boot screen.
+    static inline engine::LiveInstance<BootScreen> live;
 
 protected:
     ~BootScreen() = default;

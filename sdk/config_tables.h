@@ -2,9 +2,10 @@
 //
 // Table A (identifiers and flags, documents of kind Local and Global) and table D (addresses and
 // developer name, Local and Global) are data: one row per attribute with its reading rule and its
-// target field. Table B (BackFillEnabled, PackageA..E, every kind) and table C (cross-promotion
-// lists, Global and AGlobal with backfill on) are read by MarquonAds::getIDs directly from the
-// attribute lists below. The configuration tool reads the same tables to check documents.
+// target field. Their rows stand beside the fields they fill, in sdk/config_fields.def. Table B
+// (BackFillEnabled, PackageA..E, every kind) and table C (cross-promotion lists, Global and
+// AGlobal with backfill on) are read by MarquonAds::getIDs directly from the attribute lists
+// below. The configuration tool reads the same tables to check documents.
 #pragma once
 
 #include <array>

@@ -2,6 +2,7 @@
 #include "sdk/marquon_ads.h"
 
 #include <chrono>
+#include <utility>
 
 #include "engine/application.h"
 #include "engine/log.h"
@@ -10,6 +11,7 @@
 #include "engine/utf8.h"
 #include "platform/device.h"
 #include "sdk/ad_ids.h"
+#include "sdk/config_fields.h"
 #include "sdk/unique_id.h"
 #include "sdk/utils_qrt_sdk.h"
 
@@ -20,38 +22,6 @@ std::optional<std::string> MarquonAds::dataObj;
 bool MarquonAds::isDataRead;
 pugi::xml_node MarquonAds::xmlObj;
 pugi::xml_document MarquonAds::xmlDocument;
-
-bool MarquonAds::FBloadingFill, MarquonAds::FBpanelFill, MarquonAds::FBSplashFill, MarquonAds::FBLevelFill,
-    MarquonAds::FBPauseFill, MarquonAds::FBSucessFill, MarquonAds::FBFailFill, MarquonAds::FBExitFill;
-bool MarquonAds::FBClickFill;
-std::string MarquonAds::FBClickFillAdjust;
-std::string MarquonAds::FBBannerClickFillAdjust;
-bool MarquonAds::FBClickLoadingFill, MarquonAds::FBClickPanelFill;
-bool MarquonAds::FBDelayFill, MarquonAds::FBDelayLoadingFill, MarquonAds::FBDelayPanelFill;
-bool MarquonAds::FBBtnInteractableFill;
-bool MarquonAds::AdmobBigBanner;
-bool MarquonAds::AdmobBigBannerSplash, MarquonAds::AdmobBigBannerLoading, MarquonAds::AdmobBigBannerPanel;
-bool MarquonAds::Ad_RoundRobin;
-bool MarquonAds::BannerAd_RoundRobin;
-bool MarquonAds::VideoAd_RoundRobin;
-bool MarquonAds::AdmobFill;
-bool MarquonAds::AD_DailyRewardFlag, MarquonAds::RatePanelMainD, MarquonAds::AD_WellcomeRewardFlag;
-bool MarquonAds::AD_FullScreenHomeFlag;
-bool MarquonAds::AD_NativePopupFlag;
-bool MarquonAds::AD_DisableStartApp;
-bool MarquonAds::OverrideFlag;
-bool MarquonAds::isBackFilledEnabled;
-std::string MarquonAds::PackageA, MarquonAds::PackageB, MarquonAds::PackageC, MarquonAds::PackageD,
-    MarquonAds::PackageE, MarquonAds::PackageF, MarquonAds::PackageG, MarquonAds::PackageH, MarquonAds::PackageI,
-    MarquonAds::PackageJ;
-std::optional<std::string> MarquonAds::CrossPromoPackages;
-std::vector<std::string> MarquonAds::arlist;
-std::array<std::string, 10> MarquonAds::arrpackages;
-std::vector<std::string> MarquonAds::arlistgif;
-std::vector<std::string> MarquonAds::arlistfullinster;
-std::string MarquonAds::GUR;
-std::string MarquonAds::UR;
-std::string MarquonAds::AUR;
 NativeInsterAdOrder MarquonAds::ni;
 IuserInIcentivizedCallback* MarquonAds::callbackObj;
 
@@ -66,50 +36,9 @@ void reset() {
     M::xmlObj = pugi::xml_node();
     M::xmlDocument.reset();
 
-    for (bool* flag : {&M::FBloadingFill,
-                       &M::FBpanelFill,
-                       &M::FBSplashFill,
-                       &M::FBLevelFill,
-                       &M::FBPauseFill,
-                       &M::FBSucessFill,
-                       &M::FBFailFill,
-                       &M::FBExitFill,
-                       &M::FBClickFill,
-                       &M::FBClickLoadingFill,
-                       &M::FBClickPanelFill,
-                       &M::FBDelayFill,
-                       &M::FBDelayLoadingFill,
-                       &M::FBDelayPanelFill,
-                       &M::FBBtnInteractableFill,
-                       &M::AdmobBigBanner,
-                       &M::Ad_RoundRobin,
-                       &M::BannerAd_RoundRobin,
-                       &M::VideoAd_RoundRobin,
-                       &M::AdmobFill,
-                       &M::AD_DailyRewardFlag,
-                       &M::RatePanelMainD,
-                       &M::AD_WellcomeRewardFlag,
-                       &M::AD_FullScreenHomeFlag,
-                       &M::AD_NativePopupFlag,
-                       &M::AD_DisableStartApp,
-                       &M::OverrideFlag,
-                       &M::isBackFilledEnabled}) {
-        *flag = false;
-    }
-    M::AdmobBigBannerSplash = true;
-    M::AdmobBigBannerLoading = true;
-    M::AdmobBigBannerPanel = true;
-
-    for (std::string* text : {&M::FBClickFillAdjust, &M::FBBannerClickFillAdjust, &M::PackageA, &M::PackageB,
-                              &M::PackageC, &M::PackageD, &M::PackageE, &M::PackageF, &M::PackageG, &M::PackageH,
-                              &M::PackageI, &M::PackageJ, &M::GUR, &M::UR, &M::AUR}) {
-        text->clear();
-    }
-    M::CrossPromoPackages.reset();
-    M::arlist.clear();
-    M::arrpackages = {};
-    M::arlistgif.clear();
-    M::arlistfullinster.clear();
+    // Every configuration field, also those of AdIDs and AGameUtils, which the same parser fills.
+    sdk::forEachConfigField(
+        [](std::string_view, std::string_view, auto& field, auto initial) { field = std::move(initial); });
     M::ni = {};
     M::callbackObj = nullptr;
 }

@@ -64,41 +64,13 @@ public:
     static pugi::xml_node xmlObj;
     static pugi::xml_document xmlDocument;
 
-    // ---- Parsed configuration (attribute names in the configuration are in brackets) --------
-    // Native placements: fill flags per screen.
-    static bool FBloadingFill, FBpanelFill, FBSplashFill, FBLevelFill, FBPauseFill, FBSucessFill,
-        FBFailFill, FBExitFill;
-    static bool FBClickFill;                   // redrawn from FBClickFillAdjust
-    static std::string FBClickFillAdjust;      // integer percentage as text; "" until parsed
-    static std::string FBBannerClickFillAdjust;  // [FBBannerClickAdjust]
-    static bool FBClickLoadingFill, FBClickPanelFill;
-    static bool FBDelayFill, FBDelayLoadingFill, FBDelayPanelFill;
-    static bool FBBtnInteractableFill;         // [FB_BtnInterActableFill]
-    static bool AdmobBigBanner;                // [AD_BigBanner]
-    static bool AdmobBigBannerSplash, AdmobBigBannerLoading, AdmobBigBannerPanel;  // start true
-    static bool Ad_RoundRobin;                 // [AD_RoundRobin] interstitials
-    static bool BannerAd_RoundRobin;           // [AD_BannerRoundRobin]
-    static bool VideoAd_RoundRobin;            // [AD_VideoRoundRobin]
-    static bool AdmobFill;                     // [ADMobFill]
-    static bool AD_DailyRewardFlag, RatePanelMainD, AD_WellcomeRewardFlag;
-    static bool AD_FullScreenHomeFlag;
-    static bool AD_NativePopupFlag;
-    static bool AD_DisableStartApp;            // [DisableStartApp]
-    static bool OverrideFlag;                  // read by nothing
-    static bool isBackFilledEnabled;           // [BackFillEnabled]
-    // Cross-promotion package URLs, from the account and online game documents.
-    static std::string PackageA, PackageB, PackageC, PackageD, PackageE, PackageF, PackageG,
-        PackageH, PackageI, PackageJ;
-    // PackageA to PackageE joined by "*"; none until a document was read. Logged only.
-    static std::optional<std::string> CrossPromoPackages;
-    static std::vector<std::string> arlist;            // promotable packages, Android only
-    static std::array<std::string, 10> arrpackages;    // PackageA..J, other platforms only
-    static std::vector<std::string> arlistgif;         // promotable GIF house-ad URLs
-    static std::vector<std::string> arlistfullinster;  // promotable full-screen house-ad URLs
-    static std::string GUR;                            // the candidate URL examined last
-    static std::string UR;                             // address of the online game document
-    static std::string AUR;                            // address of the account document
-    static NativeInsterAdOrder ni;                     // network order per placement
+    // ---- Parsed configuration (declared in sdk/config_fields.def) ---------------------------
+    // Feature flags, cross-promotion lists and document addresses, each beside its attribute.
+    using PackageSlots = std::array<std::string, 10>;
+#define STUNT_SDK_FIELD(type, name, initial, table, reading) static inline type name{initial};
+#include "sdk/config_fields.def"
+    // Network order per placement; the tool reports it on its own, in table order.
+    static NativeInsterAdOrder ni;
 
     // Receiver of the rewarded-user event; not owned, null unless someone registers.
     static IuserInIcentivizedCallback* callbackObj;

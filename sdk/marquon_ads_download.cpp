@@ -27,7 +27,7 @@ void MarquonAds::setConfig(bool debugMode, std::string mpackageName, std::string
     UtilsQrtSdk::isDebugOn = debugMode;
     if (HaltEverything) {
         isadIDS_loadcounter = 1;
-        if (sdk::BootScreen::live) sdk::BootScreen::live->hidePanelHomeAd();
+        if (sdk::BootScreen* boot = sdk::BootScreen::live.get()) boot->hidePanelHomeAd();
         engine::Log::write("QRT SDK::Internet not Available. Dont Expect any ads.");
         return;
     }

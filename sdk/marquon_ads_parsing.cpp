@@ -10,8 +10,8 @@
 #include "engine/log.h"
 #include "engine/process_state.h"
 #include "engine/xml_check.h"
-#include "platform/analytics.h"
 #include "sdk/a_game_utils.h"
+#include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
 #include "sdk/config_tables.h"
 #include "sdk/document_kind.h"
@@ -181,28 +181,23 @@ engine::Status readTableC(const Attributes& attributes) {
     return engine::done();
 }
 
-void announce(std::string_view event) {
-    if (platform::FacebookSdk::isInitialized()) platform::FacebookSdk::logAppEvent(event, 1.0);
-    platform::FlurryAnalytics::logEvent(event);
-}
-
 // Closing announcements of one element, and the advance of the document kind.
 void announceAndAdvance(XML kind) {
     XML& xmltype = sdk::DocumentKind::xmltype;
     if (kind == XML::Global) {
         engine::Log::write("Globalxml type complete");
-        announce("OnlineGame XML Available");
+        sdk::reportAdEvent("OnlineGame XML Available");
     }
     if (xmltype == XML::Local) {
         xmltype = XML::AGlobal;
         engine::Log::write("localadscomplete");
-        announce("InGame XML Available");
+        sdk::reportAdEvent("InGame XML Available");
     } else if (xmltype == XML::AGlobal && MarquonAds::isadIDS_loadcounter != 0) {
         xmltype = XML::Global;
         MarquonAds::isadIDS_loadcounter = 0;
         MarquonAds::marquonAdsSdk_initialized = false;
         engine::Log::write("Acount type complete");
-        announce("Account XML Available");
+        sdk::reportAdEvent("Account XML Available");
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstddef>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace window {
@@ -14,6 +17,44 @@ struct Vertex {
     float color[4];
     float uv[2];
 };
+
+// The index buffer reordered so each part's triangles run together, and the parts.
+std::vector<std::uint32_t> cutIntoParts(const engine::Mesh& mesh, std::vector<GlMeshPart>& parts) {
+    const std::size_t triangles = mesh.triangleCount();
+    if (triangles <= kPartTriangles) {
+        parts = {{0, int(mesh.indices.size()), mesh.bounds}};
+        return mesh.indices;
+    }
+    // Each triangle goes to the square under its centre.
+    std::map<std::pair<long, long>, std::vector<std::size_t>> squares;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        engine::Vec3 centre(0.0);
+        for (int k = 0; k < 3; ++k) centre += mesh.positions[mesh.indices[3 * t + std::size_t(k)]];
+        centre /= 3.0;
+        const long x = long(std::floor((centre.x - mesh.bounds.min.x) / kPartSize));
+        const long z = long(std::floor((centre.z - mesh.bounds.min.z) / kPartSize));
+        squares[{x, z}].push_back(t);
+    }
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh.indices.size());
+    parts.clear();
+    for (const auto& [square, members] : squares) {
+        GlMeshPart part;
+        part.firstIndex = int(indices.size());
+        const engine::Vec3 first = mesh.positions[mesh.indices[3 * members.front()]];
+        part.bounds = {first, first};
+        for (std::size_t t : members)
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t index = mesh.indices[3 * t + std::size_t(k)];
+                indices.push_back(index);
+                part.bounds.min = glm::min(part.bounds.min, mesh.positions[index]);
+                part.bounds.max = glm::max(part.bounds.max, mesh.positions[index]);
+            }
+        part.indexCount = int(indices.size()) - part.firstIndex;
+        parts.push_back(part);
+    }
+    return indices;
+}
 
 void attribute(GLuint location, GLint size, std::size_t offset) {
     glEnableVertexAttribArray(location);
@@ -35,6 +76,7 @@ GlMesh GlMeshes::upload(const engine::Mesh& mesh) {
                        {float(uv.x), float(uv.y)}};
     }
     GlMesh gl;
+    const std::vector<std::uint32_t> indices = cutIntoParts(mesh, gl.parts);
     glGenVertexArrays(1, &gl.vertexArray);
     glBindVertexArray(gl.vertexArray);
     glGenBuffers(1, &gl.vertexBuffer);
@@ -42,14 +84,14 @@ GlMesh GlMeshes::upload(const engine::Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &gl.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     attribute(0, 3, offsetof(Vertex, position));
     attribute(1, 3, offsetof(Vertex, normal));
     attribute(2, 4, offsetof(Vertex, color));
     attribute(3, 2, offsetof(Vertex, uv));
     glBindVertexArray(0);
-    gl.indexCount = int(mesh.indices.size());
+    gl.indexCount = int(indices.size());
     return gl;
 }
 

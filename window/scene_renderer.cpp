@@ -210,9 +210,16 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures) {
         const float tint[4] = {renderer->tint.r, renderer->tint.g, renderer->tint.b, renderer->tint.a};
         program_.object(model, tint, 0, true);
         glBindVertexArray(mesh->vertexArray);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.meshesDrawn;
-        stats_.trianglesDrawn += std::size_t(mesh->indexCount / 3);
+        for (const GlMeshPart& part : mesh->parts) {
+            if (mesh->parts.size() > 1 && !visible(planes, model, part.bounds)) {
+                ++stats_.partsCulled;
+                continue;
+            }
+            glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)));
+            stats_.trianglesDrawn += std::size_t(part.indexCount / 3);
+        }
     }
 
     // Sprites: blended after the meshes, seen from both sides.

@@ -1,5 +1,6 @@
 // SceneRenderer: the main camera's view of the world. Every enabled MeshRenderer on an active
-// object whose bounds meet the view frustum is drawn lit by the scene's Lighting (one sun,
+// object whose bounds meet the view frustum is drawn (of a large mesh, only the parts whose bounds
+// meet it, so a long level costs what is on screen) lit by the scene's Lighting (one sun,
 // ambient, distance fog); sprite renderers are drawn as textured quads, unlit, blended over the
 // meshes. The sky colour fills the rest. Without a main camera only the sky is drawn.
 //
@@ -28,6 +29,7 @@ class GlTextures;
 struct SceneStats {
     std::size_t meshesDrawn = 0;
     std::size_t meshesCulled = 0;
+    std::size_t partsCulled = 0;  // parts of drawn meshes (window/gl_meshes.h) out of view
     std::size_t trianglesDrawn = 0;
 };
 

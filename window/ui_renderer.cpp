@@ -111,6 +111,11 @@ void drawText(ImDrawList& list, const UiFonts& fonts, const engine::Text& text, 
     if (row == 2) y = box.max.y - total;
     const ImU32 color = rgba(text.color, look.tint, look.alpha);
     for (std::string_view line : lines) {
+        // A blank line only moves down: ImGui reads an empty range with no data as a C string.
+        if (line.empty()) {
+            y += lineHeight;
+            continue;
+        }
         const float lineWidth = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x;
         float x = box.min.x;
         if (column == 1) x = (box.min.x + box.max.x - lineWidth) * 0.5f;

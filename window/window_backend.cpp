@@ -144,7 +144,9 @@ void WindowBackend::Parts::pointerDown(int button, int x, int y) {
             draggedSlider = hit->slider;
             dragSlider(x);
         } else if (hit->button) {
+            // Held until released, wherever the pointer goes (a pedal stays down while dragged off).
             pressedButton = hit->button;
+            hit->button->setHeld(true);
         }
         return;
     }
@@ -162,6 +164,7 @@ void WindowBackend::Parts::pointerUp(int button, int x, int y) {
     draggedSlider = nullptr;
     engine::Button* pressed = pressedButton.get();
     pressedButton = nullptr;
+    if (pressed) pressed->setHeld(false);
     if (!pressed || engine::Application::isCovered()) return;
     // A click is a press and a release on the same button.
     if (const auto hit = engine::UiLayout::hit(fromTop(x, y)); hit && hit->button == pressed) pressed->click();
@@ -268,6 +271,8 @@ WindowBackend::~WindowBackend() = default;
 void WindowBackend::addTool(engine::Key toggle, std::function<void()> draw) {
     parts_->tools.push_back({toggle, std::move(draw)});
 }
+
+const SceneStats& WindowBackend::sceneStats() const { return parts_->scene->stats(); }
 
 bool WindowBackend::requestScreenshot(std::string path) {
     parts_->screenshot = std::move(path);

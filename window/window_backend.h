@@ -23,6 +23,7 @@
 #include "engine/input.h"
 #include "engine/result.h"
 #include "engine/runtime.h"
+#include "window/scene_renderer.h"
 #include "window/window_settings.h"
 
 namespace window {
@@ -43,6 +44,9 @@ public:
     // A tool window drawn with Dear ImGui over everything while shown; `toggle` shows and hides
     // it, also while the game is covered. Hidden tools cost nothing.
     void addTool(engine::Key toggle, std::function<void()> draw);
+
+    // What the last frame drew of the world.
+    const SceneStats& sceneStats() const;
 
     struct Parts;  // SDL, GL and ImGui state (window_backend.cpp)
 

@@ -7,6 +7,7 @@
 // instance here; with none published the failure only writes its debug line.
 #pragma once
 
+#include "engine/live_instance.h"
 #include "engine/routine.h"
 
 class AdmobNativeFallback {
@@ -18,7 +19,6 @@ public:
     virtual void showGif() = 0;
     virtual engine::Routine ReadyToNative() = 0;
 
-    // The live placements; null withdraws. Reset at every launch.
-    static void publish(AdmobNativeFallback* placements);
-    static AdmobNativeFallback* live();
+    // The live placements.
+    static inline engine::LiveInstance<AdmobNativeFallback> live;
 };

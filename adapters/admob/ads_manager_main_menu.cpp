@@ -8,6 +8,7 @@
 #include "engine/main_thread.h"
 #include "engine/object.h"
 #include "engine/process_state.h"
+#include "engine/ref.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/ads_utils.h"
 #include "sdk/ad_ids.h"
@@ -81,6 +82,16 @@ std::optional<AdPosition> bigBannerPosition() {
     return std::nullopt;
 }
 
+// A handler for one of the SDK's views: it runs `body` on the adapter while the adapter lives and
+// does nothing once it has gone. The views are shared by every adapter (a second ad manager's
+// adapter may have made them), so no handler may hold a bare adapter.
+template <typename Body>
+auto whileAlive(AdsManagerMainMenu* adapter, Body body) {
+    return [self = engine::Ref<AdsManagerMainMenu>(adapter), body](const auto&... args) {
+        if (self) body(*self, args...);
+    };
+}
+
 void hideMediatedBanners() {
     if (AdsMainManagerController::instance) AdsMainManagerController::instance->hide_Banner();
 }
@@ -94,7 +105,7 @@ void AdsManagerMainMenu::awake() {
     mediation::AdAdapters::setRewarded(mediation::AdNetwork::AdMob, this);
     mediation::AdAdapters::setBanner(mediation::AdNetwork::AdMob, this);
     mediation::AdAdapters::setBigBanner(this);
-    sdk::AdmobBannerSeam::live = this;
+    sdk::AdmobBannerSeam::live.publish(this);
 }
 
 void AdsManagerMainMenu::start() {
@@ -114,7 +125,7 @@ void AdsManagerMainMenu::onDestroy() {
     mediation::AdAdapters::setRewarded(mediation::AdNetwork::AdMob, nullptr);
     mediation::AdAdapters::setBanner(mediation::AdNetwork::AdMob, nullptr);
     mediation::AdAdapters::setBigBanner(nullptr);
-    sdk::AdmobBannerSeam::live = nullptr;
+    sdk::AdmobBannerSeam::live.withdraw(this);
     retireAll();
 }
 
@@ -127,15 +138,16 @@ void AdsManagerMainMenu::Request_AdmobInterestitial() {
                                 : !check2 ? AdIDs::AdmobInter_HighID
                                           : AdIDs::AdmobInterID;
     InterstitialView = std::make_unique<InterstitialAd>(adUnit);
-    InterstitialView->onAdLoaded = [this] {
-        check_interestitialAdmob = true;
+    InterstitialView->onAdLoaded = whileAlive(this, [](AdsManagerMainMenu& a) {
+        a.check_interestitialAdmob = true;
         engine::Log::write("Interstitial_HandleAdLoaded event received.");
-    };
-    InterstitialView->onAdFailedToLoad = [this](const std::string&) { interstitialFailed(); };
-    InterstitialView->onAdOpening = [this] {
-        check_interestitialAdmob = false;
+    });
+    InterstitialView->onAdFailedToLoad =
+        whileAlive(this, [](AdsManagerMainMenu& a, const std::string&) { a.interstitialFailed(); });
+    InterstitialView->onAdOpening = whileAlive(this, [](AdsManagerMainMenu& a) {
+        a.check_interestitialAdmob = false;
         engine::Log::write("Interestital_HandleAdClosing event received");
-    };
+    });
     InterstitialView->onAdClosed = [] { engine::Log::write("Interstitial_HandleAdClosed event received"); };
     InterstitialView->loadAd(emptyRequest());
 }
@@ -215,18 +227,18 @@ void AdsManagerMainMenu::request_normal_banner() {
     const std::optional<AdPosition> position = bannerPosition();
     if (!position) return;
     nml_bannerView = std::make_unique<BannerView>(AdIDs::AdmobNormalBannerID, AdSize::Banner, *position);
-    nml_bannerView->onAdLoaded = [this] {
-        checknormalbanner = true;
+    nml_bannerView->onAdLoaded = whileAlive(this, [](AdsManagerMainMenu& a) {
+        a.checknormalbanner = true;
         if (AdsMainManagerController::instance) AdsMainManagerController::instance->is_admobbaner = true;
-        if (!is_admobban_show) hide_normal_banner();
+        if (!a.is_admobban_show) a.hide_normal_banner();
         engine::Log::write("HandleAdLoaded event received.");
-    };
-    nml_bannerView->onAdFailedToLoad = [this](const std::string& message) {
-        checknormalbanner = false;
+    });
+    nml_bannerView->onAdFailedToLoad = whileAlive(this, [](AdsManagerMainMenu& a, const std::string& message) {
+        a.checknormalbanner = false;
         if (AdsMainManagerController::instance) AdsMainManagerController::instance->is_admobbaner = false;
-        hide_normal_banner();
+        a.hide_normal_banner();
         engine::Log::write("HandleFailedToReceiveAd event received with message: " + message);
-    };
+    });
     nml_bannerView->onAdClosed = [] { engine::Log::write("HandleAdClosed event received"); };
     nml_bannerView->onAdLeavingApplication = [] { engine::Log::write("HandleAdLeftApplication event received"); };
     nml_bannerView->loadAd(emptyRequest());
@@ -262,10 +274,10 @@ void AdsManagerMainMenu::request_smart_banner() {
     const std::optional<AdPosition> position = bannerPosition();
     if (!position) return;
     bannerView = std::make_unique<BannerView>(AdIDs::AdmobBannerID, AdSize::SmartBanner, *position);
-    bannerView->onAdLoaded = [this] {
-        checksmartbanner = true;
+    bannerView->onAdLoaded = whileAlive(this, [](AdsManagerMainMenu& a) {
+        a.checksmartbanner = true;
         engine::Log::write("HandleAdLoaded event received.");
-    };
+    });
     // A failure leaves checksmartbanner as it was.
     bannerView->onAdFailedToLoad = [](const std::string& message) {
         engine::Log::write("HandleFailedToReceiveAd event received with message: " + message);
@@ -298,13 +310,14 @@ void AdsManagerMainMenu::request_Big_banner() {
     const std::optional<AdPosition> position = bigBannerPosition();
     if (!position) return;
     big_bannerView = std::make_unique<BannerView>(AdIDs::AdmobBigBannerID, AdSize::MediumRectangle, *position);
-    big_bannerView->onAdLoaded = [this] {
-        checkbigbanner = true;
+    big_bannerView->onAdLoaded = whileAlive(this, [](AdsManagerMainMenu& a) {
+        a.checkbigbanner = true;
         IsBigBannerShowing = true;
         hideMediatedBanners();
         engine::Log::write("BigHandleAdLoaded event received.");
-    };
-    big_bannerView->onAdFailedToLoad = [this](const std::string& message) { bigBannerFailed(message); };
+    });
+    big_bannerView->onAdFailedToLoad =
+        whileAlive(this, [](AdsManagerMainMenu& a, const std::string& message) { a.bigBannerFailed(message); });
     big_bannerView->onAdClosed = [] { engine::Log::write("BigHandleAdClosed event received"); };
     big_bannerView->onAdLeavingApplication = [] { engine::Log::write("BigHandleAdLeftApplication event received"); };
     big_bannerView->loadAd(emptyRequest());
@@ -312,7 +325,7 @@ void AdsManagerMainMenu::request_Big_banner() {
 
 void AdsManagerMainMenu::bigBannerFailed(const std::string& message) {
     checkbigbanner = false;
-    if (AdmobNativeFallback* natives = AdmobNativeFallback::live()) {
+    if (AdmobNativeFallback* natives = AdmobNativeFallback::live.get()) {
         natives->setAdmobFail(true);
         if (natives->audienceFailed()) {
             natives->showGif();

@@ -152,14 +152,14 @@ void NativeAdTest::onDestroy() {
     nativeAd.reset();
     retiredAd_.reset();
     if (native_ins == this) native_ins = nullptr;
-    if (AdmobNativeFallback::live() == this) AdmobNativeFallback::publish(nullptr);
+    AdmobNativeFallback::live.withdraw(this);
 }
 
 void NativeAdTest::activate() {
     hideElements();
     admobFail = fbFail = false;
     native_ins = this;
-    AdmobNativeFallback::publish(this);
+    AdmobNativeFallback::live.publish(this);
     if (!native_Start) return;
     IsPanelShowing = true;
 
@@ -259,8 +259,8 @@ void NativeAdTest::showfbNative() {
     switch (nativetype) {
         case NativeAdtype::Splashloading:
             if (MarquonAds::FBloadingFill) {
-                if (onBootSlot(Adplacementtype::SplashRight) && adapters::NativeBootScreen::live)
-                    adapters::NativeBootScreen::live->setnextscentimer(kShownOnBootSeconds);
+                if (onBootSlot(Adplacementtype::SplashRight) && adapters::NativeBootScreen::live.get())
+                    adapters::NativeBootScreen::live.get()->setnextscentimer(kShownOnBootSeconds);
                 if (engine::Object* gif = gifSplash()) {
                     hideElements();
                     gif->setActive(true);
@@ -335,8 +335,8 @@ void NativeAdTest::loaded() {
     nativeAdLoaded = true;
     engine::Log::write("---Images loaded.");
     count_coverdelaytime = 0;
-    if (onBootSlot(Adplacementtype::SplashLeft) && adapters::NativeBootScreen::live)
-        adapters::NativeBootScreen::live->setnextscentimer(kLoadedOnBootSeconds);
+    if (onBootSlot(Adplacementtype::SplashLeft) && adapters::NativeBootScreen::live.get())
+        adapters::NativeBootScreen::live.get()->setnextscentimer(kLoadedOnBootSeconds);
 
     // The clickable areas are measured once the elements are laid out, so they are shown first.
     showElements();
@@ -381,8 +381,8 @@ void NativeAdTest::event_sucessnativeAD() {
         AdsMainManagerController::instance->hide_Banner();
     }
     if (bootMainSlot) {
-        if (adapters::NativeBootScreen::live) {
-            adapters::NativeBootScreen::live->setnextscentimer(kLoadedOnBootSeconds);
+        if (adapters::NativeBootScreen::live.get()) {
+            adapters::NativeBootScreen::live.get()->setnextscentimer(kLoadedOnBootSeconds);
         } else {
             engine::Log::write("main camera or marquonal not found");
         }
@@ -408,8 +408,8 @@ void NativeAdTest::failed(const std::string& error) {
 void NativeAdTest::finalFailure() {
     if (MarquonAds::FBBtnInteractableFill && is_curr_panel) unlockButtons();
     hideElements();
-    if (onBootSlot(Adplacementtype::SplashLeft) && adapters::NativeBootScreen::live)
-        adapters::NativeBootScreen::live->on_secondsplash();
+    if (onBootSlot(Adplacementtype::SplashLeft) && adapters::NativeBootScreen::live.get())
+        adapters::NativeBootScreen::live.get()->on_secondsplash();
     fbFail = true;
     if (!admobFail && MarquonAds::AdmobBigBanner) {
         const bool* bigBanner = bigBannerSwitchOf(nativetype);

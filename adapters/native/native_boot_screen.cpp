@@ -4,14 +4,10 @@
 
 namespace adapters {
 
-NativeBootScreen* NativeBootScreen::live = nullptr;
 bool houseHomeAdShowing = false;
 
 namespace {
-const bool registered = engine::ProcessState::add([] {
-    NativeBootScreen::live = nullptr;
-    houseHomeAdShowing = false;
-});
+const bool registered = engine::ProcessState::add([] { houseHomeAdShowing = false; });
 }  // namespace
 
 }  // namespace adapters

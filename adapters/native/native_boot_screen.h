@@ -8,6 +8,8 @@
 // wait behind it. Both are reset at every launch.
 #pragma once
 
+#include "engine/live_instance.h"
+
 namespace adapters {
 
 class NativeBootScreen {
@@ -17,8 +19,8 @@ public:
     // Switches the loading screen's second native slot on.
     virtual void on_secondsplash() = 0;
 
-    // The live boot screen; null when there is none.
-    static NativeBootScreen* live;
+    // The live boot screen.
+    static inline engine::LiveInstance<NativeBootScreen> live;
 
 protected:
     ~NativeBootScreen() = default;

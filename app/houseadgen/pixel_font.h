@@ -1,5 +1,5 @@
-// A 5 x 7 pixel font of capital letters, digits and a few signs, for the pictures houseadgen
-// makes. Glyphs are 5 pixels wide with 1 pixel between them; y grows downwards.
+// A 5 x 7 pixel font of capital letters, digits and a few signs, for the pictures houseadgen and
+// consentgen make. Glyphs are 5 pixels wide with 1 pixel between them; y grows downwards.
 #pragma once
 
 #include <functional>

@@ -51,7 +51,9 @@ CALLs:
   selection, gp, exit   the interstitial placement, called directly (no ad-call delay)
   banner                Load_Banner_Ad
   hide_banner           hide_Banner
-  video                 loadReward_VideoAd
+  video                 loadReward_VideoAd, as the watch-video screen asks for it: the
+                        subscribers of videocomplete cleared and one subscribed, which prints
+                        {"t":"videocomplete"} each time the event is raised
 
 Loads that fill complete, and shown ads close (rewarded videos watched to their end), before
 the next CALL starts. Every network's adapter runs, so a network not named in --ready is asked
@@ -60,6 +62,7 @@ to load and stays not ready.
 Output: JSON lines in the order things happen: {"t":"debug","text":S} for debug lines,
 {"t":"call","name":"NETWORK.OPERATION"} for each adapter or SDK operation mediation calls,
 {"t":"event","name":S} for each ad event, {"t":"scene","load":N} for each house screen opened,
+{"t":"videocomplete"} each time a video CALL's subscriber is told of a reward,
 {"t":"shown","network":NETWORK,"kind":K} for each full-screen ad that was on screen (K one of
 interstitial, rewardedVideo, splash; NETWORK as the sandbox settings name it),
 and at the end of each CALL {"t":"state",...} with the five counters. The adapters start (and
@@ -297,13 +300,17 @@ void printState(std::ostream& out, const AdsMainManagerController& c) {
     out << line.dump() << '\n';
 }
 
-void call(AdsMainManagerController& c, const std::string& name) {
+void call(AdsMainManagerController& c, const std::string& name, std::ostream& out) {
     if (name == "selection") c.Load_Instertitial_Selection_Ad();
     if (name == "gp") c.Load_Instertitial_GP_Ad();
     if (name == "exit") c.Load_Instertitial();
     if (name == "banner") c.Load_Banner_Ad();
     if (name == "hide_banner") c.hide_Banner();
-    if (name == "video") c.loadReward_VideoAd();
+    if (name == "video") {
+        AdsMainManagerController::removeall_rewardevent();
+        AdsMainManagerController::videocomplete.subscribe([&out] { out << R"({"t":"videocomplete"})" << '\n'; });
+        c.loadReward_VideoAd();
+    }
 }
 
 void settle(engine::Runtime& runtime) {
@@ -356,8 +363,8 @@ int simulate(const Options& options, std::ostream& out, std::ostream& err) {
     HouseSources house;
     house.gif = options.ready.count("gif") > 0;
     house.fullScreen = options.ready.count("fullscreen") > 0;
-    mediation::HouseAdSources::setGif(&house);
-    mediation::HouseAdSources::setFullScreen(&house);
+    mediation::HouseAdSources::gif.publish(&house);
+    mediation::HouseAdSources::fullScreen.publish(&house);
 
     engine::createObject("AdsUtils")->addComponent<AdsUtils>();
     adapters::createAdManager({});
@@ -368,7 +375,7 @@ int simulate(const Options& options, std::ostream& out, std::ostream& err) {
     engine::Trace::setListener(
         [&out](double, std::string_view kind, std::string_view text) { printTraced(out, kind, text); });
     for (const std::string& name : options.calls) {
-        call(controller, name);
+        call(controller, name, out);
         settle(*runtime);
         printState(out, controller);
     }

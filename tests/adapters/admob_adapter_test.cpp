@@ -258,7 +258,7 @@ TEST_P(BigBannerFailure, HandsOverToTheNativePlacements) {
     createAdManager();
     NativePlacements natives;
     natives.fbFailed = fbFailed;
-    AdmobNativeFallback::publish(&natives);
+    AdmobNativeFallback::live.publish(&natives);
     admob().request_Big_banner();
     settle();
     EXPECT_TRUE(natives.admobFail);
@@ -266,7 +266,7 @@ TEST_P(BigBannerFailure, HandsOverToTheNativePlacements) {
     EXPECT_EQ(natives.gifs, fbFailed ? 1 : 0);
     EXPECT_EQ(natives.readyRoutines, fbFailed ? 0 : 1);
     EXPECT_TRUE(logged("BigHandleFailedToReceiveAd event received with message: No fill"));
-    AdmobNativeFallback::publish(nullptr);
+    AdmobNativeFallback::live.withdraw(&natives);
 }
 
 INSTANTIATE_TEST_SUITE_P(FbFail, BigBannerFailure, ::testing::Bool());
@@ -309,15 +309,37 @@ TEST_F(AdmobTest, SdkPanelHidesTheSmartBannerThroughItsSeam) {
     admob().request_smart_banner();
     settle();
     ASSERT_TRUE(banner(kSmartBanner) && banner(kSmartBanner)->visible);
-    ASSERT_NE(sdk::AdmobBannerSeam::live, nullptr);
-    sdk::AdmobBannerSeam::live->hidebanner();
+    ASSERT_NE(sdk::AdmobBannerSeam::live.get(), nullptr);
+    sdk::AdmobBannerSeam::live.get()->hidebanner();
     EXPECT_FALSE(banner(kSmartBanner)->visible);
     engine::destroy(&admob().object());
     stepFrames(1);
-    EXPECT_EQ(sdk::AdmobBannerSeam::live, nullptr);
+    EXPECT_EQ(sdk::AdmobBannerSeam::live.get(), nullptr);
     EXPECT_EQ(AdsManagerMainMenu::instance, nullptr);
     EXPECT_EQ(mediation::AdAdapters::interstitial(mediation::AdNetwork::AdMob), nullptr);
     EXPECT_TRUE(sb::AdScreen::banners().empty());  // its views went with it
+}
+
+// A second ad manager takes over the live instance; the first, destroyed while its banner load
+// is still on its way, is reached by none of its views' handlers (AddressSanitizer watches).
+TEST_F(AdmobTest, DestroyedSecondAdapterIsReachedByNoHandler) {
+    fill(kSmartBanner);
+    createAdManager();
+    AdsManagerMainMenu& first = admob();
+    adapters::createAdManager({});
+    stepFrames(1);
+    settle();
+    AdsManagerMainMenu& second = admob();
+    ASSERT_NE(&first, &second);
+    forget();
+    first.request_smart_banner();  // pending when its adapter goes
+    engine::destroy(&first.object());
+    stepFrames(1);
+    settle();
+    EXPECT_EQ(AdsManagerMainMenu::instance, &second);
+    ASSERT_TRUE(banner(kSmartBanner).has_value());  // the view loaded; no handler ran
+    EXPECT_EQ(countLine("HandleAdLoaded event received."), 0);
+    EXPECT_FALSE(second.checksmartbanner);
 }
 
 }  // namespace

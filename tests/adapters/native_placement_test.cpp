@@ -336,10 +336,10 @@ protected:
         NativeTest::SetUp();
         engine::SceneManager::load(1);  // the boot scene's build index
         stepFrames(1);
-        adapters::NativeBootScreen::live = &boot;
+        adapters::NativeBootScreen::live.publish(&boot);
     }
     void TearDown() override {
-        adapters::NativeBootScreen::live = nullptr;
+        adapters::NativeBootScreen::live.publish(nullptr);
         NativeTest::TearDown();
     }
     BootScreen boot;
@@ -375,7 +375,7 @@ TEST_F(BootSlots, AMainSlotThatFinallyFailsSwitchesTheSecondSlotOn) {
 }
 
 TEST_F(BootSlots, WithoutTheBootControllerTheSuccessIsLoggedAndGoesOn) {
-    adapters::NativeBootScreen::live = nullptr;
+    adapters::NativeBootScreen::live.publish(nullptr);
     MarquonAds::FBSplashFill = true;
     fill(kFb, kSplash.custom);
     withPriority("fb");
@@ -386,12 +386,12 @@ TEST_F(BootSlots, WithoutTheBootControllerTheSuccessIsLoggedAndGoesOn) {
 
 TEST_F(NativeTest, OffTheBootSceneTheMainSlotExtendsNothing) {
     BootScreen boot;
-    adapters::NativeBootScreen::live = &boot;
+    adapters::NativeBootScreen::live.publish(&boot);
     MarquonAds::FBSplashFill = true;
     withPriority("fb");
     shown(placement(NativeAdtype::StartSplash, Adplacementtype::SplashLeft));
     EXPECT_EQ(boot.secondSlots, 0);
-    adapters::NativeBootScreen::live = nullptr;
+    adapters::NativeBootScreen::live.publish(nullptr);
 }
 
 // ---- Waiting, switching off and on, going away ------------------------------------------------------

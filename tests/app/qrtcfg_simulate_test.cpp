@@ -160,6 +160,33 @@ TEST_F(SimulateTest, ReadyFillsOnlyTheKindsItNamesWhenTheirAdUnitsAreTheSame) {
               (std::vector<std::string>{"First RewardVideo Call", "RewardVideo Admob", "Video Reward"}));
 }
 
+// Each network's video, watched to its end in the simulation, tells the video call's subscriber
+// once; ironSource and AppLovin videos pay nothing.
+TEST_F(SimulateTest, WatchedVideoOfEachNetworkTellsTheSubscriberOnceWhenItPays) {
+    struct Case {
+        const char* network;
+        const char* key;  // the rewarded order list; empty: StartApp, reached by the fall-back
+        bool pays;
+    };
+    for (const Case& c : {Case{"admob", "admob", true}, Case{"fb", "fb", true}, Case{"unityad", "unityad", true},
+                          Case{"chartboost", "chartboost", true}, Case{"startapp", "", true},
+                          Case{"ironsource", "ironsource", false}, Case{"applovin", "applovin", false}}) {
+        SCOPED_TRACE(c.network);
+        const std::string local = document(
+            "local.xml", ConfigDoc::local().set("RewardVideoAdOrder", c.key).set("AppLovin", "applovin-sdk-key"));
+        const Outcome o = simulate({"--ready", std::string(c.network) + ".video", local, "--", "video", "video"});
+        ASSERT_EQ(o.status, 0) << o.err;
+        for (int n = 0; n < 2; ++n) {
+            const std::vector<json> lines = ofCall(o, n);
+            const auto told =
+                std::count_if(lines.begin(), lines.end(), [](const json& l) { return l["t"] == "videocomplete"; });
+            EXPECT_EQ(told, c.pays ? 1 : 0) << "call " << n;
+            const std::vector<std::string> events = named(lines, "event");
+            EXPECT_EQ(std::count(events.begin(), events.end(), "Video Reward"), told);
+        }
+    }
+}
+
 TEST_F(SimulateTest, RejectsBadUsageBeforeRunning) {
     const std::string local = document("local.xml", ConfigDoc::local());
     struct Case {
@@ -256,7 +283,7 @@ class RandomReplay : public SimulateTest, public ::testing::WithParamInterface<b
 // Each network once in every order, every kind filling by chance: no call shows two ads, and
 // each interstitial call's requests and show are those of the walk for the counters it started
 // from and the network that showed.
-TEST_P(RandomReplay, OneAdPerCallAndTheWalkOfTheParts) {
+TEST_P(RandomReplay, OneAdPerCallAndTheWalkItsCountersPredict) {
     const bool roundRobin = GetParam();
     const std::string everyNetwork = "admob,fb,unityad,chartboost,ironsource,applovin";
     ConfigDoc doc = ConfigDoc::local();
@@ -296,6 +323,9 @@ TEST_P(RandomReplay, OneAdPerCallAndTheWalkOfTheParts) {
         const int paid = int(std::count(events.begin(), events.end(), "Video Reward"));
         rewards += paid;
         EXPECT_LE(paid, 1);
+        // The last video call's subscriber is told of each reward, once.
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const json& l) { return l["t"] == "videocomplete"; }),
+                  paid);
         if (name != "gp" && name != "selection" && name != "exit") continue;
         // The network that showed, by its event; none when the house fall-back ran.
         std::string showed;

@@ -98,7 +98,9 @@ protected:
         return assets;
     }
     std::vector<TraceLine> runGame(const std::filesystem::path& assets, Strings arguments) {
-        Strings args{"--headless", "--assets", assets.string(), "--data", (folder() / "data").string()};
+        // The player agrees on the consent screen as soon as it shows (a later launch skips it).
+        Strings args{"--headless", "--assets", assets.string(), "--data", (folder() / "data").string(),
+                     "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton"};
         args.insert(args.end(), arguments.begin(), arguments.end());
         const auto outcome = run(STUNT_PATH, args);
         EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -191,7 +193,8 @@ class StartupOffline : public testing_support::ProgramTest {};
 
 // Without connectivity no start-up ad at all, and the boot hands over after 3 s.
 TEST_F(StartupOffline, NoAdAtAllAndTheMenuAfterThreeSeconds) {
-    const auto outcome = run(STUNT_PATH, {"--headless", "--offline", "--seconds", "6", "--data", (folder() / "data").string()});
+    const auto outcome = run(STUNT_PATH, {"--headless", "--offline", "--seconds", "6", "--data", (folder() / "data").string(),
+                                          "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton"});
     const auto trace = parse(outcome.out);
     for (const char* event : {"log\t native true", "log\tFULL HOME ADD =============================",
                               "log\tstartApp in else =============================", kNative})

@@ -20,8 +20,10 @@ namespace {
 class StuntRunTest : public testing_support::ProgramTest {
 protected:
     // The trace the game prints for these arguments, and what it wrote to standard error after it.
+    // The player agrees on the consent screen as soon as it shows (a later launch skips it).
     std::string run(const std::vector<std::string>& arguments) const {
-        std::vector<std::string> args{"--headless", "--data", (folder() / "data").string()};
+        std::vector<std::string> args{"--headless", "--data", (folder() / "data").string(),
+                                      "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton"};
         args.insert(args.end(), arguments.begin(), arguments.end());
         const testing_support::ProgramOutcome o = ProgramTest::run(STUNT_PATH, args);
         return o.out + o.err;
@@ -145,6 +147,32 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextOneFetchesOnlyTheTwo
                                                   "demo server answered config/game.xml 1"}));
     for (const char* line : {"log\tget call from outer space", "log\tInternet not connected-- couldnot find icon"})
         EXPECT_FALSE(timeOf(second, line)) << line;
+}
+
+TEST_F(StuntRunTest, TheConsentScreenWaitsForTheAnswerAndALaterLaunchSkipsIt) {
+    const std::vector<std::string> offline{"--headless", "--data", (folder() / "data").string(), "--offline", "--seconds", "4"};
+    const std::string unanswered = ProgramTest::run(STUNT_PATH, offline).out;
+    EXPECT_TRUE(timeOf(unanswered, "active\tCanvas/ConsentUntick on")) << unanswered;
+    EXPECT_FALSE(timeOf(unanswered, "scene\tload 1 Boot single")) << unanswered;
+
+    const std::string answered = run({"--offline", "--seconds", "1"});
+    const auto stored = timeOf(answered, "store\tConsentAd=1");
+    const auto boot = timeOf(answered, "scene\tload 1 Boot single");
+    ASSERT_TRUE(stored && boot) << answered;
+    EXPECT_LE(*stored, *boot);
+
+    const std::string later = ProgramTest::run(STUNT_PATH, offline).out;
+    EXPECT_FALSE(timeOf(later, "active\tCanvas/ConsentUntick on")) << later;
+    const auto skipped = timeOf(later, "scene\tload 1 Boot single");
+    ASSERT_TRUE(skipped) << later;
+    EXPECT_NEAR(*skipped, 1.0 / 60.0, 0.001) << "at the end of the first frame";
+}
+
+TEST_F(StuntRunTest, ABadPressIsRefused) {
+    for (const char* press : {"soon:On_tickbutton", "1", "1:", "1:LevelSelection:x"}) {
+        const std::string trace = run({"--press", press});
+        EXPECT_NE(trace.find("--press needs SECONDS:OPERATION[:ARGUMENT]"), std::string::npos) << press << trace;
+    }
 }
 
 TEST_F(StuntRunTest, ABadCommandLineIsRefusedWithItsUsage) {

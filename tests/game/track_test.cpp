@@ -8,6 +8,7 @@
 
 #include "engine/files.h"
 #include "game/driving_line.h"
+#include "game/level_setup.h"
 #include "game/track.h"
 #include "game/track_lines.h"
 #include "tests/support/headless_test.h"
@@ -143,7 +144,7 @@ TEST_F(LevelFiles, EveryLevelReachesItsEndPointAboveItsBoundary) {
     };
     for (int level = 0; level < game::kLevelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        const int object = game::levelObjectOf(level);
+        const int object = game::levelSetup(level)->levelObject;
         const auto line = game::TrackLines::of(object);
         ASSERT_TRUE(line);
         const Setup& setup = setups[level];
@@ -156,8 +157,6 @@ TEST_F(LevelFiles, EveryLevelReachesItsEndPointAboveItsBoundary) {
         EXPECT_GT(line->lowest(), setup.boundary + 5.0);
         EXPECT_EQ(line->track().end.position, setup.end);
     }
-    EXPECT_EQ(game::levelObjectOf(12), 14);
-    EXPECT_EQ(game::levelObjectOf(14), 12);
 }
 
 }  // namespace

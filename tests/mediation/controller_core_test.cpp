@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene.h"
-#include "mediation/ad_event.h"
+#include "sdk/ad_event.h"
 #include "tests/mediation/mediation_fixture.h"
 
 namespace mediation_test {
@@ -102,11 +102,11 @@ TEST_F(CoreTest, ControllerSurvivesSceneLoadsAndClearsBannerFlagsWhenItStarts) {
 }
 
 TEST_F(CoreTest, AdEventsGoToFacebookOnlyOnceItIsInitialised) {
-    mediation::reportAdEvent("ADShow Admob");
+    sdk::reportAdEvent("ADShow Admob");
     platform::FacebookSdk::init(nullptr);
     stepFrames(2);
     ASSERT_TRUE(platform::FacebookSdk::isInitialized());
-    mediation::reportAdEvent("First Banner");
+    sdk::reportAdEvent("First Banner");
     std::vector<std::string> recorded;
     for (const auto& e : platform::Analytics::events())
         recorded.push_back(e.service + ":" + e.name + ":" + std::to_string(int(e.value)));

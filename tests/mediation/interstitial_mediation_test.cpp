@@ -298,8 +298,8 @@ TEST_P(HouseFallBack, TriesTheSourcesInTurn) {
     if (c.fullListed) MarquonAds::arlistfullinster = {"https://example.com/promo/com.example.full.png"};
     gif.available = c.gifCached;
     full.available = c.fullCached;
-    mediation::HouseAdSources::setGif(&gif);
-    mediation::HouseAdSources::setFullScreen(&full);
+    mediation::HouseAdSources::gif.publish(&gif);
+    mediation::HouseAdSources::fullScreen.publish(&full);
     controller().lastattempt = c.lastattempt;
     controller().countlastattempt = c.countlastattempt;
 
@@ -384,8 +384,8 @@ TEST_F(InterstitialTest, HouseSourcesTakeTurnsAcrossCalls) {
     start(false);
     HouseSource gif, full;
     gif.available = full.available = true;
-    mediation::HouseAdSources::setGif(&gif);
-    mediation::HouseAdSources::setFullScreen(&full);
+    mediation::HouseAdSources::gif.publish(&gif);
+    mediation::HouseAdSources::fullScreen.publish(&full);
     MarquonAds::arlistgif = {"https://example.com/promo/com.example.gif.gif"};
     MarquonAds::arlistfullinster = {"https://example.com/promo/com.example.full.png"};
     for (int i = 0; i < 4; ++i) {

@@ -3,6 +3,8 @@
 // driving; the persisted keys checked at each step.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/files.h"
 #include "engine/key_value_store.h"
 #include "engine/scene.h"
@@ -18,9 +20,10 @@ class GameFlowTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        // The level tracks are read from the asset folder's sources.
-        engine::Files::configure({.assetFolder = STUNT_SOURCE_ASSETS, .dataFolder = dataFolder()});
+        useSourceAssets();
     }
+    // The level tracks are read from the asset folder's sources.
+    void useSourceAssets() { engine::Files::configure({.assetFolder = STUNT_SOURCE_ASSETS, .dataFolder = dataFolder()}); }
 };
 
 TEST_F(GameFlowTest, AFirstGameFromTheMenuToDriving) {
@@ -50,14 +53,38 @@ TEST_F(GameFlowTest, AFirstGameFromTheMenuToDriving) {
     EXPECT_EQ(engine::Prefs::getInt("MNum"), 0);
     EXPECT_EQ(engine::Prefs::getInt("tip"), 1);
     EXPECT_EQ(engine::Time::timeScale(), 0.02);
+    EXPECT_TRUE(engine::findObject("TipPanel"));
     ASSERT_TRUE(engine::Ui::press("game_start"));
     EXPECT_EQ(engine::Time::timeScale(), 1.0);
     EXPECT_TRUE(engine::findObject("RcPanel") && engine::findObject("ChaseCamera"));
+    EXPECT_FALSE(engine::findObject("TipPanel"));
+
+    // The gas pedal drives model 0 along level 0's road, which holds it up.
+    engine::Object* car = play->CarModle[0].get();
+    const engine::Vec3 start = car->transform().position();
+    EXPECT_NEAR(start.x, 0.0, 1e-9);
+    ASSERT_TRUE(engine::Ui::hold("CarGas", true));
+    stepScaled(4.0);
+    engine::Ui::hold("CarGas", false);
+    const engine::Vec3 driven = car->transform().position();
+    EXPECT_GT(driven.x - start.x, 20.0);
+    EXPECT_NEAR(driven.y, start.y, 1.0) << "on the road, not through it";
+    const engine::Vec3 behind = engine::findObject("ChaseCamera")->transform().position();
+    EXPECT_LT(behind.x, driven.x) << "the chase camera follows from behind";
+
+    // What the store file holds now, read by a new launch.
+    freshLaunch();
+    useSourceAssets();
+    for (const auto& [key, value] : {std::pair{"cashin", 500}, {"Reward", 1}, {"compare", 0}, {"level_number", 0},
+                                     {"MNum", 0}, {"tip", 1}, {"btnof", 0}, {"carunlock1", 0}, {"car1", 0}})
+        EXPECT_EQ(engine::Prefs::getInt(key), value) << key;
+    scenes::addBuildList();
+    runtime().start(4);
+    stepFrames(1);
 
     // A second game: no grant and no tip.
-    engine::SceneManager::load("GUI");
-    stepFrames(2);
     EXPECT_EQ(engine::Prefs::getInt("cashin"), 500);
+    EXPECT_EQ(engine::Ui::textOf("Cashin"), "500");
     engine::SceneManager::load("GamePlay");
     stepFrames(2);
     ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/key_value_store.h"
 #include "engine/log.h"
@@ -10,6 +11,7 @@
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_ids.h"
 #include "sdk/build_settings.h"
+#include "sdk/config_fields.h"
 #include "sdk/document_kind.h"
 #include "sdk/marquon_ads.h"
 #include "sdk/string_cipher.h"
@@ -382,6 +384,35 @@ TEST_F(ConfigParsingTest, ScrambledTrackerIdIsUnscrambled) {
     ASSERT_TRUE(download(onlineGame().set("LeadboltAppTrackerID", "abcd").xml()));
     EXPECT_EQ(AdIDs::LeadboltAppTrackerID, "");
     EXPECT_TRUE(logged("Unable to Decrypt ID. Please verify the Encrypted IDs."));
+}
+
+// Every field of the list starts afresh at a launch, also after a whole document chain and
+// whatever else wrote to it.
+TEST_F(ConfigParsingTest, ALaunchRestoresEveryConfigurationField) {
+    reachGlobal(ConfigDoc::local(), ConfigDoc::account().set("BackFillEnabled", "true"));
+    ASSERT_TRUE(download(onlineGame().set("BackFillEnabled", "true").set("NativeTitle", "Stunt Car 2").xml()));
+    sdk::forEachConfigField([](std::string_view, std::string_view, auto& field, const auto&) {
+        using Field = std::remove_reference_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, bool>) {
+            field = !field;
+        } else if constexpr (std::is_same_v<Field, std::optional<std::string>>) {
+            field = "changed";
+        } else if constexpr (std::is_same_v<Field, std::vector<std::string>>) {
+            field.push_back("changed");
+        } else if constexpr (std::is_same_v<Field, std::string>) {
+            field += "changed";
+        } else {
+            field.front() += "changed";  // the package slots
+        }
+    });
+
+    freshLaunch();
+    sdk::forEachConfigField([](std::string_view facade, std::string_view name, const auto& field, const auto& initial) {
+        EXPECT_TRUE(field == initial) << facade << "::" << name;
+    });
+    EXPECT_EQ(AdIDs::AdDelayValue, "1");
+    EXPECT_TRUE(MarquonAds::AdmobBigBannerSplash);
+    EXPECT_EQ(AGameUtils::MORE_APPS_DN, sdk::build::kDeveloperName);
 }
 
 }  // namespace

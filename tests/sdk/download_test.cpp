@@ -38,7 +38,7 @@ protected:
         });
         server.start();
         receiver = engine::createObject("receiver")->addComponent<Receiver>();
-        sdk::BootScreen::live = receiver;
+        sdk::BootScreen::live.publish(receiver);
     }
     std::string url() const { return server.url("/doc"); }
     void configure(bool debugMode) {

@@ -56,7 +56,7 @@ TEST_F(SdkPanelsTest, GameIdIsLoggedAndStoredWhenCreated) {
 
 TEST_F(SdkPanelsTest, PanelStartReportsHidesTheBannerAndShowsTheProduct) {
     BannerSpy banner;
-    sdk::AdmobBannerSeam::live = &banner;
+    sdk::AdmobBannerSeam::live.publish(&banner);
     platform::FacebookSdk::init([] {});
     stepFrames(1);
     openPanel();
@@ -68,7 +68,7 @@ TEST_F(SdkPanelsTest, PanelStartReportsHidesTheBannerAndShowsTheProduct) {
     EXPECT_EQ(platform::Analytics::events()[0].value, 1.0);
     EXPECT_EQ(platform::Analytics::events()[1].service, "flurry");
     EXPECT_EQ(platform::Analytics::events()[1].name, "Level Fail");
-    sdk::AdmobBannerSeam::live = nullptr;
+    sdk::AdmobBannerSeam::live.withdraw(&banner);
 }
 
 TEST_F(SdkPanelsTest, PackagesDeveloperAndSiteButtons) {

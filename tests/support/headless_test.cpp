@@ -13,13 +13,13 @@ namespace testing_support {
 
 namespace {
 constexpr std::uint32_t kTestSeed = 12345;
+}  // namespace
 
-engine::RuntimeSettings testSettings() {
+engine::RuntimeSettings HeadlessTest::testSettings() {
     engine::RuntimeSettings settings;
     settings.randomSeed = kTestSeed;
     return settings;
 }
-}  // namespace
 
 void HeadlessTest::SetUp() {
     root_.emplace("stunt-test");
@@ -32,9 +32,9 @@ void HeadlessTest::SetUp() {
 
 void HeadlessTest::freshLaunch() { restartRuntime(testSettings()); }
 
-void HeadlessTest::restartRuntime(engine::RuntimeSettings settings) {
+void HeadlessTest::restartRuntime(engine::RuntimeSettings settings, std::unique_ptr<engine::Backend> backend) {
     runtime_.reset();
-    runtime_ = std::make_unique<engine::Runtime>(settings);
+    runtime_ = std::make_unique<engine::Runtime>(settings, nullptr, std::move(backend));
     engine::Files::configure({.assetFolder = assetFolder_, .dataFolder = dataFolder_});
     const engine::Status opened = engine::Prefs::open(dataFolder_ / engine::kPrefsFileName);
     ASSERT_TRUE(opened) << opened.error();

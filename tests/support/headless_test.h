@@ -48,8 +48,11 @@ protected:
     // Trace lines ("<seconds>\t<kind>\t<text>") since the test began.
     const std::vector<std::string>& traceLines() const { return trace_; }
 
-    // Replaces the runtime (for tests that need other settings); process state is reset again.
-    void restartRuntime(engine::RuntimeSettings settings);
+    // The runtime settings of every test (seeded random numbers).
+    static engine::RuntimeSettings testSettings();
+    // Replaces the runtime (for tests that need other settings or a backend that draws, such as
+    // the window); process state is reset again. The clock stays virtual.
+    void restartRuntime(engine::RuntimeSettings settings, std::unique_ptr<engine::Backend> backend = nullptr);
     // Starts over as a new launch within the test: process state reset, the same folders and
     // store, the runtime as SetUp made it.
     void freshLaunch();

@@ -1,12 +1,12 @@
-#include "mediation/ad_event.h"
+#include "sdk/ad_event.h"
 
 #include "platform/analytics.h"
 
-namespace mediation {
+namespace sdk {
 
 void reportAdEvent(std::string_view name) {
     if (platform::FacebookSdk::isInitialized()) platform::FacebookSdk::logAppEvent(name, 1.0);
     platform::FlurryAnalytics::logEvent(name);
 }
 
-}  // namespace mediation
+}  // namespace sdk

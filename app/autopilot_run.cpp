@@ -1,0 +1,70 @@
+#include "app/autopilot_run.h"
+
+#include "engine/key_value_store.h"
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "game/autopilot.h"
+#include "game/game_play.h"
+#include "game/progress.h"
+#include "physics/vehicle.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kLevelsPerPage = 5;
+
+Game_Play* gameplay() {
+    engine::Object* object = engine::findObject("GamePlay");
+    return object ? object->getComponent<Game_Play>() : nullptr;
+}
+
+// The player's car once game_start has handed it its controls.
+bool carUnderControl() {
+    for (engine::Object* car : engine::findObjectsWithTag("Player"))
+        if (auto* vehicle = car->getComponent<physics::VehicleController>(); vehicle && vehicle->canControl)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+AutopilotRun::AutopilotRun(int level) {
+    auto press = [](const char* operation) { return [operation] { return engine::Ui::press(operation); }; };
+    steps_.push_back([level] {
+        // A first launch asks for consent on its first screen: tick it and confirm, as a new
+        // player does (each press is refused while its button is not on screen).
+        engine::Ui::press("On_tickbutton");
+        engine::Ui::press("On_consentokbutton");
+        if (!engine::Ui::findButton("OnPlay")) return false;  // the menu is not open yet
+        return level <= engine::Prefs::getInt(game::keys::kCompare) || engine::Ui::press("UnloackLevels");
+    });
+    steps_.push_back(press("OnPlay"));
+    if (level >= kLevelsPerPage) steps_.push_back(press("levelp2"));
+    if (level >= 2 * kLevelsPerPage) steps_.push_back(press("levelp3"));
+    steps_.push_back([level] { return engine::Ui::press("LevelSelection", level); });
+    // In the garage: back to model 0 (each press shows the previous model a frame later).
+    steps_.push_back([] {
+        Game_Play* play = gameplay();
+        if (!play || !engine::Ui::findButton("PreviousModleBtn")) return false;
+        if (play->ModleNum == 0) return true;
+        engine::Ui::press("PreviousModleBtn");
+        return false;
+    });
+    steps_.push_back(press("ModleSelctionBtn"));
+    steps_.push_back([] {
+        if (carUnderControl()) return true;
+        engine::Ui::press("game_start");  // the one-time tip, when it shows
+        return false;
+    });
+    steps_.push_back([] {
+        game::Autopilot::engage(true);
+        return true;
+    });
+}
+
+void AutopilotRun::step() {
+    if (next_ < steps_.size() && steps_[next_]()) ++next_;
+}
+
+}  // namespace app

@@ -1,0 +1,173 @@
+#include "app/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/trace.h"
+#include "engine/ui.h"
+
+namespace app {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> result;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) result.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return result;
+}
+
+template <typename T>
+bool number(std::string_view word, T& value) {
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
+    return result.ec == std::errc() && result.ptr == word.data() + word.size();
+}
+
+struct KeyName {
+    const char* name;
+    engine::Key key;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"Escape", engine::Key::Escape}, {"Space", engine::Key::Space},       {"Return", engine::Key::Return},
+    {"Backspace", engine::Key::Backspace}, {"Tab", engine::Key::Tab},     {"LeftShift", engine::Key::LeftShift},
+    {"Up", engine::Key::Up},         {"Down", engine::Key::Down},         {"Left", engine::Key::Left},
+    {"Right", engine::Key::Right},
+};
+
+std::optional<engine::Key> keyNamed(std::string_view name) {
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return engine::Key(int(engine::Key::A) + (name[0] - 'A'));
+    for (const KeyName& k : kKeyNames)
+        if (name == k.name) return k.key;
+    return std::nullopt;
+}
+
+// Reads the command after "at SECONDS"; the error text when it is not understood.
+std::optional<std::string> readCommand(const std::vector<std::string_view>& w, ScriptCommand& command) {
+    const std::string_view verb = w[2];
+    const std::size_t args = w.size() - 3;
+    auto takes = [&](std::size_t minimum, std::size_t maximum, const char* usage) -> std::optional<std::string> {
+        if (args < minimum || args > maximum) return std::string("'") + std::string(verb) + "' takes " + usage;
+        return std::nullopt;
+    };
+    if (verb == "press") {
+        command.kind = Kind::Press;
+        if (auto e = takes(1, 2, "OPERATION [INT]")) return e;
+        command.name = w[3];
+        if (args == 2) {
+            int argument = 0;
+            if (!number(w[4], argument)) return "'" + std::string(w[4]) + "' is not a whole number";
+            command.argument = argument;
+        }
+    } else if (verb == "axis") {
+        command.kind = Kind::Axis;
+        if (auto e = takes(2, 2, "NAME VALUE")) return e;
+        command.name = w[3];
+        if (!number(w[4], command.value) || !std::isfinite(command.value) || command.value < -1.0 ||
+            command.value > 1.0)
+            return "an axis value is a number from -1 to 1, not '" + std::string(w[4]) + "'";
+    } else if (verb == "key") {
+        command.kind = Kind::Key;
+        if (auto e = takes(2, 2, "NAME down|up")) return e;
+        const auto key = keyNamed(w[3]);
+        if (!key) return "unknown key '" + std::string(w[3]) + "'";
+        command.key = *key;
+        command.name = w[3];
+        if (w[4] != "down" && w[4] != "up") return "a key goes down or up, not '" + std::string(w[4]) + "'";
+        command.on = w[4] == "down";
+    } else if (verb == "autopilot") {
+        command.kind = Kind::Autopilot;
+        if (auto e = takes(1, 1, "on|off")) return e;
+        if (w[3] != "on" && w[3] != "off") return "the autopilot goes on or off, not '" + std::string(w[3]) + "'";
+        command.on = w[3] == "on";
+    } else if (verb == "screenshot") {
+        command.kind = Kind::Screenshot;
+        if (auto e = takes(1, 1, "FILE")) return e;
+        command.name = w[3];
+    } else if (verb == "quit") {
+        command.kind = Kind::Quit;
+        if (auto e = takes(0, 0, "nothing")) return e;
+    } else {
+        return "unknown command '" + std::string(verb) + "'";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+engine::Result<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string_view fileName) {
+    std::vector<ScriptCommand> commands;
+    int lineNumber = 0;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t newline = std::min(text.find('\n', position), text.size());
+        std::string_view line = text.substr(position, newline - position);
+        position = newline + 1;
+        ++lineNumber;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const auto w = words(line);
+        if (w.empty()) continue;
+        const std::string where = std::string(fileName) + ":" + std::to_string(lineNumber) + ": ";
+        ScriptCommand command;
+        command.line = lineNumber;
+        if (w[0] != "at" || w.size() < 3)
+            return engine::fail(where + "a line reads 'at SECONDS COMMAND'");
+        if (!number(w[1], command.at) || !std::isfinite(command.at) || command.at < 0.0)
+            return engine::fail(where + "'" + std::string(w[1]) + "' is not a number of seconds");
+        if (auto error = readCommand(w, command)) return engine::fail(where + *error);
+        commands.push_back(std::move(command));
+    }
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.at < b.at; });
+    return commands;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHooks hooks)
+    : commands_(std::move(commands)), hooks_(std::move(hooks)) {}
+
+void ScriptPlayer::runDue(double now) {
+    while (next_ < commands_.size() && commands_[next_].at <= now) run(commands_[next_++]);
+}
+
+void ScriptPlayer::run(const ScriptCommand& command) {
+    switch (command.kind) {
+    case Kind::Press:
+        if (!engine::Ui::press(command.name, command.argument)) {
+            const std::string pressed =
+                command.argument ? command.name + " " + std::to_string(*command.argument) : command.name;
+            engine::Trace::emit("press", pressed + " refused");
+        }
+        return;
+    case Kind::Axis:
+        engine::Input::setAxis(command.name, command.value);
+        return;
+    case Kind::Key:
+        engine::Input::setKey(command.key, command.on);
+        return;
+    case Kind::Autopilot:
+        if (hooks_.autopilot) hooks_.autopilot(command.on);
+        return;
+    case Kind::Screenshot:
+        if (!hooks_.screenshot || !hooks_.screenshot(command.name))
+            engine::Log::write("screenshot " + command.name + " skipped: no window");
+        return;
+    case Kind::Quit:
+        engine::Application::quit();
+        return;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,70 @@
+// Script: timed commands for a run of the game, read from a file ("stunt --script FILE").
+//
+// One command a line, "at SECONDS COMMAND", SECONDS since launch (virtual seconds when headless);
+// `#` starts a comment, blank lines are skipped:
+//
+//     at 4 press OnPlay                 clicks the active, interactable button of the operation
+//     at 5 press LevelSelection 3       ... bound to that argument
+//     at 20 axis Vertical 1             holds an input axis (-1..1)
+//     at 21 key Space down              holds a key (names as engine::Key: A..Z, Up, Escape, ...)
+//     at 22 key Space up
+//     at 23 autopilot on                the autopilot drives the player's car (off: hands back)
+//     at 60 screenshot shots/end.png    a picture of the window (windowed runs only)
+//     at 90 quit
+//
+// Reading checks every line first: a malformed one stops the run before it starts, with the file
+// name, the line number and what is wrong. Commands run in the order of their times (lines of one
+// time in file order), each at the end of the first frame that starts at or after its time.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/result.h"
+
+namespace app {
+
+struct ScriptCommand {
+    enum class Kind { Press, Axis, Key, Autopilot, Screenshot, Quit };
+
+    double at = 0.0;                 // seconds since launch
+    Kind kind = Kind::Quit;
+    std::string name;                // operation, axis or file
+    std::optional<int> argument;     // press: the operation's argument
+    double value = 0.0;              // axis: the value
+    engine::Key key = engine::Key::Space;
+    bool on = false;                 // key down, autopilot on
+    int line = 0;
+};
+
+engine::Result<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string_view fileName);
+
+// What the commands reach beyond the engine: the autopilot and the window's pictures.
+struct ScriptHooks {
+    std::function<void(bool on)> autopilot;
+    // False when there is no window to take a picture of.
+    std::function<bool(const std::string& file)> screenshot;
+};
+
+// Runs a script's commands as their times come.
+class ScriptPlayer {
+public:
+    ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHooks hooks);
+
+    // Runs every command whose time is at or before `now`, seconds since launch.
+    void runDue(double now);
+    bool finished() const { return next_ == commands_.size(); }
+
+private:
+    void run(const ScriptCommand& command);
+
+    std::vector<ScriptCommand> commands_;
+    ScriptHooks hooks_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,127 @@
+// Scripted play, run as a user would: "stunt --script FILE --seed N" repeats itself byte for byte,
+// a malformed script stops the run before it starts, and "--autopilot LEVEL" plays from the menu.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_test.h"
+
+namespace {
+
+// A first launch: consent, then the boot, whose start-up ad is the house home ad (after the
+// StartApp splash), closed at 5 s; the menu opens when 26 s of game time have passed (about 30 s),
+// the garage 10 s after the level is picked; the second NextModleBtn finds the garage gone.
+constexpr const char* kPlay = R"(# consent, the home ad, a level, the garage, a little driving, then the autopilot
+at 0.1 press On_tickbutton
+at 0.2 press On_consentokbutton
+at 5 press on_CloseButton
+at 32 press OnPlay
+at 33 press LevelSelection 0
+at 44.5 press NextModleBtn
+at 45 press PreviousModleBtn
+at 46 press ModleSelctionBtn
+at 46.5 press game_start
+at 47 axis Vertical 1
+at 49 key Space down
+at 49.5 key Space up
+at 50 axis Vertical 0
+at 50 autopilot on    # and the car drives itself
+at 54 press NextModleBtn
+at 64 screenshot shot.png
+at 74 quit
+)";
+
+class ScriptedPlayTest : public testing_support::ProgramTest {
+protected:
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path file = folder() / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+    // A run from a fresh data folder of its own.
+    testing_support::ProgramOutcome play(const std::string& data, std::vector<std::string> arguments) const {
+        std::vector<std::string> args{"--headless", "--data", (folder() / data).string()};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        return run(STUNT_PATH, args);
+    }
+};
+
+TEST_F(ScriptedPlayTest, OneScriptAndSeedGiveOneTrace) {
+    const std::string script = write("play.txt", kPlay).string();
+    const auto first = play("a", {"--script", script, "--seed", "7"});
+    const auto second = play("b", {"--script", script, "--seed", "7"});
+    const auto other = play("c", {"--script", script, "--seed", "8"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_NE(first.out, other.out);  // the sandbox networks' latencies are drawn from the seed
+    for (const char* line : {"32.000\tpress\tOnPlay\n", "33.000\tpress\tLevelSelection 0\n", "\tstore\tMNum=0\n",
+                             "46.500\tpress\tgame_start\n", "54.000\tpress\tNextModleBtn refused\n",
+                             "64.000\tlog\tscreenshot shot.png skipped: no window\n"})
+        EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
+    // quit ends the run in the frame of its time
+    EXPECT_EQ(first.out.substr(first.out.rfind('\n', first.out.size() - 2) + 1, 6), "74.000");
+}
+
+TEST_F(ScriptedPlayTest, TraceKeepsOnlyTheKindsAsked) {
+    const std::string script = write("play.txt", kPlay).string();
+    const auto o = play("a", {"--script", script, "--trace", "press,time"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.find("\tlog\t"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\tpress\tOnPlay\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\ttime\t0.02\n"), std::string::npos) << o.out;
+}
+
+TEST_F(ScriptedPlayTest, AMalformedLineStopsTheRunBeforeItStarts) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"press OnPlay", "a line reads 'at SECONDS COMMAND'"},
+        {"at soon press OnPlay", "'soon' is not a number of seconds"},
+        {"at -1 quit", "'-1' is not a number of seconds"},
+        {"at 3", "a line reads 'at SECONDS COMMAND'"},
+        {"at 3 jump", "unknown command 'jump'"},
+        {"at 3 press", "'press' takes OPERATION [INT]"},
+        {"at 3 press LevelSelection three", "'three' is not a whole number"},
+        {"at 3 axis Vertical 2", "an axis value is a number from -1 to 1, not '2'"},
+        {"at 3 key Enter down", "unknown key 'Enter'"},
+        {"at 3 key Space pressed", "a key goes down or up, not 'pressed'"},
+        {"at 3 autopilot maybe", "the autopilot goes on or off, not 'maybe'"},
+        {"at 3 quit now", "'quit' takes nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string script = write("bad.txt", std::string("# fine\nat 1 press OnPlay\n\n") + c.line + "\n").string();
+        const auto o = play("a", {"--offline", "--script", script});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");  // nothing ran
+        EXPECT_NE(o.err.find(script + ":4: " + c.error), std::string::npos) << o.err;
+    }
+}
+
+TEST_F(ScriptedPlayTest, TheAutopilotPlaysFromTheMenuToItsLevel) {
+    // Level 1 is locked in a fresh data folder: the run opens every level first.
+    const auto o = play("a", {"--offline", "--autopilot", "1", "--seconds", "100", "--trace", "press,store,log"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::size_t at = 0;
+    for (const char* line : {"\tpress\tUnloackLevels\n", "\tpress\tOnPlay\n", "\tpress\tLevelSelection 1\n",
+                             "\tpress\tModleSelctionBtn\n", "\tstore\tMNum=0\n", "\tpress\tgame_start\n",
+                             "\tlog\tAutopilot: stopped at the end point\n"}) {
+        const auto found = o.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
+        at = found;
+    }
+}
+
+TEST_F(ScriptedPlayTest, AutopilotNeedsALevel) {
+    for (const char* level : {"15", "-1", "x"}) {
+        const auto o = play("a", {"--autopilot", level});
+        EXPECT_EQ(o.status, 2) << level;
+        EXPECT_NE(o.err.find("--autopilot needs a level from 0 to 14"), std::string::npos) << o.err;
+    }
+}
+
+}  // namespace

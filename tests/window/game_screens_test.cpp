@@ -1,0 +1,202 @@
+// The game's screens in the window, played with the mouse as a player would: the menu, the level
+// pages, the garage and driving with the on-screen pedals, checked by the pixels of known regions
+// of screenshots. The window opens on SDL's offscreen driver unless a display is chosen; with
+// STUNT_SCREENSHOT_FOLDER set, every screenshot is also kept there to be looked at.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/files.h"
+#include "engine/key_value_store.h"
+#include "engine/object.h"
+#include "engine/picture.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "engine/ui_layout.h"
+#include "game/game_play.h"
+#include "game/smooth_camera_orbit1.h"
+#include "scenes/build_list.h"
+#include "tests/support/headless_test.h"
+#include "window/window_backend.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class GameScreensTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        auto window = window::WindowBackend::open({});
+        ASSERT_TRUE(window) << window.error();
+        restartRuntime(testSettings(), std::move(*window));
+        // The level tracks are read from the asset folder's sources.
+        engine::Files::configure({.assetFolder = STUNT_SOURCE_ASSETS, .dataFolder = dataFolder()});
+    }
+
+    // Draws the next frame into a PNG and reads it back.
+    engine::Texture screenshot(const std::string& name) {
+        const std::filesystem::path file = dataFolder() / (name + ".png");
+        EXPECT_TRUE(runtime().backend().requestScreenshot(file.string()));
+        stepFrames(1);
+        if (const char* keep = std::getenv("STUNT_SCREENSHOT_FOLDER"))
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        auto bytes = engine::Files::readBytes(engine::Folder::Data, file.filename().string());
+        EXPECT_TRUE(bytes);
+        if (!bytes) return {};
+        auto picture = engine::decodePicture(*bytes);
+        EXPECT_TRUE(picture);
+        return picture ? **picture : engine::Texture{};
+    }
+
+    // The centre of the named UI object on the screen, in window pixels from the top left.
+    static SDL_Point centreOf(const char* name) {
+        for (const engine::UiElement& element : engine::UiLayout::elements()) {
+            if (element.object->name() != name) continue;
+            const engine::Vec2 centre = (element.box.min + element.box.max) * 0.5;
+            return {int(centre.x), int(engine::UiLayout::screenSize().y - centre.y)};
+        }
+        ADD_FAILURE() << name << " is not on the screen";
+        return {0, 0};
+    }
+    static void pointer(Uint32 type, SDL_Point at) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = at.x;
+        event.button.y = at.y;
+        SDL_PushEvent(&event);
+    }
+    // A mouse click on the named UI object; the frame after it has run.
+    void click(const char* name) {
+        const SDL_Point at = centreOf(name);
+        pointer(SDL_MOUSEBUTTONDOWN, at);
+        stepFrames(1);
+        pointer(SDL_MOUSEBUTTONUP, at);
+        stepFrames(1);
+    }
+    // Holds the mouse button down on the named UI object for this much scaled time.
+    void hold(const char* name, double seconds) {
+        const SDL_Point at = centreOf(name);
+        pointer(SDL_MOUSEBUTTONDOWN, at);
+        stepScaled(seconds);
+        pointer(SDL_MOUSEBUTTONUP, at);
+        stepFrames(1);
+    }
+
+    static Rgb at(const engine::Texture& picture, int x, int y) {
+        const std::uint8_t* p = picture.pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    // The share (0..1) of the box's pixels (window pixels from the top left) that pass `test`.
+    template <typename Test>
+    static double share(const engine::Texture& picture, SDL_Rect box, Test test) {
+        int count = 0;
+        for (int y = box.y; y < box.y + box.h; ++y)
+            for (int x = box.x; x < box.x + box.w; ++x)
+                if (test(at(picture, x, y))) ++count;
+        return double(count) / double(box.w * box.h);
+    }
+    // A box of the given size around the centre of the named UI object.
+    static SDL_Rect around(const char* name, int w, int h) {
+        const SDL_Point c = centreOf(name);
+        return {c.x - w / 2, c.y - h / 2, w, h};
+    }
+    static bool orange(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 180 && c.b < 70; }
+    static bool green(Rgb c) { return c.g > 130 && c.r < 100 && c.b < 120; }
+    static bool grey(Rgb c) { return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 25 && c.r > 40 && c.r < 120; }
+    static bool red(Rgb c) { return c.r > 150 && c.g < 70 && c.b < 70; }
+    static bool yellow(Rgb c) { return c.r > 150 && c.g > 110 && c.b < 60; }
+    static bool blue(Rgb c) { return c.b > 120 && c.b > c.r + 60; }
+};
+
+TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
+    scenes::addBuildList();
+    runtime().start(4);
+    stepFrames(2);
+    const engine::Texture menu = screenshot("menu");
+    ASSERT_EQ(menu.width, 1280);
+    EXPECT_GT(share(menu, around("Play", 200, 40), orange), 0.9) << "the play button";
+    EXPECT_GT(share(menu, {0, 120, 200, 200}, blue), 0.9) << "the backdrop";
+
+    click("Play");
+    const engine::Texture levels = screenshot("levels");
+    EXPECT_GT(share(levels, around("Level1", 120, 40), green), 0.5) << "level 1 is open";
+    EXPECT_GT(share(levels, around("Level2", 150, 20), grey), 0.7) << "level 2 is locked";
+    click("Level1");
+    ASSERT_TRUE(stepUntil([] { return engine::SceneManager::activeScene()->name() == "GamePlay"; }));
+    stepFrames(2);
+    const engine::Texture garage = screenshot("garage");
+    EXPECT_GT(share(garage, {440, 300, 340, 180}, red), 0.2) << "model 0, red, stands in the middle";
+    EXPECT_GT(share(garage, around("Select", 200, 20), orange), 0.8) << "it is owned: the drive button";
+
+    // Dragging over the showroom (not over the panel) orbits the garage camera.
+    auto* orbit = engine::findComponent<SmoothCameraOrbit1>();
+    ASSERT_NE(orbit, nullptr);
+    const double yaw = orbit->xDeg;
+    pointer(SDL_MOUSEBUTTONDOWN, {300, 200});
+    for (int frame = 0; frame < 3; ++frame) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.state = SDL_BUTTON_LMASK;
+        motion.motion.x = 300 + 40 * (frame + 1);
+        motion.motion.y = 200;
+        motion.motion.xrel = 40;
+        SDL_PushEvent(&motion);
+        stepFrames(1);
+    }
+    pointer(SDL_MOUSEBUTTONUP, {420, 200});
+    stepFrames(1);
+    EXPECT_GT(std::abs(orbit->xDeg - yaw), 10.0) << "the drag turned the camera";
+    EXPECT_FALSE(engine::findObject("RcPanel")) << "and pressed nothing";
+    stepFrames(60);  // the camera settles
+
+    click("Next");
+    stepFrames(2);
+    const engine::Texture garage1 = screenshot("garage1");
+    EXPECT_GT(share(garage1, {440, 300, 340, 180}, yellow), 0.2) << "model 1, yellow, in its place";
+    EXPECT_LT(share(garage1, {440, 300, 340, 180}, red), 0.02) << "and model 0 is gone";
+    EXPECT_GT(share(garage1, around("LockImage", 200, 20), red), 0.5) << "it is locked";
+    EXPECT_EQ(engine::Ui::textOf("CashRequired"), " 1500");
+    click("Previous");
+    stepFrames(2);
+
+    click("Select");
+    const engine::Texture tip = screenshot("tip");
+    EXPECT_GT(share(tip, around("Go", 200, 30), orange), 0.7) << "the tip's button";
+    EXPECT_EQ(engine::Time::timeScale(), 0.02);
+    click("Go");
+    stepFrames(2);
+    auto* play = engine::findComponent<Game_Play>();
+    ASSERT_NE(play, nullptr);
+    engine::Object* car = play->CarModle[0].get();
+    const engine::Vec3 start = car->transform().position();
+    hold("Gas", 3.0);
+    const engine::Texture driving = screenshot("driving");
+    EXPECT_GT(share(driving, {600, 370, 80, 60}, red), 0.05) << "the chase camera keeps the car in the middle";
+    EXPECT_GT(share(driving, {560, 560, 160, 100}, grey), 0.9) << "on the road";
+    EXPECT_GT(share(driving, around("Gas", 100, 100), [](Rgb c) { return c.r > 80 && c.b > 150; }), 0.9)
+        << "the pedal shows";
+    EXPECT_GT(car->transform().position().x - start.x, 10.0) << "the gas pedal drives the car along +X";
+
+    click("Pause");
+    click("Settings");
+    click("Steering");
+    click("Resume");
+    stepFrames(2);
+    const engine::Texture wheel = screenshot("wheel");
+    EXPECT_FALSE(engine::findObject("Left")) << "the steering wheel replaces the steering buttons";
+    EXPECT_GT(share(wheel, around("Wheel", 300, 6), [](Rgb c) { return c.b > 150 || c.r + c.g + c.b > 600; }), 0.4)
+        << "the wheel's bar shows";
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The 3D view: a long mesh seen from one end is drawn where it is in view and only there.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/camera.h"
+#include "engine/lighting.h"
+#include "engine/mesh.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "tests/window/window_test.h"
+
+namespace {
+
+using window_testing::near;
+using window_testing::Rgb;
+
+class SceneRendererTest : public window_testing::WindowTest {};
+
+TEST_F(SceneRendererTest, ALongRoadIsDrawnLitUnderTheSkyAndOnlyItsPartsInViewCost) {
+    // A 4 km road along +Z from the camera's feet, made of 1 m slabs: one mesh of 4,000 quads.
+    constexpr double kLength = 4000.0, kSlab = 1.0;
+    engine::SceneManager::addToBuild(0, "Road", [&](engine::Scene&) {
+        auto road = std::make_shared<engine::Mesh>();
+        const engine::Mesh slab = engine::Mesh::plane({12.0, kSlab}, {0.8f, 0.1f, 0.1f, 1.0f});
+        for (double z = kSlab / 2; z < kLength; z += kSlab) road->append(slab, {0.0, 0.0, z});
+        engine::createObject("Road")->addComponent<engine::MeshRenderer>()->mesh = road;
+        engine::Object* eye = engine::createObject("Main Camera");
+        eye->setTag("MainCamera");
+        eye->transform().setPosition({0.0, 3.0, -6.0});
+        eye->transform().setEulerAngles({10.0, 0.0, 0.0});  // looking along the road, a little down
+        eye->addComponent<engine::Camera>()->farClip = 500.0;
+    });
+    runtime().start(0);
+    stepFrames(1);
+    const engine::Texture shot = screenshot("road");
+
+    const engine::Color sky = engine::Lighting::current().sky;
+    EXPECT_TRUE(near(average(shot, 0, 0, 1280, 80), Rgb{int(sky.r * 255), int(sky.g * 255), int(sky.b * 255)}, 3));
+    // The road narrows from the bottom of the view to the far plane, lit red; beside it the sky
+    // colour again (nothing else is there).
+    const Rgb road = average(shot, 600, 420, 680, 520);
+    EXPECT_GT(road.r, 120);
+    EXPECT_LT(road.g, 60);
+    EXPECT_TRUE(near(average(shot, 0, 380, 40, 480), Rgb{int(sky.r * 255), int(sky.g * 255), int(sky.b * 255)}, 3));
+
+    // 500 m of the 4 km are within the far plane: most of the road's parts are never drawn.
+    const window::SceneStats& stats = window().sceneStats();
+    EXPECT_EQ(stats.meshesDrawn, 1u);
+    EXPECT_GT(stats.partsCulled, 0u);
+    EXPECT_GT(stats.trianglesDrawn, 0u);
+    EXPECT_LT(stats.trianglesDrawn, std::size_t(2 * kLength / kSlab) / 4);
+}
+
+}  // namespace

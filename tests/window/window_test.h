@@ -1,0 +1,55 @@
+// WindowTest: a fresh launch whose runtime draws into a real window (SDL's offscreen driver, so no
+// display is needed) on the virtual clock. Tests build scenes, step frames, take screenshots and
+// check them by the pixels of known regions, and play the player with SDL events.
+//
+//     TEST_F(WindowTest, ...) {
+//         stepFrames(2);
+//         engine::Texture shot = screenshot("menu");
+//         EXPECT_NEAR(pixel(shot, 640, 360).r, 255, 8);
+//     }
+#pragma once
+
+#include <string>
+
+#include "engine/color.h"
+#include "engine/input.h"
+#include "engine/texture.h"
+#include "tests/support/headless_test.h"
+#include "window/window_backend.h"
+
+namespace window_testing {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+class WindowTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override;
+
+    window::WindowBackend& window() { return *window_; }
+    // Draws one more frame and returns it as a picture (also kept as <name>.png in the test folder
+    // for a person to look at).
+    engine::Texture screenshot(const std::string& name);
+    // The pixel at (x, y) from the top-left.
+    static Rgb pixel(const engine::Texture& picture, int x, int y);
+    // The average colour of a box, from the top-left.
+    static Rgb average(const engine::Texture& picture, int x0, int y0, int x1, int y1);
+
+    // The player: a left click at window pixels from the top-left (press and release in separate
+    // frames), the left button pressed or released alone, a key pressed and released, a window
+    // event.
+    void click(int x, int y);
+    void press(int x, int y);
+    void release(int x, int y);
+    void pressKey(int sdlKeycode);
+    void windowEvent(int sdlWindowEvent);
+
+private:
+    window::WindowBackend* window_ = nullptr;
+};
+
+// Whether two colours differ by at most `tolerance` in every channel.
+bool near(Rgb a, Rgb b, int tolerance);
+
+}  // namespace window_testing
