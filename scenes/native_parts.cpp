@@ -69,6 +69,11 @@ NativeAdTest* nativePlacement(const char* name, engine::Object* parent, ui::Box 
     action->object().findChild("Label")->getComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleCenter;
     native->callToActionButton = action;
 
+    // The texts read from the left, as the network lays them out.
+    for (const engine::Ref<engine::Text>& part : {native->advertiserName, native->sponsored, native->body,
+                                                  native->socialContext})
+        part->alignment = engine::TextAnchor::MiddleLeft;
+
     gifSplash(object, box.size);
     return native;
 }
