@@ -116,9 +116,11 @@ void FullInster_ImageController::bootFollowUp() {
     }
 }
 
+// Only a placement still on screen is shown again; one whose panel has closed stays empty.
 void FullInster_ImageController::nativeAgain() {
-    if (NativeAdTest::nativeShowing && AdCallingHelper::PanelActivate && NativeAdTest::native_ins)
-        NativeAdTest::native_ins->showfbNative();
+    NativeAdTest* native = NativeAdTest::native_ins;
+    if (NativeAdTest::nativeShowing && AdCallingHelper::PanelActivate && native && native->object().activeInHierarchy())
+        native->showfbNative();
 }
 
 void FullInster_ImageController::bigBannerAgain() {

@@ -286,7 +286,7 @@ void Marquonlocal::loadstart_upads() {
         admanagercreated = true;
     }
     if (engine::Object* gifHandler = GifHandlerObj.get()) gifHandler->setActive(true);
-    // The house-picture cache starts here too, once the configuration has filled its list.
+    // The house-picture cache, if the chain has not started it already (the boot timer fired first).
     if (engine::Object* saver = FullInsterSaverObj.get()) saver->setActive(true);
 
     if (NetConnected) {

@@ -21,6 +21,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "hosts/popup_view.h"
+#include "mediation/ad_calling_helper.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/native_dialog.h"
@@ -28,6 +29,7 @@
 #include "platform/sandbox/sandbox.h"
 #include "scenes/boot_scene.h"
 #include "scenes/house_ad_scenes.h"
+#include "scenes/native_parts.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_ids.h"
 #include "sdk/build_settings.h"
@@ -388,5 +390,47 @@ TEST_F(StartupTest, FullAdTakesTheHomeAdPathOnlyOnce) {
     boot->changeid();
     EXPECT_EQ(platform::FacebookSdk::appId(), AdIDs::FBAnalyticID);
 }
+
+}  // namespace
+
+namespace {
+
+// A placement that was ready while the house picture was up is shown when the picture closes,
+// as long as a panel is active and the placement is still on screen.
+class HousePictureAndNatives : public testing_support::HeadlessTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HousePictureAndNatives, ClosingThePictureShowsTheWaitingPlacement) {
+    const bool panelStillOpen = GetParam();
+    engine::SceneManager::addToBuild(0, "Screen", [](engine::Scene&) {});
+    engine::SceneManager::addToBuild(3, "FullScreenAd", scenes::buildFullScreenAdScene);
+    runtime().start(0);
+    sb::SandboxSettings sandbox;
+    for (sb::Network n : sb::allNetworks) sandbox.network(n).fillProbability = 0.0;
+    sb::Sandbox::configure(sandbox);
+    MarquonAds::setdata_orderstring(5, "fb");
+    AdIDs::FBNativeID_All = "fb-native-all";
+    adapters::createAdManager({});
+    NativeAdTest::native_Start = true;
+    engine::Object* panel = engine::createObject("PausePanel");
+    NativeAdTest* native =
+        scenes::nativePlacement("Native", panel, {{0, 0}, {600, 400}}, NativeAdtype::Simple, Adplacementtype::Pause);
+
+    FullInster_ImageController::HomeadIsShowing = true;
+    stepReal(2.5);  // the ready wait finds the house picture up
+    ASSERT_TRUE(NativeAdTest::nativeShowing);
+    ASSERT_TRUE(native->nativeID.empty());
+    AdCallingHelper::PanelActivate = true;
+    if (!panelStillOpen) panel->setActive(false);
+    engine::SceneManager::load(3, engine::LoadMode::Additive);
+    stepFrames(2);
+    ASSERT_TRUE(engine::Ui::press("on_CloseButton"));
+    EXPECT_FALSE(FullInster_ImageController::HomeadIsShowing);
+    EXPECT_EQ(native->nativeID, panelStillOpen ? "fb-native-all" : "") << "requested again";
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelOpenOrClosed, HousePictureAndNatives, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("PanelOpen") : std::string("PanelClosed");
+                         });
 
 }  // namespace
