@@ -11,9 +11,9 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "hosts/native_dialog.h"
-#include "sdk/ad_event.h"
 #include "mediation/house_ad_sources.h"
 #include "platform/device.h"
+#include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
 #include "sdk/build_settings.h"
 #include "sdk/marquon_ads.h"
@@ -43,15 +43,13 @@ void PopupView::onDisable() {
     completionToken_ = 0;
 }
 
-void PopupView::onDestroy() {
-    PopupView_ins.withdraw(this);
-}
+void PopupView::onDestroy() { PopupView_ins.withdraw(this); }
 
 void PopupView::OnDialogPopUp() {
     NativeDialog dialog(AdIDs::NativeTitle, AdIDs::NativeBodyText + " " + AdIDs::NativeGameName);
     // The configured package goes into the query encoded, so it cannot change the address.
-    dialog.SetUrlString(std::string(sdk::build::kStoreWebUrl) + "/store/apps/details?id=" +
-                        engine::percentEncode(AdIDs::NativeURL));
+    dialog.SetUrlString(std::string(sdk::build::kStoreWebUrl) +
+                        "/store/apps/details?id=" + engine::percentEncode(AdIDs::NativeURL));
     dialog.init();
 }
 
@@ -97,7 +95,9 @@ void PopupView::cross() {
     }
 }
 
-void PopupView::crossShow() { invoke("cross", kCrossShowDelay, [this] { cross(); }); }
+void PopupView::crossShow() {
+    invoke("cross", kCrossShowDelay, [this] { cross(); });
+}
 
 void PopupView::OnImageClick() {
     platform::Device::openUrl("market://details?id=" + engine::percentEncode(AdIDs::NativeURL));

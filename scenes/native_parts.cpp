@@ -42,8 +42,8 @@ NativeAdTest* nativePlacement(const char* name, engine::Object* parent, ui::Box 
         return ui::Box{{x + width / 2, y - height / 2}, {width, height}};
     };
 
-    native->iconImage = ui::panel("Icon", object, at(left + margin, top - margin, icon, icon), kIcon)
-                            ->getComponent<engine::Image>();
+    native->iconImage =
+        ui::panel("Icon", object, at(left + margin, top - margin, icon, icon), kIcon)->getComponent<engine::Image>();
     native->advertiserName = ui::text("AdvertiserName", object, at(textLeft, top - margin, textWidth - 96, 32), "", 24);
     native->sponsored = ui::text("Sponsored", object, at(textLeft, top - margin - 34, textWidth, 24), "", 16, kMuted);
     // The SDK draws its AdChoices mark over the media view once the ad is bound to this element.
@@ -54,24 +54,22 @@ NativeAdTest* nativePlacement(const char* name, engine::Object* parent, ui::Box 
     const double actionHeight = 48, bodyHeight = 40, socialHeight = 22;
     const double mediaTop = top - 2 * margin - icon;
     const double mediaHeight = h - 2 * margin - icon - margin - bodyHeight - socialHeight - actionHeight - 3 * margin;
-    native->mediaView =
-        ui::panel("MediaView", object, at(left + margin, mediaTop, w - 2 * margin, mediaHeight), kMedia)
-            ->getComponent<engine::Image>();
+    native->mediaView = ui::panel("MediaView", object, at(left + margin, mediaTop, w - 2 * margin, mediaHeight), kMedia)
+                            ->getComponent<engine::Image>();
     const double bodyTop = mediaTop - mediaHeight - margin;
     native->body = ui::text("Body", object, at(left + margin, bodyTop, w - 2 * margin, bodyHeight), "", 18);
-    native->socialContext =
-        ui::text("SocialContext", object, at(left + margin, bodyTop - bodyHeight, w - 2 * margin, socialHeight), "", 16,
-                 kMuted);
+    native->socialContext = ui::text(
+        "SocialContext", object, at(left + margin, bodyTop - bodyHeight, w - 2 * margin, socialHeight), "", 16, kMuted);
     const double actionWidth = std::min(240.0, w - 2 * margin);
-    engine::Button* action = ui::button("CallToAction", object, at(left + w - margin - actionWidth,
-                                                                  -h / 2 + margin + actionHeight, actionWidth,
-                                                                  actionHeight), "", kAction);
+    engine::Button* action = ui::button(
+        "CallToAction", object,
+        at(left + w - margin - actionWidth, -h / 2 + margin + actionHeight, actionWidth, actionHeight), "", kAction);
     action->object().findChild("Label")->getComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleCenter;
     native->callToActionButton = action;
 
     // The texts read from the left, as the network lays them out.
-    for (const engine::Ref<engine::Text>& part : {native->advertiserName, native->sponsored, native->body,
-                                                  native->socialContext})
+    for (const engine::Ref<engine::Text>& part :
+         {native->advertiserName, native->sponsored, native->body, native->socialContext})
         part->alignment = engine::TextAnchor::MiddleLeft;
 
     gifSplash(object, box.size);

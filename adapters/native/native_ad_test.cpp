@@ -29,14 +29,14 @@ const bool registered = engine::ProcessState::add([] {
 });
 
 constexpr int kBootScene = 1;
-constexpr double kReadyWaitSeconds = 2.0;      // real seconds before a placement shows
-constexpr double kPollSeconds = 0.3;           // real seconds between readiness polls
-constexpr int kDelayedPolls = 12;              // polls before a delayed ad counts as shown
-constexpr double kLockSeconds = 7.0;           // the button lock ends at the latest after this
-constexpr double kUnlockAfterShown = 2.0;      // ... or this long after the ad counted as shown
+constexpr double kReadyWaitSeconds = 2.0;  // real seconds before a placement shows
+constexpr double kPollSeconds = 0.3;       // real seconds between readiness polls
+constexpr int kDelayedPolls = 12;          // polls before a delayed ad counts as shown
+constexpr double kLockSeconds = 7.0;       // the button lock ends at the latest after this
+constexpr double kUnlockAfterShown = 2.0;  // ... or this long after the ad counted as shown
 constexpr double kUnlockAfterShownDelayed = 4.0;
-constexpr double kShownOnBootSeconds = 5.0;    // hand-off extension: the GIF of the second slot
-constexpr double kLoadedOnBootSeconds = 8.0;   // hand-off extension: loaded, and again when shown
+constexpr double kShownOnBootSeconds = 5.0;   // hand-off extension: the GIF of the second slot
+constexpr double kLoadedOnBootSeconds = 8.0;  // hand-off extension: loaded, and again when shown
 
 constexpr engine::Color kHidden{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kGrey = 50.0f / 255.0f;
@@ -65,11 +65,9 @@ struct IdFamily {
 
 IdFamily familyOf(NativeAdtype type) {
     switch (type) {
-        case NativeAdtype::Simple:
-            return {nullptr, nullptr, &AdIDs::FBNativeID_All};
+        case NativeAdtype::Simple: return {nullptr, nullptr, &AdIDs::FBNativeID_All};
         case NativeAdtype::Splashloading:
-        case NativeAdtype::StartSplash:
-            return {&AdIDs::FBNativeID_Custom, &AdIDs::FBNativeID, &AdIDs::FBNativeID_All};
+        case NativeAdtype::StartSplash: return {&AdIDs::FBNativeID_Custom, &AdIDs::FBNativeID, &AdIDs::FBNativeID_All};
         case NativeAdtype::Panel:
         case NativeAdtype::Exit:
             return {&AdIDs::FBNativeExitID_Custom, &AdIDs::FBNativeExitID, &AdIDs::FBNativeExitID_All};
@@ -81,8 +79,7 @@ IdFamily familyOf(NativeAdtype type) {
             return {&AdIDs::FBNativeFailID_Custom, &AdIDs::FBNativeFailID, &AdIDs::FBNativeFailID_All};
         case NativeAdtype::Pause:
             return {&AdIDs::FBNativePauseID_Custom, &AdIDs::FBNativePauseID, &AdIDs::FBNativePauseID_All};
-        case NativeAdtype::FullScreen:
-            return {nullptr, nullptr, &AdIDs::FBNativeFullScreenID};
+        case NativeAdtype::FullScreen: return {nullptr, nullptr, &AdIDs::FBNativeFullScreenID};
     }
     return {nullptr, nullptr, nullptr};
 }
@@ -128,8 +125,8 @@ std::optional<platform::sandbox::ScreenRect> screenRectOf(const engine::Object* 
     for (const engine::UiElement& element : engine::UiLayout::elements()) {
         if (element.object != object) continue;
         const engine::Vec2 size = element.box.size();
-        return platform::sandbox::ScreenRect{float(element.box.min.x), float(height - element.box.max.y),
-                                             float(size.x), float(size.y)};
+        return platform::sandbox::ScreenRect{float(element.box.min.x), float(height - element.box.max.y), float(size.x),
+                                             float(size.y)};
     }
     return std::nullopt;
 }
@@ -196,8 +193,7 @@ void NativeAdTest::activate() {
                 case NativeAdtype::Simple:
                 case NativeAdtype::Splashloading:
                 case NativeAdtype::Panel:
-                case NativeAdtype::FullScreen:
-                    return;
+                case NativeAdtype::FullScreen: return;
             }
         }
         startRoutine(ReadyToNative());
@@ -254,7 +250,8 @@ void NativeAdTest::showfbNative() {
     const bool delayedSlot = Adplace == Adplacementtype::SplashLeft || Adplace == Adplacementtype::FullScreen ||
                              Adplace == Adplacementtype::LoadingLeft;
     if (engine::Button* cta = callToActionButton.get())
-        cta->interactable = !((MarquonAds::FBDelayFill && delayedSlot) || (MarquonAds::FBDelayPanelFill && is_curr_panel));
+        cta->interactable =
+            !((MarquonAds::FBDelayFill && delayedSlot) || (MarquonAds::FBDelayPanelFill && is_curr_panel));
 
     switch (nativetype) {
         case NativeAdtype::Splashloading:

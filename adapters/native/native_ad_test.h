@@ -87,11 +87,11 @@ public:
     // ---- Per placement ---------------------------------------------------------------------------
     std::unique_ptr<platform::audience::NativeAd> nativeAd;  // latest request; null when put away
     bool nativeAdLoaded = false;                             // the loaded mark beside it
-    std::string nativeID;        // placement ID of the current request
-    bool check1 = false, check2 = false;  // ID chain step: none = custom, check1 = plain, both = all
-    int count_coverdelaytime = 0;         // readiness polls made for the current ad
-    bool is_curr_panel = false;           // shown in a panel slot once; never cleared
-    std::vector<engine::Ref<engine::Button>> btn_Array;  // buttons this placement locked
+    std::string nativeID;                                    // placement ID of the current request
+    bool check1 = false, check2 = false;                     // ID chain step: none = custom, check1 = plain, both = all
+    int count_coverdelaytime = 0;                            // readiness polls made for the current ad
+    bool is_curr_panel = false;                              // shown in a panel slot once; never cleared
+    std::vector<engine::Ref<engine::Button>> btn_Array;      // buttons this placement locked
     bool admobFail = false, fbFail = false;
     bool reload = false;  // switched off: the next switching on runs the activation again ("enable")
 

@@ -129,13 +129,13 @@ struct PriorityCase {
     const char* name;
     const char* order = "fb";
     NativeAdtype type = NativeAdtype::Pause;
-    bool bigBanners = false;  // MarquonAds::AdmobBigBanner
-    bool typeBigBanner = true;  // the type's big-banner switch (Panel, Loading and Splash alike)
-    bool requestSwitch = true;  // the type's request switch
-    Strings requested = {};     // Audience Network IDs asked for (every load fails)
-    int bigBanner = 0;          // big banners requested
-    bool gif = false;           // the GIF fall-back shown
-    const char* line = nullptr; // a debug line written on the way
+    bool bigBanners = false;     // MarquonAds::AdmobBigBanner
+    bool typeBigBanner = true;   // the type's big-banner switch (Panel, Loading and Splash alike)
+    bool requestSwitch = true;   // the type's request switch
+    Strings requested = {};      // Audience Network IDs asked for (every load fails)
+    int bigBanner = 0;           // big banners requested
+    bool gif = false;            // the GIF fall-back shown
+    const char* line = nullptr;  // a debug line written on the way
 };
 
 class Priority : public NativeTest, public ::testing::WithParamInterface<PriorityCase> {};
@@ -143,7 +143,8 @@ class Priority : public NativeTest, public ::testing::WithParamInterface<Priorit
 TEST_P(Priority, PicksTheNetworkThenFallsBack) {
     const PriorityCase& c = GetParam();
     MarquonAds::AdmobBigBanner = c.bigBanners;
-    MarquonAds::AdmobBigBannerPanel = MarquonAds::AdmobBigBannerLoading = MarquonAds::AdmobBigBannerSplash = c.typeBigBanner;
+    MarquonAds::AdmobBigBannerPanel = MarquonAds::AdmobBigBannerLoading = MarquonAds::AdmobBigBannerSplash =
+        c.typeBigBanner;
     MarquonAds::FBPauseFill = MarquonAds::FBFailFill = MarquonAds::FBLevelFill = MarquonAds::FBSplashFill =
         MarquonAds::FBpanelFill = MarquonAds::FBloadingFill = MarquonAds::FBExitFill = c.requestSwitch;
     withPriority(c.order);
@@ -160,45 +161,86 @@ TEST_P(Priority, PicksTheNetworkThenFallsBack) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Priority,
     ::testing::Values(
-        PriorityCase{.name = "AdmobFirstPanelTypeStaysEmpty", .order = "admob,fb", .type = NativeAdtype::Panel,
+        PriorityCase{.name = "AdmobFirstPanelTypeStaysEmpty",
+                     .order = "admob,fb",
+                     .type = NativeAdtype::Panel,
                      .bigBanners = true},
         // The big banner fails too: then Audience Network (the ready wait again), then the GIF.
-        PriorityCase{.name = "AdmobFirstPauseAsksForTheBigBanner", .order = "admob,fb", .bigBanners = true,
-                     .requested = chain(kPause), .bigBanner = 1, .gif = true, .line = "Panel Banner"},
-        PriorityCase{.name = "AdmobFirstLoadingAsksForTheBigBanner", .order = "admob", .type = NativeAdtype::Levelloading,
-                     .bigBanners = true, .requested = chain(kLoading), .bigBanner = 1, .gif = true,
+        PriorityCase{.name = "AdmobFirstPauseAsksForTheBigBanner",
+                     .order = "admob,fb",
+                     .bigBanners = true,
+                     .requested = chain(kPause),
+                     .bigBanner = 1,
+                     .gif = true,
+                     .line = "Panel Banner"},
+        PriorityCase{.name = "AdmobFirstLoadingAsksForTheBigBanner",
+                     .order = "admob",
+                     .type = NativeAdtype::Levelloading,
+                     .bigBanners = true,
+                     .requested = chain(kLoading),
+                     .bigBanner = 1,
+                     .gif = true,
                      .line = "Loading Banner"},
-        PriorityCase{.name = "AdmobFirstStartSplashAsksForTheBigBanner", .order = "admob",
-                     .type = NativeAdtype::StartSplash, .bigBanners = true, .requested = chain(kSplash), .bigBanner = 1,
+        PriorityCase{.name = "AdmobFirstStartSplashAsksForTheBigBanner",
+                     .order = "admob",
+                     .type = NativeAdtype::StartSplash,
+                     .bigBanners = true,
+                     .requested = chain(kSplash),
+                     .bigBanner = 1,
                      .gif = true},
-        PriorityCase{.name = "AdmobFirstTypeSwitchOffTriesAudience", .order = "admob", .bigBanners = true,
-                     .typeBigBanner = false, .requested = chain(kPause), .gif = true},
-        PriorityCase{.name = "AdmobFirstBigBannersOffTriesAudience", .order = "admob", .type = NativeAdtype::Levelloading,
-                     .requested = chain(kLoading), .gif = true},
+        PriorityCase{.name = "AdmobFirstTypeSwitchOffTriesAudience",
+                     .order = "admob",
+                     .bigBanners = true,
+                     .typeBigBanner = false,
+                     .requested = chain(kPause),
+                     .gif = true},
+        PriorityCase{.name = "AdmobFirstBigBannersOffTriesAudience",
+                     .order = "admob",
+                     .type = NativeAdtype::Levelloading,
+                     .requested = chain(kLoading),
+                     .gif = true},
         // The big banner fails after Audience Network did: the GIF.
-        PriorityCase{.name = "FbFirstFailWalksItsChainThenTheBigBanner", .type = NativeAdtype::Fail,
-                     .bigBanners = true, .requested = chain(kFail), .bigBanner = 1, .gif = true},
-        PriorityCase{.name = "FbFirstFailWithBigBannerSwitchOffShowsTheGif", .type = NativeAdtype::Fail,
-                     .bigBanners = true, .typeBigBanner = false, .requested = chain(kFail), .gif = true},
-        PriorityCase{.name = "FbFirstExitUsesTheExitIds", .type = NativeAdtype::Exit, .requested = chain(kExit),
+        PriorityCase{.name = "FbFirstFailWalksItsChainThenTheBigBanner",
+                     .type = NativeAdtype::Fail,
+                     .bigBanners = true,
+                     .requested = chain(kFail),
+                     .bigBanner = 1,
                      .gif = true},
-        PriorityCase{.name = "FbFirstPanelUsesTheExitIds", .type = NativeAdtype::Panel, .requested = chain(kExit),
+        PriorityCase{.name = "FbFirstFailWithBigBannerSwitchOffShowsTheGif",
+                     .type = NativeAdtype::Fail,
+                     .bigBanners = true,
+                     .typeBigBanner = false,
+                     .requested = chain(kFail),
                      .gif = true},
+        PriorityCase{
+            .name = "FbFirstExitUsesTheExitIds", .type = NativeAdtype::Exit, .requested = chain(kExit), .gif = true},
+        PriorityCase{
+            .name = "FbFirstPanelUsesTheExitIds", .type = NativeAdtype::Panel, .requested = chain(kExit), .gif = true},
         // FBSucessFill is not among the switches the table sets.
         PriorityCase{.name = "FbFirstSuccessSwitchOffFailsAtOnce", .type = NativeAdtype::Success, .gif = true},
-        PriorityCase{.name = "FbFirstSimpleAsksOnceForTheAllId", .type = NativeAdtype::Simple,
-                     .requested = {kSplash.all}, .gif = true},
-        PriorityCase{.name = "FbFirstFullScreenAsksOnceForItsId", .type = NativeAdtype::FullScreen,
-                     .requested = {kFullScreen}, .gif = true},
-        PriorityCase{.name = "FbFirstSimpleWithBigBannersStopsEmpty", .type = NativeAdtype::Simple, .bigBanners = true,
+        PriorityCase{.name = "FbFirstSimpleAsksOnceForTheAllId",
+                     .type = NativeAdtype::Simple,
+                     .requested = {kSplash.all},
+                     .gif = true},
+        PriorityCase{.name = "FbFirstFullScreenAsksOnceForItsId",
+                     .type = NativeAdtype::FullScreen,
+                     .requested = {kFullScreen},
+                     .gif = true},
+        PriorityCase{.name = "FbFirstSimpleWithBigBannersStopsEmpty",
+                     .type = NativeAdtype::Simple,
+                     .bigBanners = true,
                      .requested = {kSplash.all}},
         PriorityCase{.name = "FbFirstRequestSwitchOffFailsAtOnce", .requestSwitch = false, .gif = true},
-        PriorityCase{.name = "FbFirstPanelSwitchOffShowsTheGif", .type = NativeAdtype::Panel, .requestSwitch = false,
+        PriorityCase{.name = "FbFirstPanelSwitchOffShowsTheGif",
+                     .type = NativeAdtype::Panel,
+                     .requestSwitch = false,
                      .gif = true},
-        PriorityCase{.name = "SplashloadingShowsTheGifWithoutARequest", .type = NativeAdtype::Splashloading,
-                     .gif = true},
-        PriorityCase{.name = "SplashloadingSwitchOffFailsWithoutARequest", .type = NativeAdtype::Splashloading,
-                     .bigBanners = true, .requestSwitch = false},
+        PriorityCase{
+            .name = "SplashloadingShowsTheGifWithoutARequest", .type = NativeAdtype::Splashloading, .gif = true},
+        PriorityCase{.name = "SplashloadingSwitchOffFailsWithoutARequest",
+                     .type = NativeAdtype::Splashloading,
+                     .bigBanners = true,
+                     .requestSwitch = false},
         PriorityCase{.name = "OtherPriorityDoesNothing", .order = "unityad,fb"}),
     testing_support::caseName);
 
@@ -218,9 +260,9 @@ struct DelayCase {
     const char* name;
     Adplacementtype slot;
     bool delay = false, delayPanel = false, delayLoading = false;  // FBDelayFill, ...PanelFill, ...LoadingFill
-    int polls = 0;              // readiness polls before success (0: in the step it loaded)
-    bool ctaLocked = false;     // the call-to-action stays non-interactable
-    float alpha = 150.0f;       // background alpha once shown, 0..255
+    int polls = 0;           // readiness polls before success (0: in the step it loaded)
+    bool ctaLocked = false;  // the call-to-action stays non-interactable
+    float alpha = 150.0f;    // background alpha once shown, 0..255
 };
 
 class Delays : public NativeTest, public ::testing::WithParamInterface<DelayCase> {};
@@ -256,16 +298,28 @@ TEST_P(Delays, PollTwelveTimesOnlyWhereADelaySwitchApplies) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Delays,
     ::testing::Values(DelayCase{.name = "NoSwitch", .slot = Adplacementtype::SplashLeft},
-                      DelayCase{.name = "SplashLeftDelay", .slot = Adplacementtype::SplashLeft, .delay = true,
-                                .polls = 12, .ctaLocked = true},
-                      DelayCase{.name = "FullScreenDelayLocksOnlyTheAction", .slot = Adplacementtype::FullScreen,
-                                .delay = true, .ctaLocked = true, .alpha = 250.0f},
-                      DelayCase{.name = "LoadingLeftDelayLoading", .slot = Adplacementtype::LoadingLeft,
-                                .delayLoading = true, .polls = 12},
-                      DelayCase{.name = "LoadingRightDelayLoadingDoesNotApply", .slot = Adplacementtype::LoadingRight,
+                      DelayCase{.name = "SplashLeftDelay",
+                                .slot = Adplacementtype::SplashLeft,
+                                .delay = true,
+                                .polls = 12,
+                                .ctaLocked = true},
+                      DelayCase{.name = "FullScreenDelayLocksOnlyTheAction",
+                                .slot = Adplacementtype::FullScreen,
+                                .delay = true,
+                                .ctaLocked = true,
+                                .alpha = 250.0f},
+                      DelayCase{.name = "LoadingLeftDelayLoading",
+                                .slot = Adplacementtype::LoadingLeft,
+                                .delayLoading = true,
+                                .polls = 12},
+                      DelayCase{.name = "LoadingRightDelayLoadingDoesNotApply",
+                                .slot = Adplacementtype::LoadingRight,
                                 .delayLoading = true},
-                      DelayCase{.name = "PanelDelayPanel", .slot = Adplacementtype::Pause, .delayPanel = true,
-                                .polls = 12, .ctaLocked = true},
+                      DelayCase{.name = "PanelDelayPanel",
+                                .slot = Adplacementtype::Pause,
+                                .delayPanel = true,
+                                .polls = 12,
+                                .ctaLocked = true},
                       DelayCase{.name = "PanelWithTheSplashDelayOnly", .slot = Adplacementtype::Pause, .delay = true}),
     testing_support::caseName);
 
@@ -276,7 +330,7 @@ struct LockCase {
     bool fills = true;
     double latency = kLatency;  // of the native load, real seconds
     bool delayPanel = false;
-    double unlockedAfter = 0;   // real seconds after the placement was shown
+    double unlockedAfter = 0;  // real seconds after the placement was shown
 };
 
 class ButtonLock : public NativeTest, public ::testing::WithParamInterface<LockCase> {};
@@ -286,7 +340,8 @@ TEST_P(ButtonLock, EndsAtTheFirstOfItsThreeEndings) {
     MarquonAds::FBBtnInteractableFill = true;
     MarquonAds::FBDelayPanelFill = c.delayPanel;
     MarquonAds::FBPauseFill = true;
-    sandbox_.network(kFb).adUnits[kPause.custom] = {.fillProbability = c.fills ? 1.0 : 0.0, .latencySeconds = c.latency};
+    sandbox_.network(kFb).adUnits[kPause.custom] = {.fillProbability = c.fills ? 1.0 : 0.0,
+                                                    .latencySeconds = c.latency};
     sb::Sandbox::configure(sandbox_);
     withPriority("fb");
     NativeAdTest* native = placement(NativeAdtype::Pause, Adplacementtype::Pause);
@@ -306,7 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ButtonLock,
     ::testing::Values(LockCase{.name = "TwoSecondsAfterSuccess", .unlockedAfter = kLatency + 2.0},
                       // Success 12 polls after loading, then 4 s: the 7 s lock ends first.
-                      LockCase{.name = "DelayedSuccessLeavesItToTheSevenSeconds", .delayPanel = true, .unlockedAfter = 7.0},
+                      LockCase{
+                          .name = "DelayedSuccessLeavesItToTheSevenSeconds", .delayPanel = true, .unlockedAfter = 7.0},
                       LockCase{.name = "SevenSecondsWhenTheLoadIsSlow", .latency = 20.0, .unlockedAfter = 7.0},
                       LockCase{.name = "TheFinalFailure", .fills = false, .unlockedAfter = 3 * kLatency}),
     testing_support::caseName);

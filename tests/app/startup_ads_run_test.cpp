@@ -69,11 +69,11 @@ double standingStill(const std::vector<TraceLine>& trace) {
 struct BranchCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> document;  // attributes of the online game document
-    Strings arguments;       // beyond --headless, --assets and --data
-    bool picturesCached;     // an earlier run cached the house pictures
-    Strings story;           // these trace events, in this order
-    Strings absent = {};     // and none of these
-    double extension = 0.0;  // seconds native ads add to the stay
+    Strings arguments;                                          // beyond --headless, --assets and --data
+    bool picturesCached;                                        // an earlier run cached the house pictures
+    Strings story;                                              // these trace events, in this order
+    Strings absent = {};                                        // and none of these
+    double extension = 0.0;                                     // seconds native ads add to the stay
 };
 
 class StartupBranch : public testing_support::ProgramTest, public ::testing::WithParamInterface<BranchCase> {
@@ -99,8 +99,9 @@ protected:
     }
     std::vector<TraceLine> runGame(const std::filesystem::path& assets, Strings arguments) {
         // The player agrees on the consent screen as soon as it shows (a later launch skips it).
-        Strings args{"--headless", "--assets", assets.string(), "--data", (folder() / "data").string(),
-                     "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton"};
+        Strings args{
+            "--headless",      "--assets", assets.string(),       "--data", (folder() / "data").string(), "--press",
+            "0:On_tickbutton", "--press",  "0:On_consentokbutton"};
         args.insert(args.end(), arguments.begin(), arguments.end());
         const auto outcome = run(STUNT_PATH, args);
         EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -149,17 +150,19 @@ INSTANTIATE_TEST_SUITE_P(
                    .document = {{"AD_NativePopup", "true"}},
                    .arguments = {"--seconds", "45", "--press", "8:on_CloseButton"},
                    .picturesCached = false,
-                   .story = {"log\t native true", "time\t0", "link\thttps://play.google.com/store/apps/details?id=com.marquon.stuntcar2",
+                   .story = {"log\t native true", "time\t0",
+                             "link\thttps://play.google.com/store/apps/details?id=com.marquon.stuntcar2",
                              "log\tOK button pressed", "time\t1", kHome, "press\ton_CloseButton",
                              "log\tShowStartApp FuctionCalled*****************", kSplash, kNative}},
         // With the pictures of an earlier run: the full-screen home ad at once, time scale 0.
-        BranchCase{.name = "FullScreenHomeAd",
-                   .document = {},
-                   .arguments = {"--seconds", "45", "--press", "8:on_CloseButton"},
-                   .picturesCached = true,
-                   .story = {"log\tFULL HOME ADD =============================", "time\t0", kHome, "press\ton_CloseButton",
-                             "time\t1", "log\tShowStartApp FuctionCalled*****************", kNative},
-                   .absent = {"log\tstartApp in else =============================", "log\tHomeAd Called"}},
+        BranchCase{
+            .name = "FullScreenHomeAd",
+            .document = {},
+            .arguments = {"--seconds", "45", "--press", "8:on_CloseButton"},
+            .picturesCached = true,
+            .story = {"log\tFULL HOME ADD =============================", "time\t0", kHome, "press\ton_CloseButton",
+                      "time\t1", "log\tShowStartApp FuctionCalled*****************", kNative},
+            .absent = {"log\tstartApp in else =============================", "log\tHomeAd Called"}},
         // A first run: the StartApp splash, then the home ad once its picture is cached.
         BranchCase{.name = "StartAppThenHomeAd",
                    .document = {},
@@ -193,8 +196,9 @@ class StartupOffline : public testing_support::ProgramTest {};
 
 // Without connectivity no start-up ad at all, and the boot hands over after 3 s.
 TEST_F(StartupOffline, NoAdAtAllAndTheMenuAfterThreeSeconds) {
-    const auto outcome = run(STUNT_PATH, {"--headless", "--offline", "--seconds", "6", "--data", (folder() / "data").string(),
-                                          "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton"});
+    const auto outcome =
+        run(STUNT_PATH, {"--headless", "--offline", "--seconds", "6", "--data", (folder() / "data").string(), "--press",
+                         "0:On_tickbutton", "--press", "0:On_consentokbutton"});
     const auto trace = parse(outcome.out);
     for (const char* event : {"log\t native true", "log\tFULL HOME ADD =============================",
                               "log\tstartApp in else =============================", kNative})

@@ -58,10 +58,16 @@ TEST_P(NativePanels, OpeningThePanelActivatesItsPlacement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NativePanels,
-    ::testing::Values(PanelCase{"Pause", 5, {"ModleSelctionBtn", "OnPause"}, "NativePause", NativeAdtype::Pause, Adplacementtype::Pause},
-                      PanelCase{"Exit", 4, {"OnQuit"}, "NativeExit", NativeAdtype::Exit, Adplacementtype::Exit},
-                      PanelCase{"LevelLoading", 4, {"OnPlay", "LevelSelection"}, "NativeLoading",
-                                NativeAdtype::Levelloading, Adplacementtype::LoadingLeft}),
+    ::testing::Values(
+        PanelCase{
+            "Pause", 5, {"ModleSelctionBtn", "OnPause"}, "NativePause", NativeAdtype::Pause, Adplacementtype::Pause},
+        PanelCase{"Exit", 4, {"OnQuit"}, "NativeExit", NativeAdtype::Exit, Adplacementtype::Exit},
+        PanelCase{"LevelLoading",
+                  4,
+                  {"OnPlay", "LevelSelection"},
+                  "NativeLoading",
+                  NativeAdtype::Levelloading,
+                  Adplacementtype::LoadingLeft}),
     testing_support::caseName);
 
 }  // namespace

@@ -175,8 +175,8 @@ TEST_F(StartupTest, ThePopupThenAfterOkTheNextHouseAdChosenByCross) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0);
     EXPECT_FALSE(engine::findObject("NativePopup"));
     // (A scene load takes effect at the end of its frame.)
-    EXPECT_EQ(storyOf({"log\t native true", "time\t0", "log\tOK button pressed", "time\t1", "scene\tload 3 FullScreenAd additive",
-                       "time\t0"}),
+    EXPECT_EQ(storyOf({"log\t native true", "time\t0", "log\tOK button pressed", "time\t1",
+                       "scene\tload 3 FullScreenAd additive", "time\t0"}),
               (Strings{"log\t native true", "time\t0", "log\tOK button pressed", "time\t1", "time\t0",
                        "scene\tload 3 FullScreenAd additive"}));
 
@@ -185,10 +185,11 @@ TEST_F(StartupTest, ThePopupThenAfterOkTheNextHouseAdChosenByCross) {
     const double closed = engine::Time::realtimeSinceStartup();
     engine::Ui::press("on_CloseButton");
     stepReal(8.0);
-    EXPECT_EQ(storyOf({"log\tShowStartApp FuctionCalled*****************", "ad\tstartapp call StartAppWrapper.showSplash()",
-                       "log\tHomeAd Called", "log\tloading Native called . . . . . . . . ."}),
-              (Strings{"log\tShowStartApp FuctionCalled*****************", "ad\tstartapp call StartAppWrapper.showSplash()",
-                       "log\tloading Native called . . . . . . . . ."}));
+    EXPECT_EQ(
+        storyOf({"log\tShowStartApp FuctionCalled*****************", "ad\tstartapp call StartAppWrapper.showSplash()",
+                 "log\tHomeAd Called", "log\tloading Native called . . . . . . . . ."}),
+        (Strings{"log\tShowStartApp FuctionCalled*****************", "ad\tstartapp call StartAppWrapper.showSplash()",
+                 "log\tloading Native called . . . . . . . . ."}));
     const double stopped = *at("time\t0");
     stepReal(30.0);
     ASSERT_TRUE(menuAt());
@@ -223,12 +224,12 @@ TEST_F(StartupTest, TheStartAppSplashThenTheHomeAd) {
     serveChain({.fullScreenHome = true});
     startBoot();
     stepReal(2.0);
-    EXPECT_EQ(storyOf({"log\tstartApp in else =============================", "log\tstartApp =============================",
-                       "ad\tstartapp call StartAppWrapper.showSplash()", "log\tHomeAd Called", "log\t homead true",
-                       "scene\tload 3 FullScreenAd additive"}),
-              (Strings{"log\tstartApp in else =============================", "log\tstartApp =============================",
-                       "ad\tstartapp call StartAppWrapper.showSplash()", "log\tHomeAd Called", "log\t homead true",
-                       "scene\tload 3 FullScreenAd additive"}));
+    EXPECT_EQ(storyOf({"log\tstartApp in else =============================",
+                       "log\tstartApp =============================", "ad\tstartapp call StartAppWrapper.showSplash()",
+                       "log\tHomeAd Called", "log\t homead true", "scene\tload 3 FullScreenAd additive"}),
+              (Strings{"log\tstartApp in else =============================",
+                       "log\tstartApp =============================", "ad\tstartapp call StartAppWrapper.showSplash()",
+                       "log\tHomeAd Called", "log\t homead true", "scene\tload 3 FullScreenAd additive"}));
     EXPECT_EQ(*at("log\tHomeAd Called") - *at("log\tstartApp ============================="), 1.0);
     ASSERT_TRUE(houseAdOpen());
     EXPECT_EQ(houseAdScale(), 0.8);
@@ -240,7 +241,8 @@ TEST_F(StartupTest, TheStartAppSplashThenTheHomeAd) {
     engine::Ui::press("on_CloseButton");
     stepReal(1.0);
     EXPECT_EQ(Marquonlocal::ShowstartAppFlag, "yes");
-    EXPECT_EQ(count("loading Native called . . . . . . . . ."), 1) << "the StartApp path was taken: the native ad follows";
+    EXPECT_EQ(count("loading Native called . . . . . . . . ."), 1)
+        << "the StartApp path was taken: the native ad follows";
     stepReal(30.0);
     ASSERT_TRUE(menuAt());
     EXPECT_NEAR(*menuAt(), 26.0 + (closed - stopped), 0.2);
@@ -285,8 +287,9 @@ TEST_F(StartupTest, WithoutConnectivityNoAdAtAll) {
     stepReal(30.0);
     EXPECT_TRUE(logged("NET (((((((((((((((((((((((((    = False"));
     EXPECT_NE(engine::findObject(adapters::kAdManagerName), nullptr);
-    for (const char* line : {" native true", "FULL HOME ADD =============================",
-                             "startApp in else =============================", "loading Native called . . . . . . . . ."})
+    for (const char* line :
+         {" native true", "FULL HOME ADD =============================",
+          "startApp in else =============================", "loading Native called . . . . . . . . ."})
         EXPECT_FALSE(logged(line)) << line;
     EXPECT_TRUE(platform::NativeDialogPlugin::openDialogs().empty());
     ASSERT_TRUE(menuAt());
@@ -327,8 +330,8 @@ class CrossWithoutAPicture : public StartupTest, public ::testing::WithParamInte
 
 TEST_P(CrossWithoutAPicture, TakesTheStartAppOrTheNativePath) {
     const bool disableStartApp = GetParam();
-    const std::string line = disableStartApp ? "loading Native called . . . . . . . . ."
-                                             : "ShowStartApp FuctionCalled*****************";
+    const std::string line =
+        disableStartApp ? "loading Native called . . . . . . . . ." : "ShowStartApp FuctionCalled*****************";
     answerDialogs(platform::DialogAnswer::Second);
     server.withdraw(kPicture);
     serveChain({.popup = true, .fullScreenHome = true, .disableStartApp = disableStartApp});

@@ -70,8 +70,8 @@ TEST_F(NativeWindowTest, APlacementDrawsItsPartsAndTheSdkItsClickableAreas) {
     engine::Object* canvas = engine::createObject("Canvas");
     canvas->addComponent<engine::RectTransform>()->stretchToParent();
     // A 760 x 430 placement in the middle of the 1280 x 720 window: x 260..1020, y 145..575.
-    NativeAdTest* native = scenes::nativePlacement("Native", canvas, {{0, 0}, {760, 430}}, NativeAdtype::Pause,
-                                                   Adplacementtype::Pause);
+    NativeAdTest* native =
+        scenes::nativePlacement("Native", canvas, {{0, 0}, {760, 430}}, NativeAdtype::Pause, Adplacementtype::Pause);
     ASSERT_TRUE(stepUntil([native] { return native->nativeAdLoaded; }, 10.0));
     stepFrames(2);
     const engine::Texture shot = screenshot("native");
