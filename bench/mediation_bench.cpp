@@ -2,9 +2,12 @@
 // sweeps of the ring, each network asked to load on each: the Audience Network, AdMob and
 // Chartboost through their adapters, ironSource and AppLovin through their SDKs) and the house
 // fall-back with no source available, analytics recording to its file included. All seven
-// networks are registered: the ad manager carries every adapter. The reference, measured in the
-// same run, is the analytics recording of one such call alone (its "ADShow Not AT ALL" events),
-// so the difference is mediation's own share.
+// networks are registered: the ad manager carries every adapter. A frame passes between two
+// calls, as in the game, and every load fails in it, so each call meets every network idle.
+// The reference, measured in the same run, is the analytics recording of one such call alone
+// (its "ADShow Not AT ALL" events); the difference is what mediation, the adapters and the
+// sandbox SDKs they ask add to it. A profile's call stacks split it further: frames under
+// platform:: are the sandbox SDKs, the rest of the call is mediation's and the adapters' own.
 //
 // With AdmobFill off the AdMob request returns at once; AdmobFill:1 lets it reach the sandbox
 // SDK, which makes a new interstitial object per request.
@@ -40,7 +43,11 @@ public:
         engine::SceneManager::addToBuild(0, "Bench", [](engine::Scene&) {});
         runtime_.start(0);
         sb::SandboxSettings settings;
-        for (sb::Network n : sb::allNetworks) settings.network(n).fillProbability = 0.0;
+        for (sb::Network n : sb::allNetworks) {
+            settings.network(n).fillProbability = 0.0;
+            settings.network(n).minLatencySeconds = 0.0;
+            settings.network(n).maxLatencySeconds = 0.0;
+        }
         sb::Sandbox::configure(settings);
         MarquonAds::AdmobFill = admobFill;
         MarquonAds::Ad_RoundRobin = true;
@@ -74,12 +81,11 @@ void roundRobinNothingReady(benchmark::State& state) {
     for (auto _ : state) {
         controller.Load_Instertitial_GP_Ad();
         ++calls;
-        // The SDK stand-in frees retired objects in the next frame: let frames pass now and then.
-        if (admobFill && calls % 64 == 0) {
-            state.PauseTiming();
-            launch.runtime().step();
-            state.ResumeTiming();
-        }
+        // A frame between two calls, as in the game: the loads asked for fail, and the stand-in
+        // frees what it retired, so every call meets the same state.
+        state.PauseTiming();
+        launch.runtime().step();
+        state.ResumeTiming();
     }
     state.counters["events_per_call"] = double(flurryEvents() - eventsBefore) / double(calls);
     if (controller.max_attempt != 0) state.SkipWithError("the round robin did not give up");

@@ -21,6 +21,8 @@ void Trace::emit(std::string_view kind, std::string_view text) {
     if (listener()) listener()(Time::realtimeSinceStartup(), kind, text);
 }
 
+bool Trace::listening() { return static_cast<bool>(listener()); }
+
 void Trace::setListener(Listener newListener) { listener() = std::move(newListener); }
 
 namespace {

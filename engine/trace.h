@@ -15,6 +15,8 @@ public:
     using Listener = std::function<void(double seconds, std::string_view kind, std::string_view text)>;
 
     static void emit(std::string_view kind, std::string_view text);
+    // Somebody listens: a caller whose text is costly to build may skip it otherwise.
+    static bool listening();
 
     // One listener at a time (the runner's, or a test's); empty to stop.
     static void setListener(Listener listener);

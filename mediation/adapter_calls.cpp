@@ -20,6 +20,7 @@ const OperationNames& names(AdNetwork network) { return mediatedNetwork(network)
 // Announces one call; false when the network is never asked for this operation.
 bool announce(AdNetwork network, std::string_view operation) {
     if (operation.empty()) return false;
+    if (!engine::Trace::listening()) return true;
     std::string text = "call ";
     text.append(traceName(network)).append(".").append(operation);
     engine::Trace::emit("mediation", text);

@@ -8,6 +8,7 @@
 
 #include "engine/time.h"
 #include "engine/ui_layout.h"
+#include "platform/ad_network.h"
 #include "platform/device.h"
 #include "platform/email_compose.h"
 #include "platform/native_dialog.h"
@@ -26,22 +27,27 @@ using platform::sandbox::Network;
 // The card's size on the reference canvas, in canvas units.
 constexpr double kCardWidth = 820.0, kCardHeight = 500.0, kCloseSize = 64.0, kCloseInset = 14.0;
 
+// A network's ads carry its name (from the one table of networks) on its colour.
 struct NetworkLook {
-    const char* name;
+    std::string name;
     ImU32 color;
 };
 
-NetworkLook lookOf(Network network) {
+ImU32 colorOf(Network network) {
     switch (network) {
-        case Network::AdMob: return {"AdMob", IM_COL32(26, 115, 232, 255)};
-        case Network::AudienceNetwork: return {"Audience Network", IM_COL32(66, 103, 178, 255)};
-        case Network::UnityAds: return {"Unity Ads", IM_COL32(34, 34, 34, 255)};
-        case Network::Chartboost: return {"Chartboost", IM_COL32(86, 170, 40, 255)};
-        case Network::StartApp: return {"StartApp", IM_COL32(232, 98, 24, 255)};
-        case Network::IronSource: return {"ironSource", IM_COL32(20, 40, 90, 255)};
-        case Network::AppLovin: return {"AppLovin", IM_COL32(16, 150, 200, 255)};
+        case Network::AdMob: return IM_COL32(26, 115, 232, 255);
+        case Network::AudienceNetwork: return IM_COL32(66, 103, 178, 255);
+        case Network::UnityAds: return IM_COL32(34, 34, 34, 255);
+        case Network::Chartboost: return IM_COL32(86, 170, 40, 255);
+        case Network::StartApp: return IM_COL32(232, 98, 24, 255);
+        case Network::IronSource: return IM_COL32(20, 40, 90, 255);
+        case Network::AppLovin: return IM_COL32(16, 150, 200, 255);
     }
-    return {"?", IM_COL32(128, 128, 128, 255)};
+    return IM_COL32(128, 128, 128, 255);
+}
+
+NetworkLook lookOf(Network network) {
+    return {std::string(platform::adNetworkInfo(network).displayName), colorOf(network)};
 }
 
 const char* kindTitle(platform::sandbox::AdKind kind) {
@@ -144,7 +150,7 @@ void DeviceOverlays::drawBanners(ImDrawList& list, Vec2 screen) {
         const NetworkLook look = lookOf(banner.network);
         list.AddRectFilled(im(box.min), im(box.max), look.color);
         list.AddRect(im(box.min), im(box.max), IM_COL32(255, 255, 255, 160), 0.0f, 0, 2.0f);
-        const std::string line = std::string(look.name) + " test " + banner.kind + "  " + banner.adUnit;
+        const std::string line = look.name + " test " + banner.kind + "  " + banner.adUnit;
         const float fontSize = float(std::min(16 * s, size.y * 0.4));
         centredText(list, font, fontSize, (box.min.x + box.max.x) / 2, (box.min.y + box.max.y - fontSize) / 2,
                     IM_COL32_WHITE, line);

@@ -51,7 +51,7 @@ std::string AdEvent::text() const {
 void AdRecord::add(Network network, AdEventKind kind, std::string_view name, int object,
                    std::vector<std::string> args) {
     AdEvent event{network, kind, std::string(name), object, std::move(args), engine::Time::realtimeSinceStartup()};
-    engine::Trace::emit("ad", event.text());
+    if (engine::Trace::listening()) engine::Trace::emit("ad", event.text());
     std::vector<AdEvent>& list = events();
     // Dropping the older half at once keeps the cost of trimming constant per entry.
     if (list.size() >= 2 * keptEntries) list.erase(list.begin(), list.begin() + keptEntries);
