@@ -4,7 +4,6 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "game/autopilot.h"
-#include "game/game_play.h"
 #include "game/progress.h"
 #include "physics/vehicle.h"
 
@@ -14,10 +13,8 @@ namespace {
 
 constexpr int kLevelsPerPage = 5;
 
-Game_Play* gameplay() {
-    engine::Object* object = engine::findObject("GamePlay");
-    return object ? object->getComponent<Game_Play>() : nullptr;
-}
+// The car model the garage shows: the active object tagged "Player".
+const engine::Object* shownCar() { return engine::findObjectWithTag("Player"); }
 
 // The player's car once game_start has handed it its controls.
 bool carUnderControl() {
@@ -43,11 +40,12 @@ AutopilotRun::AutopilotRun(int level) {
     if (level >= kLevelsPerPage) steps_.push_back(press("levelp2"));
     if (level >= 2 * kLevelsPerPage) steps_.push_back(press("levelp3"));
     steps_.push_back([level] { return engine::Ui::press("LevelSelection", level); });
-    // In the garage: back to model 0 (each press shows the previous model a frame later).
+    // In the garage: back to model 0, the car the player sees (each press of the previous-car
+    // button shows the previous model a frame later).
     steps_.push_back([] {
-        Game_Play* play = gameplay();
-        if (!play || !engine::Ui::findButton("PreviousModleBtn")) return false;
-        if (play->ModleNum == 0) return true;
+        const engine::Object* shown = shownCar();
+        if (!shown || !engine::Ui::findButton("PreviousModleBtn")) return false;
+        if (shown->name() == "Car0") return true;
         engine::Ui::press("PreviousModleBtn");
         return false;
     });

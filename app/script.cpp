@@ -43,6 +43,7 @@ struct KeyName {
 constexpr KeyName kKeyNames[] = {
     {"Escape", engine::Key::Escape}, {"Space", engine::Key::Space},       {"Return", engine::Key::Return},
     {"Backspace", engine::Key::Backspace}, {"Tab", engine::Key::Tab},     {"LeftShift", engine::Key::LeftShift},
+    {"LeftControl", engine::Key::LeftControl}, {"LeftAlt", engine::Key::LeftAlt}, {"F1", engine::Key::F1},
     {"Up", engine::Key::Up},         {"Down", engine::Key::Down},         {"Left", engine::Key::Left},
     {"Right", engine::Key::Right},
 };

@@ -61,6 +61,19 @@ struct Options {
     app::PressScript presses;
 };
 
+constexpr std::string_view kTraceKinds[] = {"log",   "scene", "ad",     "mediation", "analytics", "link",
+                                            "store", "time",  "volume", "active",    "text",      "press"};
+
+constexpr const char* kScriptHelp =
+    "script: one command a line, \"at SECONDS COMMAND\", SECONDS since launch (virtual when headless);\n"
+    "  # starts a comment. A malformed line stops the run before it starts.\n"
+    "  press OPERATION [INT]   click the active, interactable button of the operation (and argument)\n"
+    "  axis NAME VALUE         hold an input axis at -1..1 (Horizontal, Vertical)\n"
+    "  key NAME down|up        a key (A..Z, Up, Down, Left, Right, Space, Return, Escape, ...)\n"
+    "  autopilot on|off        the autopilot drives the player's car, or hands it back\n"
+    "  screenshot FILE         a PNG of the window (windowed runs)\n"
+    "  quit                    end the run\n";
+
 // The trace's one description; people and tools read the trace, so it stays as written here.
 constexpr const char* kTraceHelp =
     "trace: one line per event, \"SECONDS<TAB>KIND<TAB>TEXT\", SECONDS since launch with 3 decimals\n"
@@ -82,7 +95,8 @@ constexpr const char* kTraceHelp =
 void printUsage() {
     std::puts(
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
-        "             [--data DIR] [--screenshot FILE] [--press SECONDS:OPERATION[:ARGUMENT]]...\n"
+        "             [--data DIR] [--screenshot FILE] [--script FILE] [--seed N] [--trace KINDS] [--autopilot L]\n"
+        "             [--press SECONDS:OPERATION[:ARGUMENT]]...\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
@@ -92,14 +106,14 @@ void printUsage() {
         "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
         "                   else ~/.local/share/stunt-car-extreme)\n"
         "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends\n"
-        "  --script FILE    play the timed commands of FILE (see app/script.h: at SECONDS press|axis|key|\n"
-        "                   autopilot|screenshot|quit ...)\n"
+        "  --script FILE    play the timed commands of FILE (below)\n"
         "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
         "  --trace KINDS    print only these trace kinds (comma list)\n"
         "  --autopilot L    from the menu, pick level L (0-14; opening every level if L is not open yet),\n"
         "                   drive car model 0 and let the autopilot drive it\n"
         "  --press T:OP[:ARG] from T seconds on, press the button bound to OP (and ARG) as soon as\n"
         "                   one can be clicked; repeat it for more presses (On_tickbutton, LevelSelection:0)");
+    std::fputs(kScriptHelp, stdout);
     std::fputs(kTraceHelp, stdout);
 }
 
@@ -176,7 +190,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--trace" && hasValue) {
             for (std::string_view kinds = argv[++i]; !kinds.empty();) {
                 const std::size_t comma = std::min(kinds.find(','), kinds.size());
-                if (comma > 0) options.traceKinds.emplace(kinds.substr(0, comma));
+                const std::string_view kind = kinds.substr(0, comma);
+                if (comma > 0 && std::find(std::begin(kTraceKinds), std::end(kTraceKinds), kind) == std::end(kTraceKinds)) {
+                    std::fprintf(stderr, "stunt: --trace: no trace kind '%.*s' (see --help)\n", int(kind.size()),
+                                 kind.data());
+                    return false;
+                }
+                if (comma > 0) options.traceKinds.emplace(kind);
                 kinds.remove_prefix(std::min(comma + 1, kinds.size()));
             }
         } else if (arg == "--screenshot" && hasValue) {

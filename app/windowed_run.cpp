@@ -1,6 +1,7 @@
 #include "app/windowed_run.h"
 
 #include "app/mediation_inspector.h"
+#include "platform/daily_rewards.h"
 #include "platform/native_dialog.h"
 #include "platform/sandbox/ad_screen.h"
 #include "window/window_backend.h"
@@ -20,6 +21,9 @@ void letThePlayerAct() {
     platform::DialogSettings dialogs;
     dialogs.answers = {platform::DialogAnswer::None};
     platform::NativeDialogPlugin::configure(dialogs);
+    platform::DailyRewardsSettings calendar = platform::DailyRewards::settings();
+    calendar.autoClaim = false;
+    platform::DailyRewards::configure(calendar);
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 // The backend of a run: a window a player plays on the wall clock, or none (headless, on the
-// virtual clock). Windowed, the player is the one who acts on shown ads and native dialogs, so
-// the scripted viewer and dialog answers of the settings stand aside, and F1 shows the mediation
-// inspector.
+// virtual clock). Windowed, the player is the one who acts on shown ads, native dialogs and the
+// daily-reward calendar, so the scripted viewer, dialog answers and calendar claims of the
+// settings stand aside, and F1 shows the mediation inspector.
 #pragma once
 
 #include <memory>
@@ -19,7 +19,7 @@ struct RunBackend {
 // Opens the window (unless headless); fails when no window can be opened.
 engine::Result<RunBackend> openBackend(bool headless);
 
-// Windowed only, once the settings are applied: the player answers ads and dialogs.
+// Windowed only, once the settings are applied: the player answers ads, dialogs and the calendar.
 void letThePlayerAct();
 
 }  // namespace app

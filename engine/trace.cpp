@@ -41,7 +41,15 @@ std::string Trace::format(double seconds, std::string_view kind, std::string_vie
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%.3f", seconds);
     std::string line = stamp;
-    line.append("\t").append(kind).append("\t").append(text);
+    line.append("\t").append(kind).append("\t");
+    // One event, one line: a line break inside a text (a multi-line label) is written as "\n".
+    for (const char c : text) {
+        if (c == '\n') {
+            line.append("\\n");
+        } else {
+            line.push_back(c);
+        }
+    }
     return line;
 }
 

@@ -25,7 +25,7 @@ public:
     static std::string number(double value);
     static std::string number(float value);
 
-    // Formats one trace line without the newline.
+    // Formats one trace line without the newline; line breaks inside `text` become "\n".
     static std::string format(double seconds, std::string_view kind, std::string_view text);
 };
 

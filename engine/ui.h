@@ -119,9 +119,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
-// A clickable area over the object's rectangle. Its picture is the Image on the same object
-// (when there is none, the window draws a plain button face); non-interactable buttons look
-// disabled and ignore clicks.
+// A clickable area over the object's rectangle. Its picture is the Image or RawImage on the same
+// object (when there is neither, the window draws a plain button face); non-interactable buttons
+// look disabled and ignore clicks.
 class Button : public Component {
 public:
     bool interactable = true;
@@ -161,11 +161,16 @@ public:
     double value() const { return value_; }
     // Clamps to [minValue, maxValue]; raises onValueChanged when the value changes.
     void setValue(double value);
+    // Whether the pointer (a finger) holds the slider, for controls that spring back when let go,
+    // such as a steering wheel. The backend sets it while the player drags.
+    void setHeld(bool held) { held_ = held; }
+    bool isHeld() const { return held_ && interactable && isActiveAndEnabled(); }
     // Where the value lies between minValue and maxValue, 0..1.
     double normalizedValue() const;
 
 private:
     double value_ = 0.0;
+    bool held_ = false;
 };
 
 // A sprite over the object's rectangle, stretched to it; without a sprite, a rectangle of `color`.

@@ -5,9 +5,9 @@
 // car drives exactly as under a player's hands. It steers towards a point ahead on the line (the
 // farther the faster it goes) and holds the speed each stretch needs: a cruise on straights,
 // slower in curves, on bridges and in half-pipes, and on a ramp the speed that carries the car
-// over its gap to a point past the landing edge; it brakes ahead of each, and comes to a stop at
-// the end point, where it logs "Autopilot: stopped at the end point" once. In the air it holds the
-// wheel straight.
+// over its gap to a point a little way down its landing (or past the edge of flat road); it
+// brakes ahead of each, and comes to a stop at the end point, where it logs "Autopilot: stopped
+// at the end point" once. In the air it holds the wheel straight.
 //
 //     game::Autopilot::engage(true);   // the player's car of this level drives itself
 #pragma once

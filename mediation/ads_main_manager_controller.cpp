@@ -63,3 +63,7 @@ void AdsMainManagerController::raise_fullinster_crossbtn_Event() {
 }
 
 void AdsMainManagerController::removeall_rewardevent() { videocomplete.clear(); }
+
+engine::Event<>::Token AdsMainManagerController::add_videocomplete(std::function<void()> handler) {
+    return videocomplete.subscribe(std::move(handler));
+}

@@ -38,6 +38,7 @@
 // comes from the adapter's own state, which the SDK's callbacks keep current.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -95,6 +96,8 @@ public:
     static void raise_fullinster_crossbtn_Event();
     // Drops every videocomplete subscriber.
     static void removeall_rewardevent();
+    // Subscribes a handler to videocomplete.
+    static engine::Event<>::Token add_videocomplete(std::function<void()> handler);
 
     // ---- Interstitials: the three placements, the dispatcher and the per-network steps. Each
     // per-network step returns true when it has just shown an ad.

@@ -8,7 +8,8 @@
 //   - buttons bound to the operations kGas, kBrake, kHandbrake (every mode) and kLeft, kRight
 //     (buttons mode), read while held (engine::Ui::isHeld);
 //   - the named axis kTiltAxis (tilt mode) or kWheelAxis (steering-wheel mode), -1 full left
-//     to 1 full right, written by the backend.
+//     to 1 full right, written by the game's on-screen steering wheel or by the
+//     device's tilt.
 //
 // MobileControls, on the driving panel, shows the chosen mode's controls and hides the others.
 //

@@ -83,6 +83,8 @@ void scheduleScriptedClaim() {
 
 void DailyRewards::configure(const DailyRewardsSettings& settings) { state().settings = settings; }
 
+const DailyRewardsSettings& DailyRewards::settings() { return state().settings; }
+
 void DailyRewards::setClock(Clock clock) { state().clock = std::move(clock); }
 
 void DailyRewards::showPanel() {

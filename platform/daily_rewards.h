@@ -48,6 +48,7 @@ public:
     using Clock = std::function<double()>;
 
     static void configure(const DailyRewardsSettings& settings);
+    static const DailyRewardsSettings& settings();
     // Replaces the wall clock (tests); an empty function restores the system clock.
     static void setClock(Clock clock);
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/camera.h"
-#include "engine/input.h"
 #include "game/car_models.h"
 #include "game/game_play.h"
 #include "game/track.h"
 #include "game/smooth_camera_orbit1.h"
+#include "game/steering_wheel.h"
 #include "hosts/gameplay_prefab.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
@@ -26,8 +26,9 @@ namespace {
 // The garage camera's place: behind the car's left rear, looking down at it.
 constexpr engine::Vec3 kGarageCameraOffset{-5.0, 2.2, -3.5};
 constexpr double kGarageCameraDistance = 6.5;
-// The faces of the on-screen driving controls: the road shows through.
-constexpr engine::Color kPedal{1.0f, 1.0f, 1.0f, 0.35f};
+// The faces of the on-screen driving controls: dark, so their white labels read over the sky
+// and the kerbs alike, and the road shows through.
+constexpr engine::Color kPedal{0.08f, 0.10f, 0.16f, 0.45f};
 
 // The rotation that looks from `from` to `to`.
 engine::Quat lookingAt(engine::Vec3 from, engine::Vec3 to) {
@@ -45,9 +46,10 @@ engine::Object* camera(const char* name, engine::Vec3 position, engine::Vec3 loo
 }
 
 void buildGarage(Game_Play* play, engine::Object* canvas) {
-    engine::Object* garage = ui::panel("CarSelectionPanel", canvas, {{0, -270}, {1280, 180}}, {0, 0, 0, 0.35f});
-    ui::button("Previous", garage, {{-540, 0}, {140, 100}}, "<")->bind("PreviousModleBtn", [play] { play->PreviousModleBtn(); });
-    ui::button("Next", garage, {{540, 0}, {140, 100}}, ">")->bind("NextModleBtn", [play] { play->NextModleBtn(); });
+    engine::Object* garage = ui::panel("CarSelectionPanel", canvas, {}, {0, 0, 0, 0.35f});
+    ui::alongBottom(garage, 180, 90);
+    ui::button("Previous", garage, {{100, 0}, {140, 100}, ui::kLeft}, "<")->bind("PreviousModleBtn", [play] { play->PreviousModleBtn(); });
+    ui::button("Next", garage, {{-100, 0}, {140, 100}, ui::kRight}, ">")->bind("NextModleBtn", [play] { play->NextModleBtn(); });
     engine::Button* buy = ui::button("Buy", garage, {{0, 10}, {300, 90}}, "BUY");
     buy->bind("buyCars", [play] { play->buyCars(); });
     play->CashRequired = ui::text("CashRequired", &buy->object(), {{0, -60}, {300, 40}}, "", 30);
@@ -56,7 +58,7 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
     engine::Button* select = ui::button("Select", garage, {{0, 10}, {300, 90}}, "DRIVE");
     select->bind("ModleSelctionBtn", [play] { play->ModleSelctionBtn(); });
     play->Selectbtn = &select->object();
-    engine::Button* unlock = ui::button("UnlockCars", garage, {{300, 10}, {240, 70}}, "UNLOCK ALL CARS", ui::kQuiet);
+    engine::Button* unlock = ui::button("UnlockCars", garage, {{270, 10}, {220, 70}}, "UNLOCK ALL CARS", ui::kQuiet);
     unlock->bind("UnlockCar", [play] { play->UnlockCar(); });
     play->unlockcarbtn = &unlock->object();
     ui::text("CashLabel", garage, {{-310, 45}, {200, 30}}, "CASH", 24);
@@ -78,11 +80,14 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
 void buildDriving(Game_Play* play, engine::Object* canvas) {
     engine::Object* controls = engine::createObject("RcPanel", canvas);
     controls->addComponent<engine::RectTransform>()->stretchToParent();
-    ui::button("Pause", controls, {{-580, 300}, {90, 90}}, "II", ui::kQuiet)->bind("OnPause", [play] { play->OnPause(); });
-    engine::Button* reset = ui::button("ResetCar", controls, {{580, 300}, {90, 90}}, "R", ui::kQuiet);
+    // Escape (a phone's back key) pauses, resumes from the pause panel and closes the settings.
+    engine::Button* pauseButton = ui::button("Pause", controls, {{60, -60}, {90, 90}, ui::kTopLeft}, "II", ui::kQuiet);
+    pauseButton->bind("OnPause", [play] { play->OnPause(); });
+    pauseButton->backButton = true;
+    engine::Button* reset = ui::button("ResetCar", controls, {{-60, -60}, {90, 90}, ui::kTopRight}, "R", ui::kQuiet);
     reset->bind("Reset_car", [play] { play->Reset_car(); });
     play->restart_chance = ui::text("RestartChance", &reset->object(), {{0, -65}, {90, 40}}, "", 30);
-    ui::button("CameraReverse", controls, {{470, 300}, {90, 90}}, "CAM", ui::kQuiet)
+    ui::button("CameraReverse", controls, {{-170, -60}, {90, 90}, ui::kTopRight}, "CAM", ui::kQuiet)
         ->bind("cameraReverse", [play] { play->cameraReverse(); });
     // The pedals and steering the car reads while a finger holds them (physics::MobileInput).
     const auto pedal = [controls](const char* name, std::string_view operation, ui::Box box, const char* label) {
@@ -92,31 +97,32 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     auto* modes = controls->addComponent<physics::MobileControls>();
     engine::Object* buttons = engine::createObject("SteeringButtons", controls);
     buttons->addComponent<engine::RectTransform>()->stretchToParent();
-    ui::button("Left", buttons, {{-540, -260}, {150, 150}}, "<", kPedal)->bind(std::string(physics::MobileInput::kLeft), [] {});
-    ui::button("Right", buttons, {{-370, -260}, {150, 150}}, ">", kPedal)->bind(std::string(physics::MobileInput::kRight), [] {});
+    ui::button("Left", buttons, {{100, 100}, {150, 150}, ui::kBottomLeft}, "<", kPedal)->bind(std::string(physics::MobileInput::kLeft), [] {});
+    ui::button("Right", buttons, {{270, 100}, {150, 150}, ui::kBottomLeft}, ">", kPedal)->bind(std::string(physics::MobileInput::kRight), [] {});
     modes->steeringButtons = buttons;
-    engine::Object* tilt = ui::panel("TiltHint", controls, {{-455, -260}, {320, 110}}, {0, 0, 0, 0.35f});
+    engine::Object* tilt = ui::panel("TiltHint", controls, {{185, 100}, {320, 110}, ui::kBottomLeft}, {0, 0, 0, 0.35f});
     ui::text("Hint", tilt, {{0, 0}, {300, 100}}, "TILT TO STEER\n(or the arrow keys)", 28);
     modes->tiltHint = tilt;
-    engine::Object* wheel = ui::panel("SteeringWheel", controls, {{-455, -260}, {360, 110}}, {0, 0, 0, 0.35f});
+    engine::Object* wheel = ui::panel("SteeringWheel", controls, {{185, 100}, {360, 110}, ui::kBottomLeft}, {0, 0, 0, 0.35f});
     ui::text("Hint", wheel, {{0, 30}, {340, 40}}, "STEERING", 26);
     engine::Object* bar = engine::createObject("Wheel", wheel);
     ui::place(bar, {{0, -15}, {320, 50}});
     auto* slider = bar->addComponent<engine::Slider>();
     slider->minValue = -1.0;
     slider->maxValue = 1.0;
-    engine::Input::setAxis(std::string(physics::MobileInput::kWheelAxis), 0.0);  // each scene starts straight
-    slider->onValueChanged.subscribe([](double turn) { engine::Input::setAxis(std::string(physics::MobileInput::kWheelAxis), turn); });
+    wheel->addComponent<SteeringWheel>()->wheel = slider;
     modes->steeringWheel = wheel;
-    pedal("Brake", physics::MobileInput::kBrake, {{370, -260}, {150, 150}}, "BRAKE");
-    pedal("Gas", physics::MobileInput::kGas, {{540, -260}, {150, 150}}, "GAS");
-    pedal("Handbrake", physics::MobileInput::kHandbrake, {{455, -110}, {150, 90}}, "HAND");
+    pedal("Brake", physics::MobileInput::kBrake, {{-270, 100}, {150, 150}, ui::kBottomRight}, "BRAKE");
+    pedal("Gas", physics::MobileInput::kGas, {{-100, 100}, {150, 150}, ui::kBottomRight}, "GAS");
+    pedal("Handbrake", physics::MobileInput::kHandbrake, {{-185, 250}, {150, 90}, ui::kBottomRight}, "HAND");
     controls->setActive(false);
     play->RcPanel = controls;
 
     engine::Object* pause = ui::panel("PausePanel", canvas, {{0, 0}, {520, 460}}, ui::kPanel);
     ui::text("Title", pause, {{0, 180}, {480, 60}}, "PAUSED", 48);
-    ui::button("Resume", pause, {{0, 90}, {340, 70}}, "RESUME")->bind("OnResume", [play] { play->OnResume(); });
+    engine::Button* resume = ui::button("Resume", pause, {{0, 90}, {340, 70}}, "RESUME");
+    resume->bind("OnResume", [play] { play->OnResume(); });
+    resume->backButton = true;
     ui::button("Restart", pause, {{0, 5}, {340, 70}}, "RESTART", ui::kQuiet)->bind("OnRestart", [play] { play->OnRestart(); });
     ui::button("Settings", pause, {{0, -80}, {340, 70}}, "CONTROLS", ui::kQuiet)
         ->bind("Controls_Setting", [play] { play->Controls_Setting(); });
@@ -134,8 +140,9 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     ui::button("Tilt", settings, {{0, 0}, {360, 70}}, "TILT")->bind("Tilt_C", [play] { play->Tilt_C(); });
     ui::button("Steering", settings, {{0, -80}, {360, 70}}, "STEERING WHEEL")
         ->bind("Steering_C", [play] { play->Steering_C(); });
-    ui::button("Close", settings, {{0, -160}, {300, 70}}, "CLOSE", ui::kQuiet)
-        ->bind("Close_Setting", [play] { play->Close_Setting(); });
+    engine::Button* close = ui::button("Close", settings, {{0, -160}, {300, 70}}, "CLOSE", ui::kQuiet);
+    close->bind("Close_Setting", [play] { play->Close_Setting(); });
+    close->backButton = true;
     settings->setActive(false);
     play->SettingPanel = settings;
 

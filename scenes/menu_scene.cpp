@@ -6,7 +6,13 @@
 #include "boot/initialize_panels.h"
 #include "boot/privacy_policy_ui_text.h"
 #include "engine/camera.h"
+#include "game/daily_reward_calendar.h"
+#include "game/daily_reward_script.h"
+#include "game/integration_daily_rewards.h"
 #include "game/main_menu.h"
+#include "game/rate_me.h"
+#include "game/watch_video_caller.h"
+#include "game/welcome_reward.h"
 #include "game/track.h"
 #include "hosts/level_player_prefab.h"
 #include "hosts/main_menu_prefab.h"
@@ -44,9 +50,17 @@ engine::Button* levelButton(MainMenu* menu, engine::Object* page, int level) {
     return button;
 }
 
-// A popup: a dimmed canvas that holds a panel and takes every click under it; switched off.
+// A level page's way back, which Escape presses.
+engine::Button* backButton(engine::Object* page, std::string label) {
+    engine::Button* button = ui::button("Back", page, {{-450, -160}, {200, 60}}, std::move(label), ui::kQuiet);
+    button->backButton = true;
+    return button;
+}
+
+// A popup: a dimmed screen that holds a panel and takes every click under it; switched off.
 engine::Object* popup(const char* name, engine::Object* canvas) {
     engine::Object* object = ui::panel(name, canvas, {{0, 0}, {1280, 720}}, kDim);
+    object->getComponent<engine::RectTransform>()->stretchToParent();
     object->setActive(false);
     return object;
 }
@@ -104,10 +118,99 @@ void buildPrivacyPanels(engine::Object* canvas, engine::Object* mainPanel) {
     cancel->backButton = true;
     cancel->bind("CloseWithdraw", [withdraw] { withdraw->setActive(false); });
 
-    // In the main panel's corner of the screen, so that it goes with the main panel.
-    ui::button("PrivacyButton", mainPanel, {{-540, 340}, {200, 56}}, "PRIVACY", ui::kQuiet)->bind("OnPrivacyClick", [=] {
+    // In the screen's top-left corner, on the main panel, so that it goes with the main panel.
+    ui::button("PrivacyButton", mainPanel, {{120, -40}, {200, 56}, ui::kTopLeft}, "PRIVACY", ui::kQuiet)->bind("OnPrivacyClick", [=] {
         policy->OnPrivacyClick();
         privacy->setActive(true);
+    });
+}
+
+// A popup's panel with a title and a line of text.
+engine::Object* messagePanel(const char* name, engine::Object* popupObject, const char* title, const char* message) {
+    engine::Object* panel = ui::panel(name, popupObject, {{0, 0}, {620, 360}}, ui::kPanel);
+    ui::text("Title", panel, {{0, 110}, {580, 70}}, title, 44);
+    ui::text("Message", panel, {{0, 20}, {560, 90}}, message, 26);
+    return panel;
+}
+
+// The welcome, rate and daily-reward panels, the daily-reward button and calendar, and the
+// watch-video button. Each panel's buttons also close it.
+void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
+    engine::Object* rewards = engine::createObject("Rewards");
+    auto* welcome = rewards->addComponent<WelcomeReward>();
+    auto* rate = rewards->addComponent<RateMe>();
+    auto* daily = rewards->addComponent<DailyRewardScript>();
+    rewards->addComponent<IntegrationDailyRewards>();
+    auto* video = rewards->addComponent<WatchVideoCaller>();
+
+    engine::Object* welcomePopup = popup("WelcomePanel", canvas);
+    engine::Object* welcomePanel =
+        messagePanel("Panel", welcomePopup, "WELCOME, DRIVER!", "Five cars and fifteen levels of ramps and tubes are waiting.");
+    engine::Button* go = ui::button("Go", welcomePanel, {{0, -110}, {300, 70}}, "LET'S DRIVE");
+    go->backButton = true;  // each panel's way on is also Escape's (a phone's back key)
+    go->bind("GetReward", [=] {
+        welcomePopup->setActive(false);
+        welcome->GetReward(0);
+    });
+    welcome->Welcome = welcomePopup;
+
+    engine::Object* ratePopup = popup("RatePanel", canvas);
+    engine::Object* ratePanel = messagePanel("Panel", ratePopup, "ENJOYING THE GAME?", "Give it a few stars in the store.");
+    ui::button("RateNow", ratePanel, {{-150, -110}, {260, 70}}, "RATE NOW")->bind("RateNow", [=] {
+        ratePopup->setActive(false);
+        rate->RateNow();
+    });
+    engine::Button* later = ui::button("Later", ratePanel, {{150, -110}, {260, 70}}, "LATER", ui::kQuiet);
+    later->backButton = true;
+    later->bind("RateLater", [=] {
+        ratePopup->setActive(false);
+        rate->RateLater();
+    });
+    rate->RatePanel = ratePopup;
+    welcome->Rate = ratePopup;
+
+    engine::Object* calendar = popup("DailyReward", canvas);
+    engine::Object* calendarPanel = ui::panel("Panel", calendar, {{0, 0}, {1040, 460}}, ui::kPanel);
+    ui::text("Title", calendarPanel, {{0, 180}, {900, 70}}, "DAILY REWARDS", 44);
+    auto* calendarView = calendar->addComponent<DailyRewardCalendar>();
+    constexpr int kDaysShown = 7;
+    for (int day = 0; day < kDaysShown; ++day) {
+        engine::Object* box = ui::panel(("Day" + std::to_string(day + 1)).c_str(), calendarPanel,
+                                        {{-420.0 + 140.0 * day, 40}, {124, 150}}, ui::kQuiet);
+        engine::Text* text = ui::text("Text", box, {{0, 0}, {116, 140}}, "", 22);
+        text->alignment = engine::TextAnchor::MiddleCenter;
+        calendarView->dayTexts.push_back(text);
+    }
+    calendarView->status = ui::text("Status", calendarPanel, {{0, -80}, {900, 50}}, "", 26);
+    ui::button("Claim", calendarPanel, {{-150, -170}, {260, 70}}, "CLAIM")->bind("Claim", [calendarView] {
+        calendarView->Claim();
+    });
+    engine::Button* closeCalendar = ui::button("Close", calendarPanel, {{150, -170}, {260, 70}}, "CLOSE", ui::kQuiet);
+    closeCalendar->backButton = true;
+    closeCalendar->bind("CloseDailyReward", [calendarView] { calendarView->Close(); });
+    daily->DailyReward = calendar;
+
+    engine::Object* dailyPopup = popup("DailyRewardPanel", canvas);
+    engine::Object* dailyPanel = messagePanel("Panel", dailyPopup, "DAILY BONUS", "A prize for every day you come back.");
+    ui::button("Open", dailyPanel, {{-150, -110}, {260, 70}}, "OPEN")->bind("OnDailyRewardButtonClicked", [=] {
+        dailyPopup->setActive(false);
+        daily->OnDailyRewardButtonClicked();
+    });
+    engine::Button* closeDaily = ui::button("Close", dailyPanel, {{150, -110}, {260, 70}}, "CLOSE", ui::kQuiet);
+    closeDaily->backButton = true;
+    closeDaily->bind("CloseDailyRewardPanel", [=] {
+        dailyPopup->setActive(false);
+    });
+    welcome->DailyRewardPanel = dailyPopup;
+
+    // At the screen's left edge, on the main panel (the cross-promotion icon is on its right), so
+    // that they go with the main panel.
+    engine::Button* dailyButton = ui::button("DailyRewardButton", mainPanel, {{150, 80}, {220, 60}, ui::kLeft}, "DAILY BONUS");
+    dailyButton->bind("OnDailyRewardButtonClicked", [daily] { daily->OnDailyRewardButtonClicked(); });
+    dailyButton->object().setActive(false);
+    welcome->DailyRewardButton = &dailyButton->object();
+    ui::button("WatchVideo", mainPanel, {{150, -10}, {220, 60}, ui::kLeft}, "WATCH VIDEO")->bind("showvideo", [video] {
+        video->showvideo();
     });
 }
 
@@ -134,11 +237,16 @@ void buildMenuScene(engine::Scene&) {
 
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
     engine::Object* canvas = ui::canvas("Canvas");
-    ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop);
-    ui::text("CashLabel", canvas, {{420, 320}, {120, 50}}, "CASH", 28);
-    menu->Cashin = ui::text("Cashin", canvas, {{540, 320}, {160, 50}}, "0", 36);
+    // The backdrop and the loading panel cover the whole screen, whatever its shape.
+    ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop)->getComponent<engine::RectTransform>()->stretchToParent();
+    ui::text("CashLabel", canvas, {{-185, -40}, {120, 50}, ui::kTopRight}, "CASH", 28);
+    menu->Cashin = ui::text("Cashin", canvas, {{-100, -40}, {160, 50}, ui::kTopRight}, "0", 36);
 
-    engine::Object* main = ui::panel("MainPanel", canvas, {{0, -20}, {520, 520}}, ui::kPanel);
+    // The main panel spans the screen, so that what goes with it can sit in a corner (the privacy
+    // button); its buttons lie on the dark box in the middle.
+    engine::Object* screen = engine::createObject("MainPanel", canvas);
+    screen->addComponent<engine::RectTransform>()->stretchToParent();
+    engine::Object* main = ui::panel("MainBox", screen, {{0, -20}, {520, 520}}, ui::kPanel);
     ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
     ui::button("Play", main, {{0, 90}, {360, 80}}, "PLAY")->bind("OnPlay", [menu] { menu->OnPlay(); });
     ui::button("Rate", main, {{-95, -10}, {170, 70}}, "RATE", ui::kQuiet)->bind("rateUs", [menu] { menu->rateUs(); });
@@ -146,22 +254,24 @@ void buildMenuScene(engine::Scene&) {
     engine::Button* unlock = ui::button("UnlockLevels", main, {{0, -100}, {360, 70}}, "UNLOCK ALL LEVELS", ui::kQuiet);
     unlock->bind("UnloackLevels", [menu] { menu->UnloackLevels(); });
     menu->unlockbtn2 = &unlock->object();
-    ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet)->bind("OnQuit", [menu] { menu->OnQuit(); });
-    menu->MainPanel = main;
-    // The cross-promotion icon at the right edge, beside the main panel; the next icon slides in
-    // from the edge of the screen.
-    promo::addMiniAdIcon(main, {1, 0.5}, {270, 0});
+    engine::Button* quitButton = ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet);
+    quitButton->bind("OnQuit", [menu] { menu->OnQuit(); });
+    quitButton->backButton = true;  // Escape (a phone's back key) on the main panel asks to quit
+    menu->MainPanel = screen;
+    // The cross-promotion icon at the screen's right edge, whatever its shape; the next icon slides
+    // in from beyond the edge.
+    promo::addMiniAdIcon(screen, {1, 0.5}, {-40, 0});
 
     menu->levels = &ui::text("SelectLevel", canvas, {{0, 250}, {800, 70}}, "SELECT A LEVEL", 48)->object();
     menu->levels->setActive(false);
     engine::Object* page1 = levelPage(menu, canvas, "LevelPanal", 0);
-    ui::button("Back", page1, {{-450, -160}, {200, 60}}, "BACK", ui::kQuiet)->bind("LevelBackbtn", [menu] { menu->LevelBackbtn(); });
+    backButton(page1, "BACK")->bind("LevelBackbtn", [menu] { menu->LevelBackbtn(); });
     ui::button("Next", page1, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp2", [menu] { menu->levelp2(); });
     engine::Object* page2 = levelPage(menu, canvas, "LevelPanel2", 1);
-    ui::button("Back", page2, {{-450, -160}, {200, 60}}, "< BACK", ui::kQuiet)->bind("levelp1", [menu] { menu->levelp1(); });
+    backButton(page2, "< BACK")->bind("levelp1", [menu] { menu->levelp1(); });
     ui::button("Next", page2, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp3", [menu] { menu->levelp3(); });
     engine::Object* page3 = levelPage(menu, canvas, "levelPanel3", 2);
-    ui::button("Back", page3, {{-450, -160}, {200, 60}}, "< BACK", ui::kQuiet)->bind("levelp3back", [menu] { menu->levelp3back(); });
+    backButton(page3, "< BACK")->bind("levelp3back", [menu] { menu->levelp3back(); });
     menu->LevelPanal = page1;
     menu->LevelPanel2 = page2;
     menu->levelPanel3 = page3;
@@ -169,12 +279,15 @@ void buildMenuScene(engine::Scene&) {
     engine::Object* quit = ui::panel("QuitPanel", canvas, {{0, 0}, {560, 300}}, ui::kPanel);
     ui::text("Question", quit, {{0, 70}, {500, 60}}, "Quit the game?", 40);
     ui::button("Yes", quit, {{-120, -60}, {200, 70}}, "YES", ui::kQuiet)->bind("OnQuitYes", [menu] { menu->OnQuitYes(); });
-    ui::button("No", quit, {{120, -60}, {200, 70}}, "NO")->bind("OnQuitNo", [menu] { menu->OnQuitNo(); });
+    engine::Button* no = ui::button("No", quit, {{120, -60}, {200, 70}}, "NO");
+    no->bind("OnQuitNo", [menu] { menu->OnQuitNo(); });
+    no->backButton = true;
     nativePlacement("NativeExit", quit, {{460, 0}, {330, 420}}, NativeAdtype::Exit, Adplacementtype::Exit);
     quit->setActive(false);
     menu->QuitPanel = quit;
 
     engine::Object* loading = ui::panel("LoadingPanel", canvas, {{0, 0}, {1280, 720}}, {0.04f, 0.05f, 0.08f, 1.0f});
+    loading->getComponent<engine::RectTransform>()->stretchToParent();
     ui::text("Loading", loading, {{0, 0}, {600, 80}}, "LOADING...", 56);
     nativePlacement("NativeLoading", loading, {{0, -190}, {760, 300}}, NativeAdtype::Levelloading,
                     Adplacementtype::LoadingLeft);
@@ -184,14 +297,16 @@ void buildMenuScene(engine::Scene&) {
 
     // A full-screen native ad panel with its close button; switched on by whoever wants it.
     engine::Object* fullScreen = ui::panel("NativeFullScreenPanel", canvas, {{0, 0}, {1280, 720}}, {0, 0, 0, 0.9f});
+    fullScreen->getComponent<engine::RectTransform>()->stretchToParent();
     nativePlacement("NativeFullScreen", fullScreen, {{0, 0}, {1180, 660}}, NativeAdtype::FullScreen,
                     Adplacementtype::FullScreen);
     ui::button("Close", fullScreen, {{600, 320}, {64, 64}}, "X", ui::kQuiet)
         ->bind("CloseNativeFullScreen", [fullScreen] { fullScreen->setActive(false); });
     fullScreen->setActive(false);
 
-    // Last, so that its popups lie over everything else.
-    buildPrivacyPanels(canvas, main);
+    // Last, so that their popups lie over everything else.
+    buildRewardPanels(canvas, screen);
+    buildPrivacyPanels(canvas, screen);
     static_assert(game::kLevelCount == 3 * kLevelsPerPage);
 }
 

@@ -11,8 +11,17 @@ constexpr double kLabelCharWidth = 0.7;
 
 void place(engine::Object* object, Box box) {
     auto* rect = object->addComponent<engine::RectTransform>();
+    rect->setAnchors(box.anchor, box.anchor);
     rect->anchoredPosition = box.centre;
     rect->size = box.size;
+}
+
+void alongBottom(engine::Object* object, double height, double y) {
+    auto* rect = object->getComponent<engine::RectTransform>();
+    if (!rect) rect = object->addComponent<engine::RectTransform>();
+    rect->setAnchors({0.0, 0.0}, {1.0, 0.0});
+    rect->size = {0.0, height};
+    rect->anchoredPosition = {0.0, y};
 }
 
 engine::Object* canvas(const char* name) {

@@ -1,7 +1,8 @@
 // UI parts: the panels, texts and buttons the game's screens are put together from.
 //
-// Each part is placed by a Box: its centre relative to its parent's centre and its size, in
-// units of the 1280 x 720 canvas (x right, y up). A button has a face colour and a label text
+// Each part is placed by a Box: its centre relative to a point of its parent (its centre unless
+// the box names a corner or an edge) and its size, in units of the 1280 x 720 canvas (x right,
+// y up). A button has a face colour and a label text
 // child named "Label"; the caller binds it to its operation.
 //
 //     engine::Object* pause = ui::panel("PausePanel", canvas, {{0, 0}, {520, 420}}, ui::kPanel);
@@ -18,9 +19,19 @@
 namespace scenes::ui {
 
 struct Box {
-    engine::Vec2 centre{0.0};  // canvas units from the parent's centre
+    engine::Vec2 centre{0.0};  // canvas units from the anchor
     engine::Vec2 size{100.0};  // canvas units
+    // The point of the parent that `centre` is measured from, as fractions of its size (0, 0 the
+    // bottom-left corner); a part held to a corner stays there whatever the screen's shape.
+    engine::Vec2 anchor{0.5, 0.5};
 };
+
+inline constexpr engine::Vec2 kBottomLeft{0.0, 0.0};
+inline constexpr engine::Vec2 kBottomRight{1.0, 0.0};
+inline constexpr engine::Vec2 kTopLeft{0.0, 1.0};
+inline constexpr engine::Vec2 kTopRight{1.0, 1.0};
+inline constexpr engine::Vec2 kLeft{0.0, 0.5};
+inline constexpr engine::Vec2 kRight{1.0, 0.5};
 
 inline constexpr engine::Color kPanel{0.08f, 0.10f, 0.16f, 0.92f};
 inline constexpr engine::Color kButton{0.95f, 0.55f, 0.10f, 1.0f};
@@ -29,6 +40,9 @@ inline constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Gives an object its rectangle.
 void place(engine::Object* object, Box box);
+// Gives an object the full width of its parent, `height` units tall, its centre `y` units above
+// the parent's bottom edge.
+void alongBottom(engine::Object* object, double height, double y);
 // The whole canvas: a root for a screen's parts.
 engine::Object* canvas(const char* name);
 // A coloured rectangle.

@@ -118,15 +118,17 @@ void setNativeBannerCheck(bool onScreen) {
     if (AdsMainManagerController::instance) AdsMainManagerController::instance->is_nativebanercheck = onScreen;
 }
 
-// The object's rectangle on the screen, from the top left, when it is laid out.
+// The object's rectangle on the phone's screen, in its pixels from the top left, when it is laid
+// out (the UI layout's screen is scaled to the phone's height).
 std::optional<platform::sandbox::ScreenRect> screenRectOf(const engine::Object* object) {
     if (!object) return std::nullopt;
     const double height = engine::UiLayout::screenSize().y;
+    const double k = platform::Device::settings().screenHeightPixels / height;
     for (const engine::UiElement& element : engine::UiLayout::elements()) {
         if (element.object != object) continue;
         const engine::Vec2 size = element.box.size();
-        return platform::sandbox::ScreenRect{float(element.box.min.x), float(height - element.box.max.y), float(size.x),
-                                             float(size.y)};
+        return platform::sandbox::ScreenRect{float(element.box.min.x * k), float((height - element.box.max.y) * k),
+                                             float(size.x * k), float(size.y * k)};
     }
     return std::nullopt;
 }

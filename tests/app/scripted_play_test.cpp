@@ -71,6 +71,10 @@ TEST_F(ScriptedPlayTest, TraceKeepsOnlyTheKindsAsked) {
     EXPECT_EQ(o.out.find("\tlog\t"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("\tpress\tOnPlay\n"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("\ttime\t0.02\n"), std::string::npos) << o.out;
+
+    const auto misspelt = play("b", {"--script", script, "--trace", "press,presss"});
+    EXPECT_EQ(misspelt.status, 2);
+    EXPECT_NE(misspelt.err.find("--trace: no trace kind 'presss'"), std::string::npos) << misspelt.err;
 }
 
 TEST_F(ScriptedPlayTest, AMalformedLineStopsTheRunBeforeItStarts) {
@@ -113,6 +117,29 @@ TEST_F(ScriptedPlayTest, TheAutopilotPlaysFromTheMenuToItsLevel) {
         const auto found = o.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
         at = found;
+    }
+}
+
+TEST_F(ScriptedPlayTest, TheAutopilotDrivesModelZeroWhateverThePlayerDroveLast) {
+    const std::string chooseModel2 = write("model2.txt", R"(at 0.1 press On_tickbutton
+at 0.2 press On_consentokbutton
+at 5 press OnPlay
+at 6 press LevelSelection 0
+at 17 press UnlockCar
+at 18 press NextModleBtn
+at 19 press NextModleBtn
+at 20 press ModleSelctionBtn
+at 21 quit
+)").string();
+    const auto before = play("a", {"--offline", "--script", chooseModel2, "--trace", "store"});
+    ASSERT_NE(before.out.find("\tstore\tMNum=2\n"), std::string::npos) << before.out;
+    const auto o = play("a", {"--offline", "--autopilot", "0", "--seconds", "80", "--trace", "press,store,log"});
+    std::size_t at = 0;
+    for (const char* line : {"\tpress\tPreviousModleBtn\n", "\tpress\tPreviousModleBtn\n", "\tpress\tModleSelctionBtn\n",
+                             "\tstore\tMNum=0\n", "\tlog\tAutopilot: stopped at the end point\n"}) {
+        const auto found = o.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
+        at = found + 1;
     }
 }
 

@@ -76,6 +76,8 @@ TEST(TrackReader, RefusesWithFileLineAndReason) {
         {"ramp 10 -1\n", "t.track:3: a ramp's rise must be above 0"},
         {"ramp 10 1\ngap 10 -1\n", "t.track:4: a gap's drop must not be below 0"},
         {"ramp 10 1\ngap 10 1\n", "t.track: the track must not end in a gap"},
+        {"landing 10\n", "t.track:3: 'landing' takes 2 numbers, 1 given"},
+        {"landing 10 0\n", "t.track:3: a landing's drop must be above 0"},
         {"", "t.track: no segments"},
     };
     for (const Refusal& c : cases) {
@@ -85,6 +87,21 @@ TEST(TrackReader, RefusesWithFileLineAndReason) {
     EXPECT_EQ(game::parseTrack("end 0 0 0 yaw 0\nstraight 1\n", "t.track").error(), "t.track: no 'start' line");
     EXPECT_EQ(game::parseTrack("start 0 0 0\nstraight 1\n", "t.track").error(),
               "t.track:1: 'start' takes X Y Z yaw DEGREES");
+}
+
+// A landing takes the car where it comes down steepest and eases out flat.
+TEST(DrivingLine, LandingsStartSteepAndEndFlat) {
+    const auto track = game::parseTrack(std::string(kHeader) + "ramp 10 2\ngap 12 1\nlanding 20 4\nstraight 5\n", "t.track");
+    ASSERT_TRUE(track) << track.error();
+    const game::DrivingLine line = game::DrivingLine::build(*track);
+    const game::LinePoint& start = line.points()[std::size_t(line.firstPointOf(2))];
+    const game::LinePoint& first = line.points()[std::size_t(line.firstPointOf(2)) + 1];
+    const game::LinePoint& last = line.points()[std::size_t(line.lastPointOf(2))];
+    const double u = (first.distance - start.distance) / 20;  // share of the landing behind the point
+    EXPECT_NEAR(first.grade, -2 * 4.0 / 20 * (1 - u), 1e-9);
+    EXPECT_NEAR(last.grade, 0.0, 1e-12);
+    EXPECT_NEAR(last.position.y, 2 - 1 - 4, 1e-9);
+    EXPECT_NEAR(line.lowest(), -3.0, 1e-9);
 }
 
 TEST(DrivingLine, FollowsThePen) {

@@ -13,6 +13,7 @@
 #include "game/autopilot.h"
 #include "game/level_setup.h"
 #include "game/track.h"
+#include "game/track_lines.h"
 #include "physics/vehicle.h"
 #include "scenes/car_builder.h"
 #include "scenes/gameplay_scene.h"
@@ -62,9 +63,9 @@ TEST_P(AutopilotTest, BringsTheCarToTheEndPoint) {
             return closest < 5.0 || car_->transform().position().y < boundary;
         },
         400.0);
-    const Vec3 at = car_->transform().position();
-    std::printf("level %d: after %.1f s, %.1f m from the end point, at (%.1f, %.1f, %.1f)\n", level,
-                engine::Time::realtimeSinceStartup(), closest, at.x, at.y, at.z);
+    const auto line = game::TrackLines::of(setup.levelObject);
+    std::printf("level %d: %.0f m of road from %.1f to %.1f m high; %.1f m from the end point after %.1f s\n", level,
+                line->length(), line->lowest(), line->highest(), closest, engine::Time::realtimeSinceStartup());
     EXPECT_LT(closest, 5.0);
 }
 

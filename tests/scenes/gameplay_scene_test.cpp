@@ -16,6 +16,7 @@
 #include "physics/mobile_input.h"
 #include "physics/vehicle.h"
 #include "scenes/build_list.h"
+#include "tests/scenes/screen_layout.h"
 #include "tests/support/headless_test.h"
 
 namespace {
@@ -220,6 +221,46 @@ TEST_F(GameplayTest, PauseAndSettingsSteerTheTimeScaleAndVolume) {
     ASSERT_TRUE(engine::Ui::press("OnResume"));
     EXPECT_EQ(engine::Application::listenerVolume(), 1.0f);
     EXPECT_TRUE(shown("RcPanel") && !shown("PausePanel"));
+}
+
+TEST_F(GameplayTest, EscapePausesClosesTheSettingsAndResumes) {
+    engine::Prefs::setInt("tip", 1);
+    openGameplay();
+    EXPECT_FALSE(engine::Ui::pressBack()) << "nothing to go back from in the garage";
+    ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("PausePanel") && !shown("RcPanel"));
+    ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("PausePanel") && !shown("SettingPanel"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("RcPanel") && !shown("PausePanel"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+}
+
+// Every button a player can reach lies whole on the screen and clear of the others, in the garage and
+// while driving in each control mode, on screens of several shapes.
+TEST_F(GameplayTest, ButtonsStayOnScreenAndApartOnEveryScreenShape) {
+    engine::Prefs::setInt("tip", 1);
+    openGameplay();
+    const auto check = [](const char* state) { testing_support::expectButtonsOnScreenAndApart(state); };
+    check("garage");
+    ASSERT_TRUE(engine::Ui::press("NextModleBtn"));
+    stepFrames(2);
+    check("garage, a car to buy");
+    ASSERT_TRUE(engine::Ui::press("PreviousModleBtn"));
+    stepFrames(2);
+    ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));
+    for (const char* mode : {"Steering_C", "Tilt_C", "Buttons_C"}) {
+        ASSERT_TRUE(engine::Ui::press("OnPause"));
+        check("paused");
+        ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
+        check("settings");
+        ASSERT_TRUE(engine::Ui::press(mode));
+        ASSERT_TRUE(engine::Ui::press("OnResume"));
+        stepFrames(1);
+        check(mode);
+    }
 }
 
 TEST_F(GameplayTest, TwoCarResetsPerScene) {

@@ -8,6 +8,7 @@
 #include "engine/application.h"
 #include "game/main_menu.h"
 #include "scenes/build_list.h"
+#include "tests/scenes/screen_layout.h"
 #include "tests/support/headless_test.h"
 
 namespace {
@@ -128,6 +129,41 @@ TEST_F(MenuTest, TheQuitDialogAsksForTheExitInterstitialAndNoBringsTheMainPanelB
     ASSERT_TRUE(engine::Ui::press("OnQuit"));
     ASSERT_TRUE(engine::Ui::press("OnQuitYes"));
     EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(MenuTest, ButtonsStayOnScreenAndApartOnEveryScreenShape) {
+    engine::Prefs::setInt("compare", 14);
+    openMenu();
+    testing_support::expectButtonsOnScreenAndApart("main panel");
+    ASSERT_TRUE(engine::Ui::press("OnPlay"));
+    testing_support::expectButtonsOnScreenAndApart("page 1");
+    ASSERT_TRUE(engine::Ui::press("levelp2"));
+    testing_support::expectButtonsOnScreenAndApart("page 2");
+    ASSERT_TRUE(engine::Ui::press("levelp3"));
+    testing_support::expectButtonsOnScreenAndApart("page 3");
+    ASSERT_TRUE(engine::Ui::press("levelp3back"));
+    ASSERT_TRUE(engine::Ui::press("levelp1"));
+    ASSERT_TRUE(engine::Ui::press("LevelBackbtn"));
+    ASSERT_TRUE(engine::Ui::press("OnQuit"));
+    testing_support::expectButtonsOnScreenAndApart("quit dialog");
+}
+
+TEST_F(MenuTest, EscapeStepsBackThroughThePagesAndAsksToQuitFromTheMainPanel) {
+    openMenu();
+    ASSERT_TRUE(engine::Ui::press("OnPlay"));
+    ASSERT_TRUE(engine::Ui::press("levelp2"));
+    ASSERT_TRUE(engine::Ui::press("levelp3"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("LevelPanel2") && !shown("levelPanel3"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("LevelPanal") && !shown("LevelPanel2"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("MainPanel") && !shown("LevelPanal"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("QuitPanel") && !shown("MainPanel"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("MainPanel") && !shown("QuitPanel")) << "back on the quit dialog is no";
+    EXPECT_FALSE(engine::Application::quitRequested());
 }
 
 }  // namespace

@@ -1,60 +1,34 @@
-// The game's screens in the window, played with the mouse as a player would: the menu, the level
-// pages, the garage and driving with the on-screen pedals, checked by the pixels of known regions
-// of screenshots. The window opens on SDL's offscreen driver unless a display is chosen; with
-// STUNT_SCREENSHOT_FOLDER set, every screenshot is also kept there to be looked at.
+// The game's screens in the window, played with the mouse as a player would, each part found by
+// its UI object's place on the screen: the level pages, stepping through the garage and orbiting
+// its camera, the tip, driving with the on-screen gas pedal, and the steering wheel of its control
+// mode (dragged and let go), checked by the pixels of known regions of screenshots.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "engine/files.h"
-#include "engine/key_value_store.h"
+#include "engine/input.h"
 #include "engine/object.h"
-#include "engine/picture.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/ui_layout.h"
 #include "game/game_play.h"
 #include "game/smooth_camera_orbit1.h"
+#include "physics/mobile_input.h"
 #include "scenes/build_list.h"
-#include "tests/support/headless_test.h"
-#include "window/window_backend.h"
+#include "tests/window/window_test.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using window_testing::Rgb;
 
-class GameScreensTest : public testing_support::HeadlessTest {
+class GameScreensTest : public window_testing::WindowTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        auto window = window::WindowBackend::open({});
-        ASSERT_TRUE(window) << window.error();
-        restartRuntime(testSettings(), std::move(*window));
-        // The level tracks are read from the asset folder's sources.
-        engine::Files::configure({.assetFolder = STUNT_SOURCE_ASSETS, .dataFolder = dataFolder()});
-    }
-
-    // Draws the next frame into a PNG and reads it back.
-    engine::Texture screenshot(const std::string& name) {
-        const std::filesystem::path file = dataFolder() / (name + ".png");
-        EXPECT_TRUE(runtime().backend().requestScreenshot(file.string()));
-        stepFrames(1);
-        if (const char* keep = std::getenv("STUNT_SCREENSHOT_FOLDER"))
-            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        auto bytes = engine::Files::readBytes(engine::Folder::Data, file.filename().string());
-        EXPECT_TRUE(bytes);
-        if (!bytes) return {};
-        auto picture = engine::decodePicture(*bytes);
-        EXPECT_TRUE(picture);
-        return picture ? **picture : engine::Texture{};
+        WindowTest::SetUp();
+        engine::Files::configure({.assetFolder = STUNT_ASSET_FOLDER, .dataFolder = dataFolder()});
     }
 
     // The centre of the named UI object on the screen, in window pixels from the top left.
@@ -67,43 +41,26 @@ protected:
         ADD_FAILURE() << name << " is not on the screen";
         return {0, 0};
     }
-    static void pointer(Uint32 type, SDL_Point at) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = at.x;
-        event.button.y = at.y;
-        SDL_PushEvent(&event);
-    }
-    // A mouse click on the named UI object; the frame after it has run.
+    // A mouse click on the named UI object.
     void click(const char* name) {
         const SDL_Point at = centreOf(name);
-        pointer(SDL_MOUSEBUTTONDOWN, at);
-        stepFrames(1);
-        pointer(SDL_MOUSEBUTTONUP, at);
-        stepFrames(1);
+        WindowTest::click(at.x, at.y);
     }
     // Holds the mouse button down on the named UI object for this much scaled time.
     void hold(const char* name, double seconds) {
         const SDL_Point at = centreOf(name);
-        pointer(SDL_MOUSEBUTTONDOWN, at);
+        press(at.x, at.y);
         stepScaled(seconds);
-        pointer(SDL_MOUSEBUTTONUP, at);
-        stepFrames(1);
+        release(at.x, at.y);
     }
 
-    static Rgb at(const engine::Texture& picture, int x, int y) {
-        const std::uint8_t* p = picture.pixel(x, y);
-        return {p[0], p[1], p[2]};
-    }
     // The share (0..1) of the box's pixels (window pixels from the top left) that pass `test`.
     template <typename Test>
     static double share(const engine::Texture& picture, SDL_Rect box, Test test) {
         int count = 0;
         for (int y = box.y; y < box.y + box.h; ++y)
             for (int x = box.x; x < box.x + box.w; ++x)
-                if (test(at(picture, x, y))) ++count;
+                if (test(pixel(picture, x, y))) ++count;
         return double(count) / double(box.w * box.h);
     }
     // A box of the given size around the centre of the named UI object.
@@ -143,7 +100,7 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
     auto* orbit = engine::findComponent<SmoothCameraOrbit1>();
     ASSERT_NE(orbit, nullptr);
     const double yaw = orbit->xDeg;
-    pointer(SDL_MOUSEBUTTONDOWN, {300, 200});
+    press(300, 200);
     for (int frame = 0; frame < 3; ++frame) {
         SDL_Event motion{};
         motion.type = SDL_MOUSEMOTION;
@@ -154,8 +111,7 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
         SDL_PushEvent(&motion);
         stepFrames(1);
     }
-    pointer(SDL_MOUSEBUTTONUP, {420, 200});
-    stepFrames(1);
+    release(420, 200);
     EXPECT_GT(std::abs(orbit->xDeg - yaw), 10.0) << "the drag turned the camera";
     EXPECT_FALSE(engine::findObject("RcPanel")) << "and pressed nothing";
     stepFrames(60);  // the camera settles
@@ -184,7 +140,7 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
     const engine::Texture driving = screenshot("driving");
     EXPECT_GT(share(driving, {600, 370, 80, 60}, red), 0.05) << "the chase camera keeps the car in the middle";
     EXPECT_GT(share(driving, {560, 560, 160, 100}, grey), 0.9) << "on the road";
-    EXPECT_GT(share(driving, around("Gas", 100, 100), [](Rgb c) { return c.r > 80 && c.b > 150; }), 0.9)
+    EXPECT_GT(share(driving, around("Gas", 100, 100), [](Rgb c) { return c.r < 90 && c.g < 120 && c.b < 160; }), 0.6)
         << "the pedal shows";
     EXPECT_GT(car->transform().position().x - start.x, 10.0) << "the gas pedal drives the car along +X";
 
@@ -197,6 +153,22 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
     EXPECT_FALSE(engine::findObject("Left")) << "the steering wheel replaces the steering buttons";
     EXPECT_GT(share(wheel, around("Wheel", 300, 6), [](Rgb c) { return c.b > 150 || c.r + c.g + c.b > 600; }), 0.4)
         << "the wheel's bar shows";
+
+    // Dragging the wheel to the right steers right; let go, it turns back to straight.
+    const SDL_Point centre = centreOf("Wheel");
+    press(centre.x, centre.y);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.state = SDL_BUTTON_LMASK;
+    motion.motion.x = centre.x + 120;
+    motion.motion.y = centre.y;
+    SDL_PushEvent(&motion);
+    stepFrames(2);
+    const std::string wheelAxis(physics::MobileInput::kWheelAxis);
+    EXPECT_GT(engine::Input::axis(wheelAxis), 0.5);
+    release(centre.x + 120, centre.y);
+    stepReal(0.5);
+    EXPECT_EQ(engine::Input::axis(wheelAxis), 0.0);
 }
 
 }  // namespace

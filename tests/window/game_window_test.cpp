@@ -33,8 +33,11 @@ protected:
         engine::Files::configure({.assetFolder = STUNT_ASSET_FOLDER, .dataFolder = dataFolder()});
         AdScreen::setViewer({platform::sandbox::ViewerAction::None, 0.0});
         scenes::addBuildList();
-        // A player who gave consent on an earlier launch: the first scene goes on to the boot.
+        // A player who gave consent on an earlier launch: the first scene goes on to the boot. The
+        // welcome and rate panels were shown then too (the reward panels have tests of their own).
         engine::Prefs::setInt(AdsConsentFirstController::kConsentKey, 1);
+        engine::Prefs::setInt("WellcomeReward", 1);
+        engine::Prefs::setInt("RatePanal", 1);
     }
 
     static bool sceneIs(const char* name) {
@@ -42,11 +45,15 @@ protected:
         return scene && scene->name() == name;
     }
 
-    // The boot, then the menu (the boot hands over after its offline timer).
+    // The boot, then the menu (the boot hands over after its offline timer), and the daily bonus
+    // panel the configuration shows at every opening closed.
     void bootToTheMenu() {
         runtime().start(0);
         ASSERT_TRUE(stepUntil([] { return sceneIs("GUI"); }, 60.0));
         stepFrames(2);
+        ASSERT_TRUE(engine::findObject("DailyRewardPanel"));
+        click(790, 470);  // CLOSE
+        ASSERT_FALSE(engine::findObject("DailyRewardPanel"));
     }
 
     static Rgb sky() {
