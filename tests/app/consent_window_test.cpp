@@ -28,7 +28,7 @@ protected:
     // The last frame of a short windowed run from a fresh data folder.
     engine::Texture screenshot(const std::vector<std::string>& presses) {
         const std::string file = (folder() / "shot.png").string();
-        std::vector<std::string> args{"--offline", "--seconds", "1.5", "--data", (folder() / "data").string(),
+        std::vector<std::string> args{"--offline", "--seconds", "3", "--data", (folder() / "data").string(),
                                       "--screenshot", file};
         for (const std::string& press : presses) args.insert(args.end(), {"--press", press});
         const testing_support::ProgramOutcome o = run(STUNT_PATH, args);
