@@ -26,7 +26,7 @@ constexpr engine::Color kBoost{0.15f, 0.65f, 1.0f, 1.0f};
 constexpr engine::Color kFish{0.95f, 0.55f, 0.15f, 1.0f};
 constexpr engine::Color kShark{0.45f, 0.50f, 0.58f, 1.0f};
 constexpr engine::Color kTurtle{0.25f, 0.55f, 0.25f, 1.0f};
-constexpr engine::Color kWave{0.85f, 0.95f, 1.0f, 0.9f};
+constexpr engine::Color kWave{0.35f, 0.60f, 0.85f, 1.0f};  // a lighter sea
 
 // The water's creatures keep this far beside the road's edge (metres).
 constexpr double kCreatureDistance = 45.0;
