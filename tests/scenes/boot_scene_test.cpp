@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
-#include <mutex>
 #include <optional>
 
 #include "adapters/ad_manager_template.h"
@@ -23,46 +21,12 @@
 #include "sdk/marquon_ads.h"
 #include "sdk/string_cipher.h"
 #include "tests/sdk/sdk_test_support.h"
+#include "tests/support/counting_server.h"
 #include "tests/support/headless_test.h"
-#include "tests/support/loopback_server.h"
 
 namespace {
 
 using sdk_tests::ConfigDoc;
-
-// Serves fixed bodies by path; counts the requests of each path.
-class ConfigServer {
-public:
-    ConfigServer() {
-        server_.routes().Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
-            ++requests_[request.path];
-            const auto found = bodies_.find(request.path);
-            if (found == bodies_.end()) {
-                response.status = 404;
-                return;
-            }
-            response.set_content(found->second, "text/plain");
-        });
-        server_.start();
-    }
-
-    void serve(const std::string& path, std::string body) {
-        std::lock_guard lock(mutex_);
-        bodies_[path] = std::move(body);
-    }
-    int requests(const std::string& path) {
-        std::lock_guard lock(mutex_);
-        return requests_[path];
-    }
-    std::string url(const std::string& path) const { return server_.url(path); }
-
-private:
-    std::mutex mutex_;
-    std::map<std::string, std::string> bodies_;
-    std::map<std::string, int> requests_;
-    testing_support::LoopbackServer server_;  // last: it stops before the maps go
-};
 
 std::string encrypted(const std::string& text) { return StringCipher::Encrypt(text, AGameUtils::Cipher_Passwords); }
 
@@ -133,7 +97,7 @@ protected:
         return found;
     }
 
-    ConfigServer server;
+    testing_support::CountingServer server;
     Marquonlocal* boot = nullptr;
 };
 
