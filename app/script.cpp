@@ -9,25 +9,13 @@
 #include "engine/log.h"
 #include "engine/trace.h"
 #include "engine/ui.h"
+#include "engine/words.h"
 
 namespace app {
 
 namespace {
 
 using Kind = ScriptCommand::Kind;
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> result;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        std::size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
-        if (j > i) result.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return result;
-}
 
 template <typename T>
 bool number(std::string_view word, T& value) {
@@ -119,7 +107,7 @@ engine::Result<std::vector<ScriptCommand>> parseScript(std::string_view text, st
         position = newline + 1;
         ++lineNumber;
         if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const auto w = words(line);
+        const auto w = engine::words(line);
         if (w.empty()) continue;
         const std::string where = std::string(fileName) + ":" + std::to_string(lineNumber) + ": ";
         ScriptCommand command;

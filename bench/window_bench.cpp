@@ -1,7 +1,8 @@
 // The window's frame cost: the gameplay view of the heaviest level (its road and scenery, the car,
 // the driving panel of UI over it) drawn by the window backend at 1280 x 720, against a bare GL loop
-// that draws the same meshes with the same program and camera, without culling, UI or overlays, in
-// the same run. Every frame ends with glFinish, so the figures hold the renderer's whole work.
+// that draws the same meshes with the same program and camera, without UI or overlays, in the same
+// run: once every triangle of the level, once only the triangles the view draws. Every frame ends
+// with glFinish, so the figures hold the renderer's whole work.
 //
 // Runs without a display (SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise). The
 // "fps" counter is frames per second; "triangles" what one frame drew.
@@ -117,7 +118,11 @@ glm::mat4 modelOf(const engine::Transform& t) {
     return glm::mat4(m);
 }
 
-void bareLoop(benchmark::State& state) {
+// The bare loop: the scene's meshes uploaded once and drawn with the scene program from the main
+// camera, one draw call per mesh part. With `onlyInView`, only the parts the view's frustum meets
+// (chosen once, before the timing: the camera stands still), which are the triangles the gameplay
+// view draws; without, every triangle.
+void bareLoop(benchmark::State& state, bool onlyInView) {
     Game& g = game();
     if (!g.error.empty()) {
         state.SkipWithError(g.error.c_str());
@@ -128,21 +133,28 @@ void bareLoop(benchmark::State& state) {
         state.SkipWithError(program.error().c_str());
         return;
     }
+    const engine::Camera* camera = engine::Camera::main();
+    const glm::mat4 viewProjection = window::viewProjectionOf(*camera, 1280.0 / 720.0);
+    const window::Frustum frustum = window::frustumOf(viewProjection);
     struct Drawn {
         window::GlMesh mesh;
         glm::mat4 model;
         float tint[4];
+        std::vector<window::GlMeshPart> parts;
     };
     std::vector<Drawn> drawn;
     std::size_t triangles = 0;
     for (engine::MeshRenderer* renderer : engine::findComponents<engine::MeshRenderer>()) {
         if (!renderer->mesh || renderer->mesh->indices.empty()) continue;
         const engine::Color c = renderer->tint;
-        drawn.push_back({window::GlMeshes::upload(*renderer->mesh), modelOf(renderer->transform()), {c.r, c.g, c.b, c.a}});
-        triangles += renderer->mesh->triangleCount();
+        Drawn d{window::GlMeshes::upload(*renderer->mesh), modelOf(renderer->transform()), {c.r, c.g, c.b, c.a}, {}};
+        for (const window::GlMeshPart& part : d.mesh.parts)
+            if (!onlyInView || window::inView(frustum, d.model, part.bounds)) {
+                d.parts.push_back(part);
+                triangles += std::size_t(part.indexCount / 3);
+            }
+        drawn.push_back(std::move(d));
     }
-    const engine::Camera* camera = engine::Camera::main();
-    const glm::mat4 viewProjection = window::viewProjectionOf(*camera, 1280.0 / 720.0);
     const engine::Lighting& lighting = engine::Lighting::current();
     SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
     int width = 0, height = 0;
@@ -159,7 +171,9 @@ void bareLoop(benchmark::State& state) {
         for (const Drawn& d : drawn) {
             program->object(d.model, d.tint, 0, true);
             glBindVertexArray(d.mesh.vertexArray);
-            glDrawElements(GL_TRIANGLES, d.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            for (const window::GlMeshPart& part : d.parts)
+                glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)));
         }
         glBindVertexArray(0);
         SDL_GL_SwapWindow(sdlWindow);
@@ -170,7 +184,11 @@ void bareLoop(benchmark::State& state) {
     state.counters["triangles"] = double(triangles);
 }
 
-BENCHMARK(bareLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+void bareLoopEveryTriangle(benchmark::State& state) { bareLoop(state, false); }
+void bareLoopTheViewsTriangles(benchmark::State& state) { bareLoop(state, true); }
+
+BENCHMARK(bareLoopEveryTriangle)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(bareLoopTheViewsTriangles)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(gameplayView)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

@@ -119,9 +119,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
-// A clickable area over the object's rectangle. Its picture is the Image on the same object
-// (when there is none, the window draws a plain button face); non-interactable buttons look
-// disabled and ignore clicks.
+// A clickable area over the object's rectangle. Its picture is the Image or RawImage on the same
+// object (when there is neither, the window draws a plain button face); non-interactable buttons
+// look disabled and ignore clicks.
 class Button : public Component {
 public:
     bool interactable = true;

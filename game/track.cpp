@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/files.h"
+#include "engine/words.h"
 
 namespace game {
 
@@ -13,19 +14,6 @@ namespace {
 
 constexpr double kDefaultBridgeWidth = 5.0;
 constexpr double kDefaultHalfPipeRadius = 9.0;
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> result;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        std::size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
-        if (j > i) result.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return result;
-}
 
 bool number(std::string_view word, double& value) {
     const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -167,7 +155,7 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
         position = newline + 1;
         ++lineNumber;
         if (const std::size_t hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
-        auto lineWords = words(raw);
+        auto lineWords = engine::words(raw);
         if (lineWords.empty()) continue;
         const LineReader line(std::move(lineWords), std::string(source) + ":" + std::to_string(lineNumber) + ": ");
         const std::string_view command = line.command();

@@ -49,9 +49,10 @@ bool MyGifManager::isCached(std::string_view product) {
 }
 
 std::string MyGifManager::descriptionText() const {
-    std::string text = Name + "\n" + std::to_string(ID) + "\n" + std::to_string(LoopCount) + "\n" +
-                       std::to_string(Width) + "\n" + std::to_string(Height);
-    for (const auto& frame : MyGif) text += "\n" + decimal(frame.delaySeconds);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about chains of operator+.
+    std::string text = Name;
+    for (const int number : {ID, LoopCount, Width, Height}) text.append("\n").append(std::to_string(number));
+    for (const auto& frame : MyGif) text.append("\n").append(decimal(frame.delaySeconds));
     return text;
 }
 

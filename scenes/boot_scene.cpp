@@ -1,17 +1,23 @@
 #include "scenes/boot_scene.h"
 
+#include <cmath>
+
 #include "adapters/ad_manager_template.h"
 #include "boot/fullinster_image_saver.h"
 #include "boot/marquonlocal.h"
 #include "boot/privacy_text_getter.h"
 #include "engine/animation.h"
 #include "engine/camera.h"
+#include "engine/time.h"
 #include "engine/ui.h"
 #include "promo/my_gif_handler.h"
+#include "scenes/ui_parts.h"
 
 namespace scenes {
 
 namespace {
+constexpr engine::Color kBarTrack{0.05f, 0.05f, 0.08f, 0.8f};
+
 // A switched-off object with an image, for pictures that appear once they are loaded.
 engine::Object* pictureObject(const char* name) {
     engine::Object* object = engine::createObject(name);
@@ -19,6 +25,20 @@ engine::Object* pictureObject(const char* name) {
     object->setActive(false);
     return object;
 }
+
+// The loading bar's fill sweeps from left to right again and again, as fast as the animator's
+// "Barspeed" asks (sweeps per 10 seconds), so the player sees the boot at work.
+class LoadingBarSweep : public engine::Behaviour {
+public:
+    engine::Ref<engine::Image> fill;
+
+    void update() override {
+        const auto* animator = object().getComponent<engine::Animator>();
+        if (!fill || !animator) return;
+        const double advanced = fill->fillAmount + engine::Time::deltaTime() * animator->getFloat("Barspeed") / 10.0;
+        fill->fillAmount = advanced - std::floor(advanced);
+    }
+};
 
 engine::Object* hiddenObject(const char* name) {
     engine::Object* object = engine::createObject(name);
@@ -35,16 +55,18 @@ void buildBootScene(engine::Scene&) {
     auto* privacy = camera->addComponent<PrivacyTextGetter>();
     boot->admanagerprefab = adapters::createAdManager;
 
-    engine::Object* bar = engine::createObject("LoadingBar");
-    bar->addComponent<engine::RectTransform>()->size = {800.0, 24.0};
-    bar->addComponent<engine::Animator>();
-    boot->LoadingBar = bar;
-
-    engine::Object* words = engine::createObject("LoadingText");
-    boot->load_Text = words->addComponent<engine::Text>();
-
     boot->disclamerText = pictureObject("Disclaimer");
     privacy->G_loadingsplash = pictureObject("UserSplash");
+
+    // Over the pictures, near the bottom of the screen: the bar and the loading word.
+    engine::Object* bar = ui::panel("LoadingBar", nullptr, {{0.0, 60.0}, {800.0, 16.0}, ui::kBottom}, kBarTrack);
+    bar->addComponent<engine::Animator>();
+    engine::Object* fill = ui::panel("Fill", bar, {{0.0, 0.0}, {800.0, 16.0}}, ui::kButton);
+    auto* sweep = bar->addComponent<LoadingBarSweep>();
+    sweep->fill = fill->getComponent<engine::Image>();
+    sweep->fill->fillAmount = 0.0;
+    boot->LoadingBar = bar;
+    boot->load_Text = ui::text("LoadingText", nullptr, {{0.0, 100.0}, {800.0, 40.0}, ui::kBottom}, "", 26);
     boot->fbnativesmall = hiddenObject("NativeSmall");
     boot->fbnativemedium = hiddenObject("NativeMedium");
     boot->NativePopup = hiddenObject("NativePopup");

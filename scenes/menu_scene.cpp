@@ -257,9 +257,9 @@ void buildMenuScene(engine::Scene&) {
     quitButton->bind("OnQuit", [menu] { menu->OnQuit(); });
     quitButton->backButton = true;  // Escape (a phone's back key) on the main panel asks to quit
     menu->MainPanel = screen;
-    // The cross-promotion icon at the right edge, beside the main panel; the next icon slides in
-    // from the edge of the screen.
-    promo::addMiniAdIcon(main, {1, 0.5}, {270, 0});
+    // The cross-promotion icon at the screen's right edge, whatever its shape; the next icon slides
+    // in from beyond the edge.
+    promo::addMiniAdIcon(screen, {1, 0.5}, {-40, 0});
 
     menu->levels = &ui::text("SelectLevel", canvas, {{0, 250}, {800, 70}}, "SELECT A LEVEL", 48)->object();
     menu->levels->setActive(false);

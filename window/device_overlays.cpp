@@ -95,7 +95,7 @@ void DeviceOverlays::target(ScreenBox box, std::function<void()> action) { targe
 
 void DeviceOverlays::draw(ImDrawList& list, Vec2 screen) {
     targets_.clear();
-    drawNatives(list);
+    drawNatives(list, screen);
     drawBanners(list, screen);
     drawFullScreen(list, screen);
     drawDialogs(list, screen);
@@ -127,9 +127,18 @@ bool DeviceOverlays::back() {
     return false;
 }
 
+namespace {
+// Window pixels per pixel of the phone's screen: the window shows the whole phone screen, whose
+// height the device profile gives.
+double windowPixelsPerDevicePixel(Vec2 screen) {
+    return screen.y / double(std::max(platform::Device::settings().screenHeightPixels, 1));
+}
+}  // namespace
+
 void DeviceOverlays::drawBanners(ImDrawList& list, Vec2 screen) {
     const double s = engine::UiLayout::canvasScale();
-    const double unit = platform::sandbox::Sandbox::settings().pixelsPerDisplayUnit * s;
+    // Banner sizes and offsets are in the ad SDKs' display units (density-independent points).
+    const double unit = platform::sandbox::Sandbox::settings().pixelsPerDisplayUnit * windowPixelsPerDevicePixel(screen);
     ImFont* font = fonts_.pick(float(16 * s));
     for (const auto& banner : AdScreen::banners()) {
         if (!banner.visible) continue;
@@ -159,12 +168,13 @@ void DeviceOverlays::drawBanners(ImDrawList& list, Vec2 screen) {
     }
 }
 
-void DeviceOverlays::drawNatives(ImDrawList& list) {
+void DeviceOverlays::drawNatives(ImDrawList& list, Vec2 screen) {
     ImFont* font = fonts_.standard();
+    const double k = windowPixelsPerDevicePixel(screen);  // the areas are in the phone's pixels
     for (const auto& ad : AdScreen::nativeAds()) {
         for (std::size_t i = 0; i < ad.clickableAreas.size(); ++i) {
             const auto& area = ad.clickableAreas[i];
-            const ScreenBox box{{area.x, area.y}, {area.x + area.width, area.y + area.height}};
+            const ScreenBox box{Vec2(area.x, area.y) * k, Vec2(area.x + area.width, area.y + area.height) * k};
             list.AddRect(im(box.min), im(box.max), IM_COL32(255, 210, 0, 200), 0.0f, 0, 2.0f);
             if (i == 0 && ad.adChoicesBound) {
                 const ImVec2 tag(float(box.max.x) - 78.0f, float(box.min.y));

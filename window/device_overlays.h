@@ -49,7 +49,7 @@ public:
 
 private:
     void drawBanners(ImDrawList& list, engine::Vec2 screen);
-    void drawNatives(ImDrawList& list);
+    void drawNatives(ImDrawList& list, engine::Vec2 screen);
     void drawFullScreen(ImDrawList& list, engine::Vec2 screen);
     void drawDialogs(ImDrawList& list, engine::Vec2 screen);
     void drawToasts(ImDrawList& list, engine::Vec2 screen);

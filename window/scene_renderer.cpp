@@ -79,29 +79,27 @@ glm::mat4 modelOf(const engine::Transform& transform) {
     const glm::dmat4 scale = glm::scale(glm::dmat4(1.0), transform.lossyScale());
     return glm::mat4(translate * rotate * scale);
 }
+}  // namespace
 
-// The six planes of the view frustum (a x + b y + c z + d >= 0 inside), from the matrix.
-std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
-    const glm::mat4 t = glm::transpose(m);
-    return {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+Frustum frustumOf(const glm::mat4& viewProjection) {
+    // Each plane a x + b y + c z + d >= 0 inside.
+    const glm::mat4 t = glm::transpose(viewProjection);
+    return {{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]}};
 }
 
-// Whether the mesh's bounds, placed by `model`, may be seen: false only when the box lies wholly
-// outside one plane.
-bool visible(const std::array<glm::vec4, 6>& planes, const glm::mat4& model, const engine::Bounds& bounds) {
+bool inView(const Frustum& frustum, const glm::mat4& model, const engine::Bounds& bounds) {
     const glm::vec3 centre = glm::vec3(model * glm::vec4(glm::vec3(bounds.center()), 1.0f));
     const glm::vec3 half = glm::vec3(bounds.size()) * 0.5f;
     // The box's extent along each world axis after the model's rotation and scale.
     const glm::mat3 axes(model);
     const glm::vec3 extent = glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
-    for (const glm::vec4& plane : planes) {
+    for (const glm::vec4& plane : frustum.planes) {
         const glm::vec3 n(plane);
         const float reach = glm::dot(glm::abs(n), extent);
-        if (glm::dot(n, centre) + plane.w + reach < 0.0f) return false;
+        if (glm::dot(n, centre) + plane.w + reach < 0.0f) return false;  // wholly outside one plane
     }
     return true;
 }
-}  // namespace
 
 engine::Result<SceneProgram> SceneProgram::build() {
     auto program = GlProgram::build(kVertex, kFragment);
@@ -189,7 +187,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures) {
     if (!camera || width <= 0 || height <= 0) return;
 
     const glm::mat4 viewProjection = viewProjectionOf(*camera, double(width) / double(height));
-    const auto planes = frustumPlanes(viewProjection);
+    const Frustum frustum = frustumOf(viewProjection);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -203,7 +201,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures) {
         const GlMesh* mesh = meshes_.get(renderer->mesh);
         if (!mesh) continue;
         const glm::mat4 model = modelOf(renderer->transform());
-        if (!visible(planes, model, renderer->mesh->bounds)) {
+        if (!inView(frustum, model, renderer->mesh->bounds)) {
             ++stats_.meshesCulled;
             continue;
         }
@@ -212,7 +210,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures) {
         glBindVertexArray(mesh->vertexArray);
         ++stats_.meshesDrawn;
         for (const GlMeshPart& part : mesh->parts) {
-            if (mesh->parts.size() > 1 && !visible(planes, model, part.bounds)) {
+            if (mesh->parts.size() > 1 && !inView(frustum, model, part.bounds)) {
                 ++stats_.partsCulled;
                 continue;
             }

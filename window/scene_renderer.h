@@ -8,6 +8,7 @@
 // vertical field of view and clip planes at the window's aspect.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 
@@ -18,6 +19,7 @@
 
 namespace engine {
 class Camera;
+struct Bounds;
 struct Lighting;
 }
 
@@ -53,6 +55,14 @@ private:
 
 // The camera's view and projection for a screen of `aspect` (width / height).
 glm::mat4 viewProjectionOf(const engine::Camera& camera, double aspect);
+
+// The six planes of a view-projection matrix's frustum.
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+};
+Frustum frustumOf(const glm::mat4& viewProjection);
+// Whether `bounds`, placed by `model`, may be in view: false only when the box lies wholly outside.
+bool inView(const Frustum& frustum, const glm::mat4& model, const engine::Bounds& bounds);
 
 class SceneRenderer {
 public:

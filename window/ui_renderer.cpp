@@ -149,12 +149,13 @@ void UiRenderer::draw(ImDrawList& list, const std::vector<engine::UiElement>& el
         const ButtonLook look = lookOf(button, pointer);
         const auto* image = enabledComponent<engine::Image>(object);
         if (image) drawSprite(list, textures_, *image, box, look);
-        if (const auto* raw = enabledComponent<engine::RawImage>(object)) {
+        const auto* raw = enabledComponent<engine::RawImage>(object);
+        if (raw) {
             if (const unsigned name = textures_.get(raw->texture))
                 list.AddImage(ImTextureID(std::uintptr_t(name)), box.min, box.max, {0, 0}, {1, 1},
                               rgba(raw->color, look.tint, look.alpha));
         }
-        if (!image && enabledComponent<engine::Button>(object)) drawButtonFace(list, box, look);
+        if (!image && !raw && enabledComponent<engine::Button>(object)) drawButtonFace(list, box, look);
         if (const auto* slider = enabledComponent<engine::Slider>(object)) drawSlider(list, *slider, box);
         if (const auto* text = enabledComponent<engine::Text>(object))
             drawText(list, fonts_, *text, box, element.scale.y, look);

@@ -88,6 +88,7 @@ struct WindowBackend::Parts {
     engine::Ref<engine::Button> pressedButton;
     engine::Ref<engine::Slider> draggedSlider;
     Vec2 motion{0.0};
+    Vec2 keyboardAxes{0.0};  // Horizontal and Vertical as the keys last wrote them
 
     ~Parts() {
         // GL objects go while their context is current.
@@ -196,8 +197,13 @@ void WindowBackend::Parts::writeAxes() {
     const double vertical = keyboardFree ? double(pressed(SDL_SCANCODE_UP, SDL_SCANCODE_W)) -
                                                double(pressed(SDL_SCANCODE_DOWN, SDL_SCANCODE_S))
                                          : 0.0;
-    Input::setAxis("Horizontal", horizontal);
-    Input::setAxis("Vertical", vertical);
+    // Written when the keys change, so an axis a script set holds until the player touches a key.
+    const Vec2 keys{horizontal, vertical};
+    if (keys != keyboardAxes) {
+        Input::setAxis("Horizontal", horizontal);
+        Input::setAxis("Vertical", vertical);
+        keyboardAxes = keys;
+    }
     Input::setAxis("Mouse X", motion.x * kMouseAxisPerPixel);
     Input::setAxis("Mouse Y", -motion.y * kMouseAxisPerPixel);
     motion = Vec2(0.0);
@@ -228,9 +234,29 @@ void WindowBackend::Parts::saveScreenshot(int width, int height) {
     if (!out) engine::Log::write("screenshot " + path + " not written: the file cannot be written");
 }
 
+namespace {
+// The video subsystem and the GL library are loaded once per process and stay until it exits.
+// Unloaded with the window, the GL driver (Mesa) leaves allocations behind that leak checkers (the
+// sanitizer build's) count as the program's; a window opened later reuses the loaded driver.
+bool holdVideoAndGl(std::string& error) {
+    static const std::string held = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no video: ") + SDL_GetError();
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            std::string reason = std::string("no OpenGL library: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return reason;
+        }
+        return std::string();
+    }();
+    error = held;
+    return held.empty();
+}
+}  // namespace
+
 engine::Result<std::unique_ptr<WindowBackend>> WindowBackend::open(const WindowSettings& settings) {
     auto parts = std::make_unique<Parts>();
     parts->settings = settings;
+    if (std::string error; !holdVideoAndGl(error)) return engine::fail(error);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return engine::fail(std::string("no video: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

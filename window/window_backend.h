@@ -7,7 +7,8 @@
 // covered, so the screen that covers the game is drawn and answers the player. Closing the window
 // quits the application; minimising it covers the application until it is restored. Without a
 // display, SDL's offscreen driver (SDL_VIDEODRIVER=offscreen, EGL with Mesa's software renderer)
-// or an X server such as Xvfb serves the window alike.
+// or an X server such as Xvfb serves the window alike. The video subsystem and the GL driver,
+// once loaded, stay loaded until the process exits.
 //
 //     auto window = window::WindowBackend::open({});
 //     if (!window) { std::fprintf(stderr, "%s\n", window.error().c_str()); return 1; }

@@ -23,9 +23,6 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // The windowed game under the sanitizers: Mesa's EGL keeps an allocation of its start-up
-        // that the leak check reports at exit (see tests/CMakeLists.txt); the other checks stay on.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     }
 
     // The last frame of a short windowed run from a fresh data folder.

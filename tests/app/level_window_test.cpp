@@ -21,9 +21,6 @@ struct Rgb {
 
 TEST_F(LevelWindowTest, TheRoadTheCarTheSkyAndTheSeaShow) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // The GL driver is loaded and unloaded at run time and keeps allocations of its own that a
-    // sanitizer build's leak check cannot attribute; the headless runs check our leaks.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const std::filesystem::path shot = folder() / "level0.png";
     // The menu opens at 3 s offline, the garage 10 s after the level is picked: 17 s is the start
     // of the drive, on the level's first straight.

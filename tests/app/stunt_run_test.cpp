@@ -6,12 +6,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <iterator>
 #include <vector>
+
+#include "engine/picture.h"
 
 #include "tests/support/program_test.h"
 
@@ -122,7 +127,7 @@ TEST_F(StuntRunTest, WithoutDataTheProgressLivesInTheUsersDataFolder) {
     EXPECT_FALSE(std::filesystem::exists(xdg));
 }
 
-TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextOneFetchesOnlyTheTwoDocuments) {
+TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnlyTheTwoDocuments) {
     const std::string first = run({"--seconds", "30"});
     for (const char* app : {"racer", "bikes", "trucks", "boats", "planes", "jeeps", "karts", "drift", "monster", "rally"}) {
         const std::string product = std::string("com.marquon.") + app;
@@ -133,7 +138,21 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextOneFetchesOnlyTheTwo
     }
     EXPECT_TRUE(timeOf(first, "log\tget call from outer space")) << first;
 
-    const std::string second = run({"--seconds", "30", "--documents-only"});
+    // The second run: no network fills, so the level's loading screen and the pause fall back to
+    // the house screens in their rotation (GIF screen, then house picture), both from the cache.
+    const std::filesystem::path settings = folder() / "no-fill.json";
+    std::ofstream(settings) << R"({"networks": {"admob": {"fill": 0}, "audience": {"fill": 0},
+        "unityads": {"fill": 0}, "chartboost": {"fill": 0}, "startapp": {"fill": 0},
+        "ironsource": {"fill": 0}, "applovin": {"fill": 0}}})";
+    const std::string second = run({"--seconds", "46", "--documents-only", "--settings", settings.string(),
+                                    "--press", "27:OnPlay", "--press", "28:LevelSelection:0", "--press",
+                                    "40:ModleSelctionBtn", "--press", "41:game_start", "--press", "43:OnPause",
+                                    "--press", "45:on_ClickAdButton"});
+    const auto gifScreen = timeOf(second, "scene\tload 2 GifAd additive");
+    const auto housePicture = timeOf(second, "scene\tload 3 FullScreenAd additive");
+    ASSERT_TRUE(gifScreen && housePicture) << second;
+    EXPECT_LT(*gifScreen, *housePicture);
+    EXPECT_NE(second.find("\tlink\tmarket://details?id=com.marquon."), std::string::npos) << second;
     std::vector<std::string> answered;
     for (std::size_t at = second.find("demo server answered "); at != std::string::npos;
          at = second.find("demo server answered ", at + 1))
@@ -142,6 +161,8 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextOneFetchesOnlyTheTwo
                                                   "demo server answered config/game.xml 1"}));
     for (const char* line : {"log\tget call from outer space", "log\tInternet not connected-- couldnot find icon"})
         EXPECT_FALSE(timeOf(second, line)) << line;
+    // Every cache the first run wrote is whole: none is refused and fetched again.
+    EXPECT_EQ(second.find("cache refused"), std::string::npos) << second;
 }
 
 TEST_F(StuntRunTest, TheConsentScreenWaitsForTheAnswerAndALaterLaunchSkipsIt) {
@@ -168,6 +189,39 @@ TEST_F(StuntRunTest, ABadPressIsRefused) {
         const std::string trace = run({"--press", press});
         EXPECT_NE(trace.find("--press needs SECONDS:OPERATION[:ARGUMENT]"), std::string::npos) << press << trace;
     }
+}
+
+// Windowed without a display (SDL's offscreen driver), on the real clock, consent given at once:
+// the last frame, written at the end, is the boot's loading picture over the whole window.
+TEST_F(StuntRunTest, WindowedItWritesAScreenshotOfItsLastFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::filesystem::path shot = folder() / "boot.png";
+    const testing_support::ProgramOutcome o =
+        ProgramTest::run(STUNT_PATH, {"--data", (folder() / "data").string(), "--offline", "--seconds", "1.5",
+                                      "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton",
+                                      "--screenshot", shot.string()});
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::ifstream in(shot, std::ios::binary);
+    const engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto picture = engine::decodePicture(bytes);
+    ASSERT_TRUE(picture) << picture.error() << "\n" << o.err;
+    const engine::Texture& frame = **picture;
+    ASSERT_EQ(frame.width, 1280);
+    ASSERT_EQ(frame.height, 720);
+    // The picture's dark ground in the corners, its yellow title in the upper middle.
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = frame.pixel(x, y);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    for (const auto& corner : {at(20, 20), at(1260, 20), at(20, 700), at(1260, 700)})
+        EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 50);
+    int yellow = 0;
+    for (int x = 385; x < 895; ++x) {
+        const auto p = at(x, 132);
+        if (p[0] > 180 && p[1] > 140 && p[2] < 120) ++yellow;
+    }
+    EXPECT_GT(yellow, 100) << "the title's letters";
 }
 
 TEST_F(StuntRunTest, ABadCommandLineIsRefusedWithItsUsage) {

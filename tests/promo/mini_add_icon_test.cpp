@@ -127,4 +127,14 @@ TEST_F(MiniAdIconTest, ACachedIconThatDoesNotDecodeIsDeletedAndAFailedFetchHides
     EXPECT_TRUE(logged("this run"));
 }
 
+TEST_F(MiniAdIconTest, AnIconWhosePackageCouldLeaveTheDataFolderIsHiddenWithoutARequest) {
+    server.serve("/promo/..%2Fprefs.png", pngIcon());
+    MarquonAds::arlist = {server.url("/promo/..%2Fprefs.png")};
+    placeIcon(false);
+    stepReal(1.0);
+    EXPECT_FALSE(icon->object().activeSelf());
+    EXPECT_TRUE(logged("House ad refused: unsafe product name \"..%2Fprefs\""));
+    EXPECT_EQ(server.totalRequests(), 0);
+}
+
 }  // namespace

@@ -44,28 +44,34 @@ protected:
         return found;
     }
 
-    // The icon shows a picture inside the canvas, and a tap at its centre opens its app's page.
+    // The icon shows a picture whole on the screen, on screens from 4:3 to 21:9, and a tap at its
+    // centre opens its app's page.
     static void expectShownAndTappable(MiniADdIcon_script* icon) {
         ASSERT_NE(icon, nullptr);
         const auto* image = icon->object().getComponent<engine::Image>();
         EXPECT_TRUE(image->enabled() && image->sprite);
-        std::optional<engine::ScreenBox> box;
-        for (const engine::UiElement& e : engine::UiLayout::elements())
-            if (e.object == &icon->object()) box = e.box;
-        ASSERT_TRUE(box);
-        EXPECT_GE(box->min.x, 0.0);
-        EXPECT_GE(box->min.y, 0.0);
-        EXPECT_LE(box->max.x, 1280.0);
-        EXPECT_LE(box->max.y, 720.0);
-        const auto hit = engine::UiLayout::hit((box->min + box->max) * 0.5);
-        ASSERT_TRUE(hit && hit->button);
-        EXPECT_EQ(&hit->button->object(), &icon->object());
-        hit->button->click();
-        EXPECT_EQ(platform::Device::linksOpened().back(), "market://details?id=" + icon->tempaddpackage);
+        for (const engine::Vec2 screen : {engine::Vec2{1280, 720}, engine::Vec2{1024, 768}, engine::Vec2{800, 600},
+                                          engine::Vec2{1920, 1080}, engine::Vec2{2560, 1080}}) {
+            SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+            engine::UiLayout::setScreenSize(screen);
+            std::optional<engine::ScreenBox> box;
+            for (const engine::UiElement& e : engine::UiLayout::elements())
+                if (e.object == &icon->object()) box = e.box;
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(box->min.x >= 0 && box->min.y >= 0 && box->max.x <= screen.x && box->max.y <= screen.y);
+            const auto hit = engine::UiLayout::hit((box->min + box->max) * 0.5);
+            ASSERT_TRUE(hit && hit->button);
+            EXPECT_EQ(&hit->button->object(), &icon->object());
+            if (screen.x == 1280) {
+                hit->button->click();
+                EXPECT_EQ(platform::Device::linksOpened().back(), "market://details?id=" + icon->tempaddpackage);
+            }
+        }
+        engine::UiLayout::setScreenSize({1280, 720});
     }
 };
 
-TEST_F(CrossPromotionIconsTest, TheMenuShowsOneIconBesideItsMainPanel) {
+TEST_F(CrossPromotionIconsTest, TheMenuShowsOneIconAtItsRightEdge) {
     runtime().start(4);
     stepReal(1.0);
     expectShownAndTappable(iconOnScreen());

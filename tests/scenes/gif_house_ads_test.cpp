@@ -182,6 +182,17 @@ TEST_F(GifHouseAdsTest, GifsThatCannotBeFetchedOrDecodedAreSkipped) {
     EXPECT_TRUE(fetchError);
 }
 
+TEST_F(GifHouseAdsTest, AGifWhoseNameCouldLeaveTheDataFolderIsNeverFetched) {
+    listGifs({"..%2F..%2Fescape", "com.g.one"});
+    startHandler();
+    loadAll(1);
+    stepReal(0.5);
+    ASSERT_EQ(handler->Gifs.allGifs.size(), 1u);
+    EXPECT_EQ(handler->Gifs.allGifs[0]->Name, "com.g.one");
+    EXPECT_TRUE(logged("House ad refused: unsafe product name \"..%2F..%2Fescape\""));
+    EXPECT_EQ(server.requests("/promo/..%2F..%2Fescape.gif"), 0);
+}
+
 // Each case damages the cache of a two-frame GIF written by a first run.
 struct DamagedCache {
     const char* name;

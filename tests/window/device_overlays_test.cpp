@@ -81,6 +81,35 @@ TEST_F(DeviceOverlaysTest, ARewardedVideoCountsDownAndEscapeSkipsItBeforeTheEnd)
     EXPECT_EQ(closedWatched, std::optional<bool>(false));
 }
 
+// Banner sizes are display units of the phone, whose screen the window shows whole: the phone's
+// 640 units of height (1920 pixels at 3 pixels a unit) are the window's 720 pixels.
+TEST_F(DeviceOverlaysTest, BannersSitWhereTheirPositionsPutThemAtThePhonesScale) {
+    platform::sandbox::BannerAd offset;  // as the Audience Network banner places itself at the bottom
+    offset.network = Network::AudienceNetwork;
+    offset.position = platform::sandbox::BannerPosition::Offset;
+    offset.fullWidth = true;
+    offset.offsetY = 640.0 - 50.0;
+    AdScreen::setBannerVisible(AdScreen::placeBanner(offset, [] {}), true);
+    platform::sandbox::BannerAd bottom;
+    bottom.network = Network::AdMob;
+    bottom.position = platform::sandbox::BannerPosition::Bottom;
+    int clicked = 0;
+    AdScreen::setBannerVisible(AdScreen::placeBanner(bottom, [&] { ++clicked; }), true);
+    stepFrames(1);
+    const engine::Texture shot = screenshot("banners");
+
+    // Both 50 units (56 pixels) high at the bottom: AdMob's 320 units (360 pixels) in the middle,
+    // placed later, over Audience Network's, which spans the window.
+    const Rgb admob{26, 115, 232}, audience{66, 103, 178};
+    EXPECT_TRUE(near(average(shot, 470, 666, 520, 674), admob, 8));
+    EXPECT_TRUE(near(average(shot, 40, 666, 200, 674), audience, 8));
+    EXPECT_FALSE(near(pixel(shot, 40, 658), audience, 30)) << "56 pixels high, not more";
+    EXPECT_TRUE(near(pixel(shot, 40, 666), audience, 8));
+    EXPECT_FALSE(near(pixel(shot, 455, 690), admob, 30)) << "360 pixels wide, not more";
+    click(500, 690);
+    EXPECT_EQ(clicked, 1);
+}
+
 TEST_F(DeviceOverlaysTest, ADialogTakesThePlayersAnswerAndLinksShowAsToasts) {
     platform::DialogSettings answers;
     answers.answers = {platform::DialogAnswer::None};

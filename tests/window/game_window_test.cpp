@@ -95,6 +95,14 @@ TEST_F(GameWindowTest, TheBootShowsItsLoadingPictureOverTheWholeWindow) {
     const Rgb title = average(shot, 385, 100, 895, 165);
     EXPECT_GT(title.r, 100);
     EXPECT_GT(title.r, title.b + 50);
+
+    // A moment later the loading bar near the bottom has begun to fill from its left end, and a
+    // loading word stands above it.
+    stepReal(1.0);
+    const engine::Texture later = screenshot("boot_loading");
+    EXPECT_TRUE(near(average(later, 245, 654, 265, 666), Rgb{242, 140, 28}, 30)) << "the bar's fill";
+    const Rgb words = average(later, 440, 605, 840, 630);
+    EXPECT_GT(words.r, average(shot, 440, 605, 840, 630).r + 10) << "a loading word";
 }
 
 TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInterstitial) {

@@ -5,6 +5,7 @@
 
 #include "engine/application.h"
 #include "engine/behaviour.h"
+#include "engine/input.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "tests/window/window_test.h"
@@ -45,6 +46,18 @@ TEST_F(WindowBackendTest, MinimisedTheGameIsCoveredUntilRestoredAndClosingQuits)
     EXPECT_FALSE(engine::Application::quitRequested());
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+// A script (or any code) that sets the driving axes keeps them while the player touches no key.
+TEST_F(WindowBackendTest, AnAxisSetByCodeHoldsUntilAKeyChanges) {
+    engine::SceneManager::addToBuild(0, "Game", [](engine::Scene&) {});
+    runtime().start(0);
+    stepFrames(1);
+    engine::Input::setAxis("Vertical", 1.0);
+    engine::Input::setAxis("Horizontal", -0.5);
+    stepFrames(3);
+    EXPECT_EQ(engine::Input::axis("Vertical"), 1.0);
+    EXPECT_EQ(engine::Input::axis("Horizontal"), -0.5);
 }
 
 }  // namespace

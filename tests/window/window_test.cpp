@@ -30,7 +30,7 @@ engine::Texture WindowTest::screenshot(const std::string& name) {
         ADD_FAILURE() << "no screenshot " << file << ": " << picture.error();
         return engine::Texture::blank(1, 1);
     }
-    if (const char* keep = std::getenv("STUNT_KEEP_SCREENSHOTS"))
+    if (const char* keep = std::getenv("STUNT_SCREENSHOT_FOLDER"))
         std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
                                    std::filesystem::copy_options::overwrite_existing);
     return **picture;

@@ -28,8 +28,8 @@ protected:
     void SetUp() override;
 
     window::WindowBackend& window() { return *window_; }
-    // Draws one more frame and returns it as a picture (also kept as <name>.png in the test folder
-    // for a person to look at).
+    // Draws one more frame and returns it as a picture (also kept as <name>.png in
+    // $STUNT_SCREENSHOT_FOLDER, when set, for a person to look at).
     engine::Texture screenshot(const std::string& name);
     // The pixel at (x, y) from the top-left.
     static Rgb pixel(const engine::Texture& picture, int x, int y);

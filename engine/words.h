@@ -1,0 +1,15 @@
+// Words of a line of a text format of ours (track descriptions, play scripts): the runs of
+// characters between blanks (space, tab, and a carriage return left by a Windows line end).
+//
+//     for (std::string_view word : engine::words("at 3.5  press OnPlay\r")) ...  // "at" "3.5" "press" "OnPlay"
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Views into `line`: they live as long as the text it views.
+std::vector<std::string_view> words(std::string_view line);
+
+}  // namespace engine
