@@ -52,8 +52,8 @@ std::optional<std::string> readCommand(const std::vector<std::string_view>& w, S
         if (args < minimum || args > maximum) return std::string("'") + std::string(verb) + "' takes " + usage;
         return std::nullopt;
     };
-    if (verb == "press") {
-        command.kind = Kind::Press;
+    if (verb == "press" || verb == "await") {
+        command.kind = verb == "press" ? Kind::Press : Kind::Await;
         if (auto e = takes(1, 2, "OPERATION [INT]")) return e;
         command.name = w[3];
         if (args == 2) {
@@ -128,6 +128,7 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHooks hook
     : commands_(std::move(commands)), hooks_(std::move(hooks)) {}
 
 void ScriptPlayer::runDue(double now) {
+    std::erase_if(waiting_, [](const ScriptCommand& c) { return engine::Ui::press(c.name, c.argument); });
     while (next_ < commands_.size() && commands_[next_].at <= now) run(commands_[next_++]);
 }
 
@@ -139,6 +140,9 @@ void ScriptPlayer::run(const ScriptCommand& command) {
                 command.argument ? command.name + " " + std::to_string(*command.argument) : command.name;
             engine::Trace::emit("press", pressed + " refused");
         }
+        return;
+    case Kind::Await:
+        if (!engine::Ui::press(command.name, command.argument)) waiting_.push_back(command);
         return;
     case Kind::Axis:
         engine::Input::setAxis(command.name, command.value);

@@ -68,6 +68,8 @@ constexpr const char* kScriptHelp =
     "script: one command a line, \"at SECONDS COMMAND\", SECONDS since launch (virtual when headless);\n"
     "  # starts a comment. A malformed line stops the run before it starts.\n"
     "  press OPERATION [INT]   click the active, interactable button of the operation (and argument)\n"
+    "  await OPERATION [INT]   from then on, press it in the first frame its button can be clicked\n"
+    "                          (later commands do not wait for it)\n"
     "  axis NAME VALUE         hold an input axis at -1..1 (Horizontal, Vertical)\n"
     "  key NAME down|up        a key (A..Z, Up, Down, Left, Right, Space, Return, Escape, ...)\n"
     "  autopilot on|off        the autopilot drives the player's car, or hands it back\n"
