@@ -11,6 +11,8 @@
 //     at 21 key Space down              holds a key (names as engine::Key: A..Z, Up, Escape, ...)
 //     at 22 key Space up
 //     at 23 autopilot on                the autopilot drives the player's car (off: hands back)
+//     at 40 ad close                    the player closes the full-screen ad on screen, if any
+//                                       (also complete, skip, click)
 //     at 60 screenshot shots/end.png    a picture of the window (windowed runs only)
 //     at 90 quit
 //
@@ -31,11 +33,11 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Kind { Press, Await, Axis, Key, Autopilot, Screenshot, Quit };
+    enum class Kind { Press, Await, Axis, Key, Autopilot, Ad, Screenshot, Quit };
 
     double at = 0.0;                 // seconds since launch
     Kind kind = Kind::Quit;
-    std::string name;                // operation, axis or file
+    std::string name;                // operation, axis, file, or what is done to the ad on screen
     std::optional<int> argument;     // press: the operation's argument
     double value = 0.0;              // axis: the value
     engine::Key key = engine::Key::Space;

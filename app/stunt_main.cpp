@@ -73,6 +73,7 @@ constexpr const char* kScriptHelp =
     "  axis NAME VALUE         hold an input axis at -1..1 (Horizontal, Vertical)\n"
     "  key NAME down|up        a key (A..Z, Up, Down, Left, Right, Space, Return, Escape, ...)\n"
     "  autopilot on|off        the autopilot drives the player's car, or hands it back\n"
+    "  ad close|complete|skip|click  what the player does to the full-screen ad on screen (none: nothing)\n"
     "  screenshot FILE         a PNG of the window (windowed runs)\n"
     "  quit                    end the run\n";
 
