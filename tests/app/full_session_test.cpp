@@ -6,7 +6,10 @@
 // cross-promotion icon, and the loading screen's interstitial over the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,107 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
     const auto boot = again.out.find("\tscene\tload 1 Boot single\n");
     ASSERT_NE(boot, std::string::npos) << again.out;
     EXPECT_LT(std::stod(again.out.substr(again.out.rfind('\n', boot) + 1)), 0.1) << again.out;
+}
+
+TEST_F(FullSessionTest, AClosedHouseScreenBringsTheScenesBannerBack) {
+    const std::string scripts = STUNT_TEST_SCRIPTS;
+    const auto o = run(STUNT_PATH, {"--headless", "--data", data(), "--settings", scripts + "/no_fill.json", "--script",
+                                    scripts + "/house_ads.txt", "--trace", "press,mediation,scene"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<Line> lines = traceLines(o.out);
+    const std::pair<const char*, const char*> steps[] = {
+        {"mediation", "ask Load_Instertitial_GP_Ad"}, {"scene", "load 2 GifAd additive"},
+        // closed over the menu's loading screen: its two hosts (the menu's and the level
+        // screen's) each ask for the mediated banner
+        {"press", "OnSceneExitbtn"}, {"mediation", "ask Load_Banner_Ad"}, {"mediation", "ask Load_Banner_Ad"},
+        {"scene", "unload 2"},
+        {"mediation", "ask Load_Instertitial_Selection_Ad"}, {"scene", "load 3 FullScreenAd additive"},
+        // closed over gameplay: the AdMob smart banner
+        {"press", "on_CloseButton"}, {"mediation", "ask request_smart_banner"}, {"scene", "unload 3"},
+    };
+    std::size_t at = 0;
+    for (const auto& [kind, text] : steps) {
+        while (at < lines.size() && !(lines[at].kind == kind && lines[at].text == text)) ++at;
+        ASSERT_LT(at, lines.size()) << "no '" << text << "' after the lines before it\n" << o.out;
+        ++at;
+    }
+}
+
+// The session's first minute in the window (SDL's offscreen driver), with the pictures its script
+// takes, checked by pixels in the regions the layouts give them (canvas units from the centre of
+// the 1280 x 720 window, y up).
+class FullSessionWindowTest : public FullSessionTest {
+protected:
+    void SetUp() override {
+        FullSessionTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Mesa's EGL keeps an allocation of its start-up that the leak check reports at exit.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
+    engine::Texture picture(const std::string& name) const {
+        const std::string bytes = testing_support::readFile(folder() / name);
+        auto decoded = engine::decodePicture(engine::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        if (!decoded) {
+            ADD_FAILURE() << name << ": " << decoded.error();
+            return engine::Texture::blank(1, 1);
+        }
+        return **decoded;
+    }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::ostream& operator<<(std::ostream& out, Rgb c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+Rgb at(const engine::Texture& shot, double x, double y) {
+    const int px = std::clamp(int(double(shot.width) * (0.5 + x / 1280.0)), 0, shot.width - 1);
+    const int py = std::clamp(int(double(shot.height) * (0.5 - y / 720.0)), 0, shot.height - 1);
+    const std::uint8_t* p = shot.pixel(px, py);
+    return {p[0], p[1], p[2]};
+}
+
+bool near(Rgb c, Rgb expected, int tolerance = 12) {
+    return std::abs(c.r - expected.r) <= tolerance && std::abs(c.g - expected.g) <= tolerance &&
+           std::abs(c.b - expected.b) <= tolerance;
+}
+
+// The sandbox networks' colours (window/device_overlays.cpp) and the menu's backdrop.
+constexpr Rgb kAudienceNetwork{66, 103, 178};
+constexpr Rgb kUnityAds{34, 34, 34};
+constexpr Rgb kMenuBackdrop{31, 82, 140};
+
+TEST_F(FullSessionWindowTest, ThePicturesOfTheSessionShowConsentMenuBannerIconAndInterstitials) {
+    // The script's pictures land in the working folder, which is the test's own.
+    std::filesystem::current_path(folder());
+    const auto o = run(STUNT_PATH, {"--data", data(), "--script", kScript, "--seconds", "57"});
+    ASSERT_EQ(o.status, 0) << o.err;
+
+    const engine::Texture consent = picture("consent.png");
+    ASSERT_EQ(consent.width, 1280);
+    ASSERT_EQ(consent.height, 720);
+    EXPECT_TRUE(near(at(consent, 460 - 100, -240 + 30), {40, 167, 80}, 40)) << "the green OK " << at(consent, 360, -210);
+    int tick = 0;
+    for (double x = -530; x < -470; x += 2) tick += near(at(consent, x, -240), {40, 167, 80}, 40);
+    EXPECT_GT(tick, 3) << "the tick crosses the box's middle row";
+
+    const engine::Texture menu = picture("menu.png");
+    EXPECT_TRUE(near(at(menu, -500, -335), kAudienceNetwork)) << "the banner at the bottom " << at(menu, -500, -335);
+    EXPECT_TRUE(near(at(menu, -600, -200), kMenuBackdrop)) << "the backdrop " << at(menu, -600, -200);
+    int icon = 0, samples = 0;
+    for (double x = 480; x <= 600; x += 10)
+        for (double y = -60; y <= 60; y += 10, ++samples) icon += !near(at(menu, x, y), kMenuBackdrop);
+    EXPECT_GT(icon, samples * 3 / 4) << "the cross-promotion icon at the right edge";
+
+    // The loading screen's "gp" interstitial from Audience Network, over the dimmed game, and the
+    // pause's "selection" interstitial from Unity Ads.
+    const engine::Texture gp = picture("interstitial.png");
+    EXPECT_TRUE(near(at(gp, -300, -150), kAudienceNetwork)) << "the card " << at(gp, -300, -150);
+    EXPECT_LT(at(gp, -600, 320).b, 30) << "the dimmed screen round the card " << at(gp, -600, 320);
+    EXPECT_GT(at(gp, 344, 204).r, 230) << "the white close button " << at(gp, 344, 204);
+    const engine::Texture pause = picture("pause.png");
+    EXPECT_TRUE(near(at(pause, -300, -150), kUnityAds, 6)) << "the card " << at(pause, -300, -150);
 }
 
 }  // namespace
