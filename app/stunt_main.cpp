@@ -27,7 +27,6 @@
 
 #include "app/autopilot_run.h"
 #include "app/demo_server.h"
-#include "app/press_script.h"
 #include "app/script.h"
 #include "app/windowed_run.h"
 #include "engine/application.h"
@@ -58,7 +57,6 @@ struct Options {
     std::set<std::string, std::less<>> traceKinds;  // empty: every kind
     std::optional<int> autopilotLevel;  // none: nobody plays but the script or the player
     std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
-    app::PressScript presses;
 };
 
 constexpr std::string_view kTraceKinds[] = {"log",   "scene", "ad",     "mediation", "analytics", "link",
@@ -101,7 +99,6 @@ void printUsage() {
     std::puts(
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
         "             [--data DIR] [--screenshot FILE] [--script FILE] [--seed N] [--trace KINDS] [--autopilot L]\n"
-        "             [--press SECONDS:OPERATION[:ARGUMENT]]...\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
@@ -115,9 +112,7 @@ void printUsage() {
         "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
         "  --trace KINDS    print only these trace kinds (comma list)\n"
         "  --autopilot L    from the menu, pick level L (0-14; opening every level if L is not open yet),\n"
-        "                   drive car model 0 and let the autopilot drive it\n"
-        "  --press T:OP[:ARG] from T seconds on, press the button bound to OP (and ARG) as soon as\n"
-        "                   one can be clicked; repeat it for more presses (On_tickbutton, LevelSelection:0)");
+        "                   drive car model 0 and let the autopilot drive it");
     std::fputs(kScriptHelp, stdout);
     std::fputs(kTraceHelp, stdout);
 }
@@ -206,11 +201,6 @@ bool parseOptions(int argc, char** argv, Options& options) {
             }
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
-        } else if (arg == "--press" && hasValue) {
-            if (const engine::Status added = options.presses.add(argv[++i]); !added) {
-                std::fprintf(stderr, "stunt: %s\n", added.error().c_str());
-                return false;
-            }
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -318,7 +308,6 @@ int main(int argc, char** argv) {
     script.runDue(engine::Time::realtimeSinceStartup());
     while (!engine::Application::quitRequested() &&
            (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds)) {
-        options.presses.pressDue(engine::Time::realtimeSinceStartup());
         runtime.step();
         script.runDue(engine::Time::realtimeSinceStartup());
         if (autopilot) autopilot->step();

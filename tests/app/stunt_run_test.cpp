@@ -25,13 +25,20 @@ namespace {
 class StuntRunTest : public testing_support::ProgramTest {
 protected:
     // The trace the game prints for these arguments, and what it wrote to standard error after it.
-    // The player agrees on the consent screen as soon as it shows (a later launch skips it).
-    std::string run(const std::vector<std::string>& arguments) const {
-        std::vector<std::string> args{"--headless", "--data", (folder() / "data").string(),
-                                      "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton"};
+    // The player agrees on the consent screen as soon as it shows (a later launch skips it), then
+    // plays the script's further lines.
+    std::string run(const std::vector<std::string>& arguments, const std::string& script = "") const {
+        std::vector<std::string> args{"--headless", "--data", (folder() / "data").string(), "--script",
+                                      consentScript(script)};
         args.insert(args.end(), arguments.begin(), arguments.end());
         const testing_support::ProgramOutcome o = ProgramTest::run(STUNT_PATH, args);
         return o.out + o.err;
+    }
+    // A play script that agrees on the consent screen as soon as it shows, then plays `more`.
+    std::string consentScript(const std::string& more) const {
+        const std::filesystem::path file = folder() / "play.txt";
+        std::ofstream(file) << "at 0 await On_tickbutton\nat 0 await On_consentokbutton\n" << more;
+        return file.string();
     }
     // Seconds of the first trace line that ends with "\t<kind>\t<text>".
     static std::optional<double> timeOf(const std::string& trace, const std::string& kindAndText) {
@@ -144,10 +151,9 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnl
     std::ofstream(settings) << R"({"networks": {"admob": {"fill": 0}, "audience": {"fill": 0},
         "unityads": {"fill": 0}, "chartboost": {"fill": 0}, "startapp": {"fill": 0},
         "ironsource": {"fill": 0}, "applovin": {"fill": 0}}})";
-    const std::string second = run({"--seconds", "46", "--documents-only", "--settings", settings.string(),
-                                    "--press", "27:OnPlay", "--press", "28:LevelSelection:0", "--press",
-                                    "40:ModleSelctionBtn", "--press", "41:game_start", "--press", "43:OnPause",
-                                    "--press", "45:on_ClickAdButton"});
+    const std::string second = run({"--seconds", "46", "--documents-only", "--settings", settings.string()},
+                                   "at 27 await OnPlay\nat 28 await LevelSelection 0\nat 40 await ModleSelctionBtn\n"
+                                   "at 41 await game_start\nat 43 await OnPause\nat 45 await on_ClickAdButton\n");
     const auto gifScreen = timeOf(second, "scene\tload 2 GifAd additive");
     const auto housePicture = timeOf(second, "scene\tload 3 FullScreenAd additive");
     ASSERT_TRUE(gifScreen && housePicture) << second;
@@ -184,13 +190,6 @@ TEST_F(StuntRunTest, TheConsentScreenWaitsForTheAnswerAndALaterLaunchSkipsIt) {
     EXPECT_NEAR(*skipped, 1.0 / 60.0, 0.001) << "at the end of the first frame";
 }
 
-TEST_F(StuntRunTest, ABadPressIsRefused) {
-    for (const char* press : {"soon:On_tickbutton", "1", "1:", "1:LevelSelection:x"}) {
-        const std::string trace = run({"--press", press});
-        EXPECT_NE(trace.find("--press needs SECONDS:OPERATION[:ARGUMENT]"), std::string::npos) << press << trace;
-    }
-}
-
 // Windowed without a display (SDL's offscreen driver), on the real clock, consent given at once:
 // the last frame, written at the end, is the boot's loading picture over the whole window.
 TEST_F(StuntRunTest, WindowedItWritesAScreenshotOfItsLastFrame) {
@@ -198,8 +197,7 @@ TEST_F(StuntRunTest, WindowedItWritesAScreenshotOfItsLastFrame) {
     const std::filesystem::path shot = folder() / "boot.png";
     const testing_support::ProgramOutcome o =
         ProgramTest::run(STUNT_PATH, {"--data", (folder() / "data").string(), "--offline", "--seconds", "1.5",
-                                      "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton",
-                                      "--screenshot", shot.string()});
+                                      "--script", consentScript(""), "--screenshot", shot.string()});
     unsetenv("SDL_VIDEODRIVER");
     ASSERT_EQ(o.status, 0) << o.err;
     std::ifstream in(shot, std::ios::binary);
