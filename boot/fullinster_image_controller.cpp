@@ -1,6 +1,7 @@
 #include "boot/fullinster_image_controller.h"
 
 #include "adapters/admob/ads_manager_main_menu.h"
+#include "adapters/native/native_ad_test.h"
 #include "boot/fullinster_image_saver.h"
 #include "boot/marquonlocal.h"
 #include "engine/files.h"
@@ -21,7 +22,6 @@
 #include "sdk/marquon_ads.h"
 
 bool FullInster_ImageController::isLoadingScene = false;
-bool FullInster_ImageController::HomeadIsShowing = false;
 
 namespace {
 const bool registered = engine::ProcessState::add([] {
@@ -102,15 +102,25 @@ void FullInster_ImageController::show(std::shared_ptr<const engine::Texture> tex
     }
 }
 
+// Once the boot scene is gone there is no loading screen to follow up on: only the flags move.
 void FullInster_ImageController::bootFollowUp() {
+    Marquonlocal* boot = Marquonlocal::Marquonlocal_ins;
     if (MarquonAds::AD_DisableStartApp || Marquonlocal::StartAppCalled) {
-        // The loading-screen native ad of the start-up sequence; this build has no native
-        // placements, so marking it started is all there is to do.
-        Marquonlocal::fbNativeCalled = true;
+        if (!Marquonlocal::fbNativeCalled) {
+            Marquonlocal::fbNativeCalled = true;
+            if (boot) boot->laodfbantivead();
+        }
     } else {
-        // The StartApp splash the start-up sequence would show 1.5 s later; none in this build.
         Marquonlocal::StartAppCalled = true;
+        if (boot) boot->ShowStartFun();
     }
+}
+
+// Only a placement still on screen is shown again; one whose panel has closed stays empty.
+void FullInster_ImageController::nativeAgain() {
+    NativeAdTest* native = NativeAdTest::native_ins;
+    if (NativeAdTest::nativeShowing && AdCallingHelper::PanelActivate && native && native->object().activeInHierarchy())
+        native->showfbNative();
 }
 
 void FullInster_ImageController::bigBannerAgain() {
@@ -123,7 +133,7 @@ void FullInster_ImageController::on_CloseButton() {
     engine::Time::setTimeScale(1.0);
     HomeadIsShowing = false;
     bootFollowUp();
-    // (A native ad of an open panel would be shown again here; this build has no native placements.)
+    nativeAgain();
     Marquonlocal::ShowstartAppFlag = "yes";
     AdsMainManagerController::raise_fullinster_crossbtn_Event();
     bigBannerAgain();
@@ -134,6 +144,7 @@ void FullInster_ImageController::on_ClickAdButton() {
     bootFollowUp();
     Marquonlocal::ShowstartAppFlag = "yes";
     HomeadIsShowing = false;
+    nativeAgain();
     engine::Time::setTimeScale(1.0);
     platform::Device::openUrl("market://details?id=" + temp_addpackage);
     bigBannerAgain();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "adapters/native/native_boot_screen.h"
 #include "engine/behaviour.h"
 #include "engine/sprite.h"
 
@@ -21,8 +22,8 @@ public:
     // Set by whoever opens the scene for the boot's home ad: the picture appears at 80 % size.
     // Cleared when used.
     static bool isLoadingScene;
-    // A house picture is on screen.
-    static bool HomeadIsShowing;
+    // A house picture is on screen (the native placements wait behind it).
+    static inline bool& HomeadIsShowing = adapters::houseHomeAdShowing;
 
     std::string temp_addpackage;                  // product name of the shown picture
     std::string url;                              // URL of the shown picture
@@ -41,7 +42,9 @@ public:
 private:
     engine::Routine display(std::string pictureUrl);
     void show(std::shared_ptr<const engine::Texture> texture);
-    // What close and click share: the boot's follow-up ad and the big banner of an open panel.
+    // What close and click share: the boot's follow-up ad, the native ad and the big banner of
+    // an open panel.
     void bootFollowUp();
+    void nativeAgain();
     void bigBannerAgain();
 };

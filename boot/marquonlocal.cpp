@@ -1,6 +1,10 @@
 #include "boot/marquonlocal.h"
 
+#include "adapters/native/native_ad_test.h"
 #include "boot/asset_files.h"
+#include "boot/fullinster_image_controller.h"
+#include "boot/fullinster_image_saver.h"
+#include "boot/popup_view_host.h"
 #include "boot/privacy_text_getter.h"
 #include "engine/animation.h"
 #include "engine/application.h"
@@ -12,12 +16,14 @@
 #include "engine/time.h"
 #include "engine/web_request.h"
 #include "platform/analytics.h"
+#include "platform/sandbox/startapp.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
 #include "sdk/build_settings.h"
 #include "sdk/marquon_ads.h"
 #include "sdk/string_cipher.h"
+#include "sdk/utils_qrt_sdk.h"
 
 Marquonlocal* Marquonlocal::Marquonlocal_ins = nullptr;
 bool Marquonlocal::onetimecall = true;
@@ -32,6 +38,8 @@ namespace {
 constexpr int kNextSceneIndex = 4;
 constexpr double kHandOverDelay = 1.0;         // after the boot timer, seconds
 constexpr double kOfflineHandOverDelay = 3.0;  // after a failed account document, seconds
+constexpr double kStartAppAgainDelay = 1.5;    // ShowStartFun, seconds
+constexpr double kFullAdDelay = 1.0;           // after the StartApp splash, seconds
 
 const bool registered = engine::ProcessState::add([] {
     Marquonlocal::Marquonlocal_ins = nullptr;
@@ -46,6 +54,13 @@ const bool registered = engine::ProcessState::add([] {
 
 bool isAndroid() { return engine::Application::platform() == engine::PlatformKind::Android; }
 std::string streamingAssetsPath() { return engine::Files::folder(engine::Folder::Assets).string(); }
+const char* trueFalse(bool value) { return value ? "True" : "False"; }
+bool firstHousePictureAvailable() {
+    return FuLLInster_ImageSaver::instance && FuLLInster_ImageSaver::instance->is_firstAvailable;
+}
+void setActive(const engine::Ref<engine::Object>& object, bool active) {
+    if (engine::Object* target = object.get()) target->setActive(active);
+}
 
 // Splits at every line feed only: a carriage return before it stays part of the word.
 std::vector<std::string> splitAtLineFeeds(const std::string& text) {
@@ -76,6 +91,7 @@ void Marquonlocal::awake() {
 void Marquonlocal::start() {
     Marquonlocal_ins = this;
     sdk::BootScreen::live.publish(this);
+    adapters::NativeBootScreen::live.publish(this);
     engine::Time::setTimeScale(1.0);
     time = 0.0;
 
@@ -103,8 +119,7 @@ void Marquonlocal::update() {
         loadstart_upads();
         engine::Log::write("nextscene");
         setBarSpeed(30.0);
-        // A loaded loading-screen native ad is put away here once the native placements are in
-        // the ad manager; until then none is ever loaded.
+        if (NativeAdTest::NativeLoaded && NativeAdTest::native_ins) NativeAdTest::native_ins->disableNative();
         invoke("loadnextscene", kHandOverDelay, [this] { loadnextscene(); });
     } else {
         time += engine::Time::deltaTime();
@@ -143,6 +158,7 @@ void Marquonlocal::update() {
 void Marquonlocal::onDestroy() {
     if (Marquonlocal_ins == this) Marquonlocal_ins = nullptr;
     sdk::BootScreen::live.withdraw(this);
+    adapters::NativeBootScreen::live.withdraw(this);
 }
 
 void Marquonlocal::configureSdk() {
@@ -151,8 +167,20 @@ void Marquonlocal::configureSdk() {
                           std::make_shared<NetworkHandler>(this), MarquonAds::ScreenOrientation_Landscape);
 }
 
-void Marquonlocal::NetworkCallSuccess(std::string data) { MarquonAds::init(std::move(data)); }
-void Marquonlocal::NetworkCallFailure(std::string) { MarquonAds::init(std::nullopt); }
+void Marquonlocal::NetworkCallSuccess(std::string data) {
+    MarquonAds::init(std::move(data));
+    startHousePictureCache();
+}
+void Marquonlocal::NetworkCallFailure(std::string) {
+    MarquonAds::init(std::nullopt);
+    startHousePictureCache();
+}
+
+// The house-picture cache starts once the chain has settled, a frame before the start-up sequence
+// reads whether its first picture is there (a picture cached in an earlier run counts at once).
+void Marquonlocal::startHousePictureCache() {
+    if (xmltype == XML::Global && MarquonAds::isadIDS_loadcounter != 0) setActive(FullInsterSaverObj, true);
+}
 
 void Marquonlocal::setnextscentimer(double settime) { scenetime += settime; }
 
@@ -258,12 +286,40 @@ void Marquonlocal::loadstart_upads() {
         admanagercreated = true;
     }
     if (engine::Object* gifHandler = GifHandlerObj.get()) gifHandler->setActive(true);
-    // The house-picture cache starts here too, once the configuration has filled its list.
+    // The house-picture cache, if the chain has not started it already (the boot timer fired first).
     if (engine::Object* saver = FullInsterSaverObj.get()) saver->setActive(true);
 
-    // The one start-up ad (the native update popup, the home full-screen ad, or the StartApp
-    // splash followed by the home ad or the loading-screen native ad) needs the popup view and
-    // the native placements; this build has neither, so the boot shows no start-up ad.
+    if (NetConnected) {
+        if (MarquonAds::AD_NativePopupFlag) {
+            setActive(NativePopup, true);
+            if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->OnDialogPopUp();
+            engine::Log::write(" native true");
+            engine::Time::setTimeScale(0.0);
+        } else if (MarquonAds::AD_FullScreenHomeFlag && firstHousePictureAvailable()) {
+            engine::Log::write("FULL HOME ADD =============================");
+            engine::Time::setTimeScale(1.0);
+            hidePanelHomeAd();
+            admanagercreated = false;
+            FullInster_ImageController::isLoadingScene = true;
+            if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->FullScreenAd();
+            engine::Time::setTimeScale(0.0);
+        } else {
+            engine::Log::write("startApp in else =============================");
+            hidePanelHomeAd();
+            engine::Time::setTimeScale(1.0);
+            if (MarquonAds::AD_DisableStartApp) {
+                engine::Log::write("fbnative =============================");
+                ShowstartAppFlag = "no";
+                if (!fbNativeCalled) {
+                    fbNativeCalled = true;
+                    laodfbantivead();
+                }
+            } else {
+                engine::Log::write("startApp =============================");
+                ShowStartApp();
+            }
+        }
+    }
 
     if (platform::FacebookSdk::isInitialized()) {
         platform::FacebookSdk::activateApp();
@@ -275,3 +331,41 @@ void Marquonlocal::loadstart_upads() {
     }
     sdk::reportAdEvent("Consent Check");
 }
+
+void Marquonlocal::ShowStartFun() { invoke("ShowStartApp", kStartAppAgainDelay, [this] { ShowStartApp(); }); }
+
+void Marquonlocal::ShowStartApp() {
+    ShowstartAppFlag = "no";
+    StartAppCalled = true;
+    engine::Log::write("ShowStartApp FuctionCalled*****************");
+    UtilsQrtSdk::setStringValue("StartAppID", AdIDs::StartAppID);
+    if (isAndroid()) {
+        engine::Log::write("ShowStartApp*****************");
+        if (!MarquonAds::AD_DisableStartApp) platform::startapp::StartAppWrapper::showSplash();
+    }
+    engine::Log::write(std::string("AD_FullScreenHomeFlag ") + trueFalse(MarquonAds::AD_FullScreenHomeFlag));
+    engine::Log::write(std::string("admanagercreated ") + trueFalse(admanagercreated));
+    engine::Log::write(std::string("is_firstAvailable ") + trueFalse(firstHousePictureAvailable()));
+    invoke("FullAd", kFullAdDelay, [this] { FullAd(); });
+}
+
+void Marquonlocal::FullAd() {
+    if (MarquonAds::AD_FullScreenHomeFlag && admanagercreated && firstHousePictureAvailable()) {
+        admanagercreated = false;
+        FullInster_ImageController::isLoadingScene = true;
+        engine::Log::write("HomeAd Called");
+        if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->HomeAd();
+    } else {
+        invoke("laodfbantivead", 0.0, [this] { laodfbantivead(); });
+    }
+}
+
+void Marquonlocal::laodfbantivead() {
+    fbNativeCalled = true;
+    engine::Log::write("loading Native called . . . . . . . . .");
+    NativeAdTest::native_Start = true;
+    setActive(disclamerText, false);
+    setActive(fbnativemedium, true);
+}
+
+void Marquonlocal::changeid() { platform::FacebookSdk::setAppId(AdIDs::FBAnalyticID); }

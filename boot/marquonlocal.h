@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/native/native_boot_screen.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -23,7 +24,7 @@
 #include "sdk/document_kind.h"
 #include "sdk/network_handler.h"
 
-class Marquonlocal : public QRTNetworkHandlerDelegate, public sdk::BootScreen {
+class Marquonlocal : public QRTNetworkHandlerDelegate, public sdk::BootScreen, public adapters::NativeBootScreen {
 public:
     // The template of the ad manager object: makes the object (carrying the mediation controller
     // and every adapter) at a position and returns it.
@@ -42,8 +43,11 @@ public:
     static bool fourthcheck;
     // The ad manager exists and no full-screen house ad has been shown from the boot yet.
     static bool admanagercreated;
+    // The loading-screen native ad has been started (at most once).
     static bool fbNativeCalled;
+    // The StartApp splash path has been taken.
     static bool StartAppCalled;
+    // "no" when the StartApp path is taken or skipped, "yes" when the house picture is closed.
     static std::string ShowstartAppFlag;
 
     // ---- Scene objects (wired by the scene builder) -------------------------------------------
@@ -79,16 +83,28 @@ public:
     void NetworkCallFailure(std::string errorMsg) override;
     void NetworkCallSuccess(std::string data) override;
     // Extends the stay on the loading screen (native ads: 5 s when shown, 8 s when loaded).
-    void setnextscentimer(double settime);
+    void setnextscentimer(double settime) override;
     // The medium native ad failed: show the small one.
-    void on_secondsplash();
+    void on_secondsplash() override;
     void loadnextscene();
     // Shows a random loading word.
     void loadstrings();
     void calltestbanner() {}
 
-    // The start-up sequence, once per process while armed.
+    // ---- The start-up sequence --------------------------------------------------------------------
+    // Step A, once per process while armed: the ad manager, analytics, and the one start-up ad
+    // (native update popup, full-screen house ad, or the StartApp path).
     void loadstart_upads();
+    // The StartApp path again 1.5 s later (the house picture was closed or clicked).
+    void ShowStartFun();
+    // Step B: the StartApp splash, then FullAd 1 s later.
+    void ShowStartApp();
+    // Step C: the home ad while it may still be shown, else the loading-screen native ad.
+    void FullAd();
+    // Step D: the loading-screen native ad.
+    void laodfbantivead();
+    // Gives the Facebook SDK the configured app identifier.
+    void changeid();
     // Caches the next cross-promotion icon, then the ones after it.
     void loadAddsicon();
 
@@ -97,6 +113,7 @@ public:
 
 private:
     void setBarSpeed(double speed);
+    void startHousePictureCache();
     void configureSdk();
     engine::Routine readLocalConfiguration();
     engine::Routine readLoadingWords();

@@ -7,6 +7,7 @@
 
 #include "engine/files.h"
 #include "engine/words.h"
+#include "game/track_markers.h"
 
 namespace game {
 
@@ -183,6 +184,12 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
             } else if (!error) {
                 track.water = v[0];
             }
+        } else if (isMarker(command)) {
+            auto marker = readMarker(engine::words(raw), std::string(source) + ":" + std::to_string(lineNumber) + ": ");
+            if (!marker) return engine::fail(marker.error());
+            marker->segment = int(track.segments.size());
+            marker->line = lineNumber;
+            track.markers.push_back(*marker);
         } else {
             Segment segment;
             segment.line = lineNumber;

@@ -20,7 +20,8 @@
 //     halfpipe 60 [RADIUS]            a half-pipe channel; the car drives in its trough
 //     bridge 50 [WIDTH]               a narrow straight deck (default width 5)
 //
-// Any segment may end with `speed V` (metres per second), the speed the autopilot holds there in
+// Trigger content (spawn, stunt, fall, spikes and boost lines) stands between the segments; see
+// game/track_markers.h. Any segment may end with `speed V` (metres per second), the speed the autopilot holds there in
 // place of the one it works out. The loader checks every line; errors name the file and the line.
 #pragma once
 
@@ -31,6 +32,7 @@
 
 #include "engine/math.h"
 #include "engine/result.h"
+#include "game/track_markers.h"
 
 namespace game {
 
@@ -60,6 +62,7 @@ struct TrackDescription {
     double width = 12.0;             // road width, metres
     std::optional<double> water;     // height of a water plane under the level
     std::vector<Segment> segments;
+    std::vector<TrackMarker> markers;  // trigger content, in file order (game/track_markers.h)
 };
 
 // Reads a description; `source` names it in error texts ("levels/level_03.track:12: ...").

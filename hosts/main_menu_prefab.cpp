@@ -1,6 +1,7 @@
 #include "hosts/main_menu_prefab.h"
 
 #include "adapters/admob/ads_manager_main_menu.h"
+#include "adapters/native/native_ad_test.h"
 #include "boot/fullinster_image_controller.h"
 #include "engine/process_state.h"
 #include "engine/time.h"
@@ -17,6 +18,7 @@ constexpr int kDefaultIdFamily = 0;
 }  // namespace
 
 void MainMenuPrefab::start() {
+    NativeAdTest::native_Start = true;
     FullInster_ImageController::isLoadingScene = false;
     game::hideBigBanner();
     hosts::hideMediatedBannersTwice();

@@ -10,7 +10,9 @@
 #include "engine/camera.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "hosts/popup_view.h"
 #include "promo/my_gif_handler.h"
+#include "scenes/native_parts.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -45,6 +47,20 @@ engine::Object* hiddenObject(const char* name) {
     object->setActive(false);
     return object;
 }
+
+// The native update popup behind the system dialog: the linked game's picture and a close cross.
+engine::Object* nativePopup(PopupView* popups) {
+    engine::Object* canvas = ui::canvas("NativePopup");
+    ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, {0.0f, 0.0f, 0.0f, 0.7f});
+    engine::Object* card = ui::panel("Card", canvas, {{0, 0}, {760, 460}}, ui::kPanel);
+    engine::Button* picture = ui::button("Picture", card, {{0, -20}, {680, 340}}, "NEW GAME", {0.15f, 0.45f, 0.30f, 1.0f});
+    picture->bind("OnImageClick", [popups] { popups->OnImageClick(); });
+    engine::Button* cross = ui::button("Cross", card, {{345, 195}, {56, 56}}, "X", ui::kQuiet);
+    cross->backButton = true;
+    cross->bind("OnCrossClick", [popups] { popups->OnCrossClick(); });
+    canvas->setActive(false);
+    return canvas;
+}
 }  // namespace
 
 void buildBootScene(engine::Scene&) {
@@ -53,6 +69,7 @@ void buildBootScene(engine::Scene&) {
     camera->addComponent<engine::Camera>();
     auto* boot = camera->addComponent<Marquonlocal>();
     auto* privacy = camera->addComponent<PrivacyTextGetter>();
+    auto* popups = camera->addComponent<PopupView>();
     boot->admanagerprefab = adapters::createAdManager;
 
     boot->disclamerText = pictureObject("Disclaimer");
@@ -67,9 +84,19 @@ void buildBootScene(engine::Scene&) {
     sweep->fill->fillAmount = 0.0;
     boot->LoadingBar = bar;
     boot->load_Text = ui::text("LoadingText", nullptr, {{0.0, 100.0}, {800.0, 40.0}, ui::kBottom}, "", 26);
-    boot->fbnativesmall = hiddenObject("NativeSmall");
-    boot->fbnativemedium = hiddenObject("NativeMedium");
-    boot->NativePopup = hiddenObject("NativePopup");
+
+    // The loading screen's two native slots, over the disclaimer: the main one, and the second one
+    // that the main one switches on when it finally fails.
+    engine::Object* slots = ui::canvas("NativeSlots");
+    engine::Object* medium = &nativePlacement("NativeMedium", slots, {{0, 70}, {760, 430}}, NativeAdtype::StartSplash,
+                                              Adplacementtype::SplashLeft)->object();
+    medium->setActive(false);
+    boot->fbnativemedium = medium;
+    engine::Object* small = &nativePlacement("NativeSmall", slots, {{0, 70}, {560, 330}}, NativeAdtype::Splashloading,
+                                             Adplacementtype::SplashRight)->object();
+    small->setActive(false);
+    boot->fbnativesmall = small;
+    boot->NativePopup = nativePopup(popups);
     // The house-ad caches wait, switched off, until the start-up sequence has the configuration.
     engine::Object* gifHandler = hiddenObject("GifHandler");
     gifHandler->addComponent<MyGifHandler>();

@@ -95,7 +95,11 @@ engine::Object* buildCar(int model, engine::Object* spawn) {
     const std::array<const char*, 4> names{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
 
     root->addComponent<physics::Rigidbody>()->setMass(car.handling.mass);
-    root->addComponent<physics::BoxCollider>()->size = car.bodySize;
+    // The body's collider sits on a child, as boost pickups look for the car through a collider's
+    // parent; it carries the car's tag too, as volumes check the tag of what enters them.
+    engine::Object* hull = engine::createObject("Collider", root);
+    hull->setTag("Player");
+    hull->addComponent<physics::BoxCollider>()->size = car.bodySize;
     auto* vehicle = root->addComponent<physics::VehicleController>();
     vehicle->settings = vehicleSettings(car, mounts);
     vehicle->canControl = false;  // the garage shows it; game_start hands it to the player

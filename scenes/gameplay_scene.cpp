@@ -16,7 +16,9 @@
 #include "physics/mobile_input.h"
 #include "promo/mini_add_icon.h"
 #include "scenes/car_builder.h"
+#include "scenes/finish_content.h"
 #include "scenes/track_builder.h"
+#include "scenes/native_parts.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -128,6 +130,8 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     ui::button("Home", pause, {{0, -165}, {340, 70}}, "MENU", ui::kQuiet)->bind("OnHome", [play] { play->OnHome(); });
     // Beside the pause panel; it keeps rotating while the game is paused.
     promo::addMiniAdIcon(pause, {1, 0.5}, {190, 0});
+    // The pause panel's native ad, on its other side.
+    nativePlacement("NativePause", pause, {{-455, 0}, {350, 460}}, NativeAdtype::Pause, Adplacementtype::Pause);
     pause->setActive(false);
     play->PausePanel = pause;
 
@@ -189,6 +193,7 @@ void buildGameplayScene(engine::Scene&) {
     engine::Object* canvas = ui::canvas("Canvas");
     buildGarage(play, canvas);
     buildDriving(play, canvas);
+    buildFinishContent(play, canvas);
 }
 
 }  // namespace scenes

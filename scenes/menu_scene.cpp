@@ -20,6 +20,7 @@
 #include "mediation/ads_utils.h"
 #include "promo/mini_add_icon.h"
 #include "scenes/consent_layout.h"
+#include "scenes/native_parts.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -281,15 +282,27 @@ void buildMenuScene(engine::Scene&) {
     engine::Button* no = ui::button("No", quit, {{120, -60}, {200, 70}}, "NO");
     no->bind("OnQuitNo", [menu] { menu->OnQuitNo(); });
     no->backButton = true;
+    nativePlacement("NativeExit", quit, {{460, 0}, {330, 420}}, NativeAdtype::Exit, Adplacementtype::Exit);
     quit->setActive(false);
     menu->QuitPanel = quit;
 
     engine::Object* loading = ui::panel("LoadingPanel", canvas, {{0, 0}, {1280, 720}}, {0.04f, 0.05f, 0.08f, 1.0f});
     loading->getComponent<engine::RectTransform>()->stretchToParent();
     ui::text("Loading", loading, {{0, 0}, {600, 80}}, "LOADING...", 56);
+    nativePlacement("NativeLoading", loading, {{0, -190}, {760, 300}}, NativeAdtype::Levelloading,
+                    Adplacementtype::LoadingLeft);
     loading->addComponent<LevelPlayerPrefab>();  // its "gp" interstitial covers the wait
     loading->setActive(false);
     menu->LoadingPanel = loading;
+
+    // A full-screen native ad panel with its close button; switched on by whoever wants it.
+    engine::Object* fullScreen = ui::panel("NativeFullScreenPanel", canvas, {{0, 0}, {1280, 720}}, {0, 0, 0, 0.9f});
+    fullScreen->getComponent<engine::RectTransform>()->stretchToParent();
+    nativePlacement("NativeFullScreen", fullScreen, {{0, 0}, {1180, 660}}, NativeAdtype::FullScreen,
+                    Adplacementtype::FullScreen);
+    ui::button("Close", fullScreen, {{600, 320}, {64, 64}}, "X", ui::kQuiet)
+        ->bind("CloseNativeFullScreen", [fullScreen] { fullScreen->setActive(false); });
+    fullScreen->setActive(false);
 
     // Last, so that their popups lie over everything else.
     buildRewardPanels(canvas, screen);

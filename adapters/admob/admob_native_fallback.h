@@ -15,7 +15,7 @@ public:
     virtual ~AdmobNativeFallback() = default;
 
     virtual void setAdmobFail(bool failed) = 0;  // their admobFail
-    virtual bool fbFail() const = 0;
+    virtual bool audienceFailed() const = 0;  // their fbFail
     virtual void showGif() = 0;
     virtual engine::Routine ReadyToNative() = 0;
 

@@ -330,7 +330,7 @@ void AdsManagerMainMenu::bigBannerFailed(const std::string& message) {
     checkbigbanner = false;
     if (AdmobNativeFallback* natives = AdmobNativeFallback::live.get()) {
         natives->setAdmobFail(true);
-        if (natives->fbFail()) {
+        if (natives->audienceFailed()) {
             natives->showGif();
         } else {
             startRoutine(natives->ReadyToNative());

@@ -240,7 +240,7 @@ struct NativePlacements : AdmobNativeFallback {
     bool admobFail = false, fbFailed = false;
     int gifs = 0, readyRoutines = 0;
     void setAdmobFail(bool failed) override { admobFail = failed; }
-    bool fbFail() const override { return fbFailed; }
+    bool audienceFailed() const override { return fbFailed; }
     void showGif() override { ++gifs; }
     engine::Routine ReadyToNative() override { return ready(this); }
     static engine::Routine ready(NativePlacements* self) {

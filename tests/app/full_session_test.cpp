@@ -1,6 +1,7 @@
 // A whole first session (tests/app/scripts/full_session.txt) played from a fresh data folder: every
 // ad moment of the game reaches the ad layer through its operation, in the order a player meets
-// them, the interstitials one ad delay after the screen asked; the keys the session writes read
+// them, the interstitials one ad delay after the screen asked; a failed level asks for its
+// interstitial when the fail panel opens; the keys the session writes read
 // back from the store afterwards; a second launch skips the consent screen. Windowed, the pictures
 // taken during the same session show the consent screen, the menu with its banner and
 // cross-promotion icon, and the loading screen's interstitial over the game.
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,6 +64,8 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
         bool delayed = false;
     };
     const Step steps[] = {
+        // the start-up ad: the house picture, closed by the player
+        {"scene", "load 3 FullScreenAd additive"}, {"press", "on_CloseButton"},
         // the menu's first opening: banners hidden, the mediated banner asked for, no interstitial
         {"scene", "load 4 GUI single"},
         {"mediation", "ask HideBigBanner"}, {"mediation", "ask hide_Banner"}, {"mediation", "ask hide_Banner"},
@@ -76,6 +80,8 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
         {"press", "OnPause"}, {"mediation", "ask showAd selection"},
         {"mediation", "ask Load_Instertitial_Selection_Ad", true},
         {"press", "OnResume"}, {"mediation", "ask request_smart_banner"}, {"mediation", "ask HideBigBanner"},
+        // the finish of level 1: the rating prompt answered LATER
+        {"press", "rate_later"}, {"mediation", "ask showAd gp"}, {"mediation", "ask Load_Instertitial_GP_Ad", true},
         // the menu's second opening: the smart banner hidden and the "selection" interstitial
         {"press", "OnHome"}, {"scene", "load 4 GUI single"},
         {"mediation", "ask hidebanner"}, {"mediation", "ask showAd selection"}, {"mediation", "ask Load_Banner_Ad"},
@@ -95,8 +101,8 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
         if (std::string(step.text).starts_with("ask showAd")) askedAt = lines[at].seconds;
         ++at;
     }
-    // What the session leaves in the store: the daily prize only in MY_REWARD_KEY, and the video
-    // paid nothing, so the cash is the first-run grant.
+    // What the session leaves in the store: the daily prize only in MY_REWARD_KEY, the next level
+    // open, and the cash the finish paid (the video pays nothing).
     auto store = engine::KeyValueStore::open(folder() / "data" / "prefs.db");
     ASSERT_TRUE(store) << store.error();
     struct Key {
@@ -104,8 +110,15 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
         int value;
     };
     for (const Key& key : {Key{"ConsentAd", 1}, Key{"WellcomeReward", 1}, Key{"RatePanal", 1}, Key{"MY_REWARD_KEY", 100},
-                           Key{"cashin", 500}, Key{"Reward", 1}, Key{"level_number", 0}, Key{"MNum", 0}, Key{"tip", 1}})
+                           Key{"Reward", 1}, Key{"level_number", 1}, Key{"compare", 1}, Key{"MNum", 0}, Key{"tip", 1}})
         EXPECT_EQ((*store)->getInt(key.name, -1), key.value) << key.name;
+    // The finish paid 300 and its random bonuses on top of the first-run grant of 500.
+    std::string cash;
+    for (const Line& line : lines)
+        if (line.kind == "store" && line.text.starts_with("cashin=")) cash = line.text.substr(7);
+    ASSERT_FALSE(cash.empty());
+    EXPECT_EQ((*store)->getInt("cashin"), std::stoi(cash));
+    EXPECT_GT(std::stoi(cash), 800);
     store->reset();
 
     // The next launch goes straight to the boot: no consent picture, no press needed.
@@ -115,6 +128,24 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
     const auto boot = again.out.find("\tscene\tload 1 Boot single\n");
     ASSERT_NE(boot, std::string::npos) << again.out;
     EXPECT_LT(std::stod(again.out.substr(again.out.rfind('\n', boot) + 1)), 0.1) << again.out;
+}
+
+TEST_F(FullSessionTest, AFallFailsTheLevelAndTheFailPanelAsksForTheGpInterstitial) {
+    const auto o = run(STUNT_PATH, {"--headless", "--data", data(), "--script", std::string(STUNT_TEST_SCRIPTS) + "/fall.txt",
+                                    "--trace", "press,mediation,active,time"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<Line> lines = traceLines(o.out);
+    std::optional<double> panel, asked, interstitial;
+    for (const Line& line : lines) {
+        if (line.kind == "active" && line.text == "Canvas/FailPanel on" && !panel) panel = line.seconds;
+        if (line.text == "ask showAd gp" && panel && !asked) asked = line.seconds;
+        if (line.text == "ask Load_Instertitial_GP_Ad" && asked && !interstitial) interstitial = line.seconds;
+    }
+    ASSERT_TRUE(panel && asked && interstitial) << o.out;
+    EXPECT_EQ(*asked, *panel);
+    // One real second later, while the fail panel holds the game at a time scale of 0.001.
+    EXPECT_NEAR(*interstitial - *asked, 1.0, 0.02);
+    EXPECT_NE(o.out.find("\ttime\t0.001\n"), std::string::npos);
 }
 
 TEST_F(FullSessionTest, AClosedHouseScreenBringsTheScenesBannerBack) {

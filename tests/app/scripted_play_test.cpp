@@ -10,25 +10,27 @@
 
 namespace {
 
-// A first launch: consent, then the boot; the menu opens at about 26 s (the boot against the demo
-// server), the garage 10 s after the level is picked; the second NextModleBtn finds the garage gone.
-constexpr const char* kPlay = R"(# consent, a level, the garage, a little driving, then the autopilot
+// A first launch: consent, then the boot, whose start-up ad is the house home ad (after the
+// StartApp splash), closed at 5 s; the menu opens when 26 s of game time have passed (about 30 s),
+// the garage 10 s after the level is picked; the second NextModleBtn finds the garage gone.
+constexpr const char* kPlay = R"(# consent, the home ad, a level, the garage, a little driving, then the autopilot
 at 0.1 press On_tickbutton
 at 0.2 press On_consentokbutton
-at 28 press OnPlay
-at 29 press LevelSelection 0
-at 40.5 press NextModleBtn
-at 41 press PreviousModleBtn
-at 42 press ModleSelctionBtn
-at 42.5 press game_start
-at 43 axis Vertical 1
-at 45 key Space down
-at 45.5 key Space up
-at 46 axis Vertical 0
-at 46 autopilot on    # and the car drives itself
-at 50 press NextModleBtn
-at 60 screenshot shot.png
-at 70 quit
+at 5 press on_CloseButton
+at 32 press OnPlay
+at 33 press LevelSelection 0
+at 44.5 press NextModleBtn
+at 45 press PreviousModleBtn
+at 46 press ModleSelctionBtn
+at 46.5 press game_start
+at 47 axis Vertical 1
+at 49 key Space down
+at 49.5 key Space up
+at 50 axis Vertical 0
+at 50 autopilot on    # and the car drives itself
+at 54 press NextModleBtn
+at 64 screenshot shot.png
+at 74 quit
 )";
 
 class ScriptedPlayTest : public testing_support::ProgramTest {
@@ -54,12 +56,12 @@ TEST_F(ScriptedPlayTest, OneScriptAndSeedGiveOneTrace) {
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
     EXPECT_NE(first.out, other.out);  // the sandbox networks' latencies are drawn from the seed
-    for (const char* line : {"28.000\tpress\tOnPlay\n", "29.000\tpress\tLevelSelection 0\n", "\tstore\tMNum=0\n",
-                             "42.500\tpress\tgame_start\n", "50.000\tpress\tNextModleBtn refused\n",
-                             "60.000\tlog\tscreenshot shot.png skipped: no window\n"})
+    for (const char* line : {"32.000\tpress\tOnPlay\n", "33.000\tpress\tLevelSelection 0\n", "\tstore\tMNum=0\n",
+                             "46.500\tpress\tgame_start\n", "54.000\tpress\tNextModleBtn refused\n",
+                             "64.000\tlog\tscreenshot shot.png skipped: no window\n"})
         EXPECT_NE(first.out.find(line), std::string::npos) << line << "\n" << first.out;
     // quit ends the run in the frame of its time
-    EXPECT_EQ(first.out.substr(first.out.rfind('\n', first.out.size() - 2) + 1, 6), "70.000");
+    EXPECT_EQ(first.out.substr(first.out.rfind('\n', first.out.size() - 2) + 1, 6), "74.000");
 }
 
 TEST_F(ScriptedPlayTest, TraceKeepsOnlyTheKindsAsked) {
@@ -108,12 +110,12 @@ TEST_F(ScriptedPlayTest, AMalformedLineStopsTheRunBeforeItStarts) {
 
 TEST_F(ScriptedPlayTest, TheAutopilotPlaysFromTheMenuToItsLevel) {
     // Level 1 is locked in a fresh data folder: the run opens every level first.
-    const auto o = play("a", {"--offline", "--autopilot", "1", "--seconds", "100", "--trace", "press,store,log"});
+    const auto o = play("a", {"--offline", "--autopilot", "1", "--seconds", "120", "--trace", "press,store,log"});
     ASSERT_EQ(o.status, 0) << o.err;
     std::size_t at = 0;
     for (const char* line : {"\tpress\tUnloackLevels\n", "\tpress\tOnPlay\n", "\tpress\tLevelSelection 1\n",
                              "\tpress\tModleSelctionBtn\n", "\tstore\tMNum=0\n", "\tpress\tgame_start\n",
-                             "\tlog\tAutopilot: stopped at the end point\n"}) {
+                             "\tstore\tcashin=800\n", "\tstore\tlevel_number=2\n"}) {
         const auto found = o.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
         at = found;
@@ -133,10 +135,11 @@ at 21 quit
 )").string();
     const auto before = play("a", {"--offline", "--script", chooseModel2, "--trace", "store"});
     ASSERT_NE(before.out.find("\tstore\tMNum=2\n"), std::string::npos) << before.out;
-    const auto o = play("a", {"--offline", "--autopilot", "0", "--seconds", "80", "--trace", "press,store,log"});
+    const auto o = play("a", {"--offline", "--autopilot", "0", "--seconds", "100", "--trace", "press,store,log"});
     std::size_t at = 0;
+    // It finishes the level: the finish pays its 300.
     for (const char* line : {"\tpress\tPreviousModleBtn\n", "\tpress\tPreviousModleBtn\n", "\tpress\tModleSelctionBtn\n",
-                             "\tstore\tMNum=0\n", "\tlog\tAutopilot: stopped at the end point\n"}) {
+                             "\tstore\tMNum=0\n", "\tstore\tcashin=800\n"}) {
         const auto found = o.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
         at = found + 1;

@@ -58,14 +58,19 @@ TEST_F(StuntRunTest, OfflineTheBootHandsOverAfterAboutThreeSeconds) {
     EXPECT_NEAR(*menu, 3.0, 0.2);
 }
 
+// The start-up ad of the demo configuration is the house home ad (after the StartApp splash): it
+// holds the time scale at 0, so the boot timer stands still until the scripted player closes it
+// (after the splash, which covers the game for 3 s of its own).
 TEST_F(StuntRunTest, WithTheDemoServerTheWholeChainRunsAndTheMenuFollowsTheBootTimer) {
-    const std::string trace = run({"--seconds", "30"});
+    const std::string trace = run({"--seconds", "35"}, "at 6 await on_CloseButton\n");
     for (const char* line : {"log\tlocaladscomplete", "log\tNET (((((((((((((((((((((((((    = True",
-                             "log\tAcount type complete", "log\tGlobalxml type complete", "log\tG"})
+                             "log\tAcount type complete", "log\tGlobalxml type complete", "log\tG",
+                             "log\tHomeAd Called", "press\ton_CloseButton"})
         EXPECT_TRUE(timeOf(trace, line)) << line << "\n" << trace;
+    const auto stopped = timeOf(trace, "time\t0");
     const auto menu = timeOf(trace, "scene\tload 4 GUI single");
-    ASSERT_TRUE(menu) << trace;
-    EXPECT_NEAR(*menu, 26.0, 0.2);
+    ASSERT_TRUE(stopped && menu) << trace;
+    EXPECT_NEAR(*menu, 26.0 + (6.0 - *stopped), 0.2);
 }
 
 // The documents name 127.0.0.1:8642, but each run's demo server listens on a port of its own, so
@@ -147,16 +152,24 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnl
 
     // The second run: no network fills, so the level's loading screen and the pause fall back to
     // the house screens in their rotation (GIF screen, then house picture), both from the cache.
+    // Its start-up ad is the full-screen home ad from the cache, which the player closes first.
     const std::filesystem::path settings = folder() / "no-fill.json";
     std::ofstream(settings) << R"({"networks": {"admob": {"fill": 0}, "audience": {"fill": 0},
         "unityads": {"fill": 0}, "chartboost": {"fill": 0}, "startapp": {"fill": 0},
         "ironsource": {"fill": 0}, "applovin": {"fill": 0}}})";
     const std::string second = run({"--seconds", "46", "--documents-only", "--settings", settings.string()},
-                                   "at 27 await OnPlay\nat 28 await LevelSelection 0\nat 40 await ModleSelctionBtn\n"
-                                   "at 41 await game_start\nat 43 await OnPause\nat 45 await on_ClickAdButton\n");
+                                   "at 1 await on_CloseButton\nat 27 await OnPlay\nat 28 await LevelSelection 0\n"
+                                   "at 40 await ModleSelctionBtn\nat 41 await game_start\nat 43 await OnPause\n"
+                                   "at 45 await on_ClickAdButton\n");
+    const auto homeAd = timeOf(second, "log\tFULL HOME ADD =============================");
+    ASSERT_TRUE(homeAd) << second;
+    EXPECT_EQ(timeOf(second, "scene\tload 3 FullScreenAd additive"), homeAd);
     const auto gifScreen = timeOf(second, "scene\tload 2 GifAd additive");
-    const auto housePicture = timeOf(second, "scene\tload 3 FullScreenAd additive");
-    ASSERT_TRUE(gifScreen && housePicture) << second;
+    ASSERT_TRUE(gifScreen) << second;
+    // The house picture of the pause, after the GIF screen.
+    const auto housePicture = timeOf(second.substr(second.find("\tscene\tload 2 GifAd additive")),
+                                     "scene\tload 3 FullScreenAd additive");
+    ASSERT_TRUE(housePicture) << second;
     EXPECT_LT(*gifScreen, *housePicture);
     EXPECT_NE(second.find("\tlink\tmarket://details?id=com.marquon."), std::string::npos) << second;
     std::vector<std::string> answered;

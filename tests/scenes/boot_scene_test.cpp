@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/sandbox/sandbox.h"
 #include "scenes/boot_scene.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/marquon_ads.h"
@@ -72,6 +73,11 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         prepareLaunch();
+        // The chain's own times: the start-up sequence's StartApp splash never fills here, so it
+        // does not cover the game (the start-up ads have tests of their own).
+        platform::sandbox::SandboxSettings sandbox;
+        sandbox.network(platform::sandbox::Network::StartApp).fillProbability = 0.0;
+        platform::sandbox::Sandbox::configure(sandbox);
         server.serve("/probe", "ok");
         writeAsset(std::string(kGameId) + "LoadText.txt", encrypted("Waxing the ramps\nFilling the nitro tanks"));
     }

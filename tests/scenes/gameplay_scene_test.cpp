@@ -16,6 +16,7 @@
 #include "physics/mobile_input.h"
 #include "physics/vehicle.h"
 #include "scenes/build_list.h"
+#include "scenes/finish_content.h"
 #include "tests/scenes/screen_layout.h"
 #include "tests/support/headless_test.h"
 
@@ -80,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SetupCase{12, 14, {4750.0, -339.0, 181.0}, 180.0, -350.0},
                       SetupCase{13, 13, {2407.0, -28.0, double(-653.3f)}, 270.0, -260.0},
                       SetupCase{14, 12, {2280.0, -380.0, 103.0}, 180.0, -400.0},
-                      SetupCase{15, std::nullopt, {0.0, 0.0, 0.0}, 0.0, -260.0},
-                      SetupCase{-1, std::nullopt, {0.0, 0.0, 0.0}, 0.0, -260.0}),
+                      SetupCase{15, std::nullopt, scenes::kUnplacedEndPoint, 0.0, -260.0},
+                      SetupCase{-1, std::nullopt, scenes::kUnplacedEndPoint, 0.0, -260.0}),
     [](const auto& info) { return "level" + std::to_string(info.index) + "_" + (info.param.level < 0 ? std::string("minus1") : std::to_string(info.param.level)); });
 
 TEST_F(GameplayTest, TheSceneOpensInTheGarageWithThePersistedModelAndBalance) {
