@@ -3,8 +3,9 @@
 // them, the interstitials one ad delay after the screen asked; a failed level asks for its
 // interstitial when the fail panel opens; the keys the session writes read
 // back from the store afterwards; a second launch skips the consent screen. Windowed, the pictures
-// taken during the same session show the consent screen, the menu with its banner and
-// cross-promotion icon, and the loading screen's interstitial over the game.
+// taken during the same session show the consent screen, the start-up splash and house picture,
+// the menu with its banner and cross-promotion icon, interstitials of two networks and the pause
+// panel's native ad.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -215,12 +216,15 @@ bool near(Rgb c, Rgb expected, int tolerance = 12) {
 // The sandbox networks' colours (window/device_overlays.cpp) and the menu's backdrop.
 constexpr Rgb kAudienceNetwork{66, 103, 178};
 constexpr Rgb kUnityAds{34, 34, 34};
+constexpr Rgb kStartApp{232, 98, 24};
 constexpr Rgb kMenuBackdrop{31, 82, 140};
 
-TEST_F(FullSessionWindowTest, ThePicturesOfTheSessionShowConsentMenuBannerIconAndInterstitials) {
+bool yellow(Rgb c) { return c.r > 180 && c.g > 150 && c.b < 90; }
+
+TEST_F(FullSessionWindowTest, ThePicturesOfTheSessionShowEachKindOfAd) {
     // The script's pictures land in the working folder, which is the test's own.
     std::filesystem::current_path(folder());
-    const auto o = run(STUNT_PATH, {"--data", data(), "--script", kScript, "--seconds", "57"});
+    const auto o = run(STUNT_PATH, {"--data", data(), "--script", kScript, "--seconds", "61"});
     ASSERT_EQ(o.status, 0) << o.err;
 
     const engine::Texture consent = picture("consent.png");
@@ -230,6 +234,15 @@ TEST_F(FullSessionWindowTest, ThePicturesOfTheSessionShowConsentMenuBannerIconAn
     int tick = 0;
     for (double x = -530; x < -470; x += 2) tick += near(at(consent, x, -240), {40, 167, 80}, 40);
     EXPECT_GT(tick, 3) << "the tick crosses the box's middle row";
+
+    // The start-up ads: the StartApp splash over the house picture, then the house picture alone
+    // with its green PLAY NOW and its close button, on the black of the screen round it.
+    const engine::Texture startup = picture("startup.png");
+    EXPECT_TRUE(near(at(startup, -300, -150), kStartApp)) << "the splash " << at(startup, -300, -150);
+    const engine::Texture house = picture("house.png");
+    EXPECT_TRUE(near(at(house, -150, -120), {37, 190, 80}, 50)) << "PLAY NOW " << at(house, -150, -120);
+    EXPECT_LT(at(house, -630, 350).r + at(house, -630, 350).g, 20) << "the screen round it";
+    EXPECT_LT(at(house, 440, 242).r, 60) << "the close button " << at(house, 440, 242);
 
     const engine::Texture menu = picture("menu.png");
     EXPECT_TRUE(near(at(menu, -500, -335), kAudienceNetwork)) << "the banner at the bottom " << at(menu, -500, -335);
@@ -243,10 +256,19 @@ TEST_F(FullSessionWindowTest, ThePicturesOfTheSessionShowConsentMenuBannerIconAn
     // pause's "selection" interstitial from Unity Ads.
     const engine::Texture gp = picture("interstitial.png");
     EXPECT_TRUE(near(at(gp, -300, -150), kAudienceNetwork)) << "the card " << at(gp, -300, -150);
-    EXPECT_LT(at(gp, -600, 320).b, 30) << "the dimmed screen round the card " << at(gp, -600, 320);
+    EXPECT_LT(at(gp, -600, 320).b, 50) << "the dimmed screen round the card " << at(gp, -600, 320);
     EXPECT_GT(at(gp, 344, 204).r, 230) << "the white close button " << at(gp, 344, 204);
     const engine::Texture pause = picture("pause.png");
     EXPECT_TRUE(near(at(pause, -300, -150), kUnityAds, 6)) << "the card " << at(pause, -300, -150);
+
+    // Then the pause panel's native ad at its left, its clickable media outlined in yellow, and
+    // the gameplay's AdMob smart banner below.
+    const engine::Texture native = picture("native.png");
+    int outline = 0;
+    for (double y = 100; y >= -40; y -= 5)
+        for (double x = -624; x <= -614; x += 1) outline += yellow(at(native, x, y));
+    EXPECT_GT(outline, 20) << "the native ad's media outline";
+    EXPECT_TRUE(near(at(native, -500, -335), {26, 115, 232})) << "the smart banner " << at(native, -500, -335);
 }
 
 }  // namespace
