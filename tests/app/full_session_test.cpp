@@ -58,7 +58,7 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
     const std::vector<Line> lines = traceLines(o.out);
 
     // Each moment: the press or scene load that opens it, then the operations it reaches, in order
-    // ("+1" marks an interstitial, asked one ad delay, 1 real second in the demo, after showAd).
+    // (delayed: an interstitial, asked one ad delay after showAd, 1 real second in the demo).
     struct Step {
         const char* kind;
         const char* text;
@@ -98,7 +98,9 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
     for (const Step& step : steps) {
         while (at < lines.size() && !(lines[at].kind == step.kind && lines[at].text == step.text)) ++at;
         ASSERT_LT(at, lines.size()) << "no '" << step.text << "' after the moments before it\n" << o.out;
-        if (step.delayed) EXPECT_NEAR(lines[at].seconds - askedAt, 1.0, 0.02) << step.text;
+        if (step.delayed) {
+            EXPECT_NEAR(lines[at].seconds - askedAt, 1.0, 0.02) << step.text;
+        }
         if (std::string(step.text).starts_with("ask showAd")) askedAt = lines[at].seconds;
         ++at;
     }

@@ -70,7 +70,7 @@ struct BranchCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> document;  // attributes of the online game document
     Strings arguments;                                          // beyond --headless, --assets and --data
-    std::string script;                                         // the player's lines after the consent
+    std::string script = {};                                    // the player's lines after the consent
     bool picturesCached;                                        // an earlier run cached the house pictures
     Strings story;                                              // these trace events, in this order
     Strings absent = {};                                        // and none of these
