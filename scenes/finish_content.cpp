@@ -16,6 +16,7 @@
 #include "physics/collider.h"
 #include "physics/vehicle.h"
 #include "scenes/level_content.h"
+#include "scenes/native_parts.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -71,6 +72,8 @@ FailParts buildFailPanels(Game_Play* play, engine::Object* canvas) {
     ui::text("Title", panel, {{0, 130}, {500, 60}}, "YOU CRASHED", 48);
     ui::button("Restart", panel, {{0, 20}, {340, 80}}, "TRY AGAIN")->bind("OnRestart", [play] { play->OnRestart(); });
     ui::button("Home", panel, {{0, -90}, {340, 80}}, "MENU", ui::kQuiet)->bind("OnHome", [play] { play->OnHome(); });
+    // The fail panel's native ad, beside it.
+    nativePlacement("NativeFail", panel, {{460, 0}, {330, 420}}, NativeAdtype::Fail, Adplacementtype::Fail);
     panel->setActive(false);
     parts.panel = panel;
     return parts;
@@ -105,6 +108,8 @@ void buildFinishPanels(Game_Play* play, engine::Object* canvas, ParkingbarScript
     ui::button("Replay", complete, {{0, -40}, {360, 80}}, "REPLAY", ui::kQuiet)
         ->bind("OnCompleteRestart", [play] { play->OnCompleteRestart(); });
     ui::button("Home", complete, {{0, -140}, {360, 80}}, "MENU", ui::kQuiet)->bind("OnHome", [play] { play->OnHome(); });
+    // The completion panel's native ad, beside it.
+    nativePlacement("NativeSuccess", complete, {{470, 0}, {320, 440}}, NativeAdtype::Success, Adplacementtype::Success);
     complete->setActive(false);
     finish->CompletePanel = complete;
 

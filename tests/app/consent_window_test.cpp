@@ -32,7 +32,7 @@ protected:
         const std::string file = (folder() / "shot.png").string();
         const std::filesystem::path scriptFile = folder() / "play.txt";
         std::ofstream(scriptFile) << script;
-        const std::vector<std::string> args{"--offline", "--seconds", "1.5", "--data", (folder() / "data").string(),
+        const std::vector<std::string> args{"--offline", "--seconds", "3", "--data", (folder() / "data").string(),
                                             "--screenshot", file, "--script", scriptFile.string()};
         const testing_support::ProgramOutcome o = run(STUNT_PATH, args);
         EXPECT_EQ(o.status, 0) << o.err;

@@ -11,6 +11,8 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "game/parkingbar_script.h"
+#include "game/player_panels.h"
 #include "scenes/build_list.h"
 #include "tests/support/headless_test.h"
 #include "tests/support/named_cases.h"
@@ -69,5 +71,43 @@ INSTANTIATE_TEST_SUITE_P(
                   NativeAdtype::Levelloading,
                   Adplacementtype::LoadingLeft}),
     testing_support::caseName);
+
+}  // namespace
+
+namespace {
+
+class LevelEndPanels : public testing_support::HeadlessTest {};
+
+// The level-end panels open from the drive (a fail volume, the finish); their placements are
+// checked where they sit.
+TEST_F(LevelEndPanels, CarryTheFailAndSuccessPlacements) {
+    scenes::addBuildList();
+    engine::Prefs::setInt("tip", 1);
+    runtime().start(5);
+    stepFrames(2);
+    struct Case {
+        engine::Object* panel;
+        const char* placement;
+        NativeAdtype type;
+        Adplacementtype slot;
+    };
+    ASSERT_NE(Player_Panels::Player_CarScript, nullptr);
+    auto* finish = engine::findComponent<ParkingbarScript>();
+    ASSERT_NE(finish, nullptr);
+    for (const Case& c :
+         {Case{Player_Panels::Player_CarScript->FailPanel.get(), "NativeFail", NativeAdtype::Fail,
+               Adplacementtype::Fail},
+          Case{finish->CompletePanel.get(), "NativeSuccess", NativeAdtype::Success, Adplacementtype::Success}}) {
+        SCOPED_TRACE(c.placement);
+        ASSERT_NE(c.panel, nullptr);
+        engine::Object* object = c.panel->findChild(c.placement);
+        ASSERT_NE(object, nullptr);
+        const auto* native = object->getComponent<NativeAdTest>();
+        ASSERT_NE(native, nullptr);
+        EXPECT_EQ(native->nativetype, c.type);
+        EXPECT_EQ(native->Adplace, c.slot);
+        EXPECT_TRUE(native->isPanelSlot());
+    }
+}
 
 }  // namespace
