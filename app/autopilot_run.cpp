@@ -33,6 +33,9 @@ AutopilotRun::AutopilotRun(int level) {
         // player does (each press is refused while its button is not on screen).
         engine::Ui::press("On_tickbutton");
         engine::Ui::press("On_consentokbutton");
+        // The boot may show a house full-screen ad first: close it, as a player does.
+        engine::Ui::press("on_CloseButton");
+        engine::Ui::press("OnSceneExitbtn");
         if (!engine::Ui::findButton("OnPlay")) return false;  // the menu is not open yet
         return level <= engine::Prefs::getInt(game::keys::kCompare) || engine::Ui::press("UnloackLevels");
     });

@@ -16,6 +16,7 @@
 #include "physics/collider.h"
 #include "physics/vehicle.h"
 #include "scenes/level_content.h"
+#include "scenes/mesh_parts.h"
 #include "scenes/native_parts.h"
 #include "scenes/ui_parts.h"
 
@@ -34,15 +35,6 @@ constexpr double kMapReach = 12000.0;
 constexpr double kBoundaryDepth = 20.0;
 // Every car's tyre-grip downforce.
 constexpr float kCarDownforce = 1500.0f;
-
-std::shared_ptr<const engine::Mesh> mesh(engine::Mesh m) { return std::make_shared<const engine::Mesh>(std::move(m)); }
-
-engine::Object* meshObject(const char* name, engine::Object* parent, engine::Mesh m, engine::Vec3 at) {
-    engine::Object* object = engine::createObject(name, parent);
-    object->transform().setLocalPosition(at);
-    object->addComponent<engine::MeshRenderer>()->mesh = mesh(std::move(m));
-    return object;
-}
 
 engine::Slider* bar(const char* name, engine::Object* parent, ui::Box box, double maximum) {
     engine::Object* object = engine::createObject(name, parent);

@@ -15,6 +15,7 @@
 #include "game/track_lines.h"
 #include "game/water_creatures.h"
 #include "physics/collider.h"
+#include "scenes/mesh_parts.h"
 
 namespace scenes {
 
@@ -26,7 +27,7 @@ constexpr engine::Color kBoost{0.15f, 0.65f, 1.0f, 1.0f};
 constexpr engine::Color kFish{0.95f, 0.55f, 0.15f, 1.0f};
 constexpr engine::Color kShark{0.45f, 0.50f, 0.58f, 1.0f};
 constexpr engine::Color kTurtle{0.25f, 0.55f, 0.25f, 1.0f};
-constexpr engine::Color kWave{0.85f, 0.95f, 1.0f, 0.9f};
+constexpr engine::Color kWave{0.35f, 0.60f, 0.85f, 1.0f};  // a lighter sea
 
 // The water's creatures keep this far beside the road's edge (metres).
 constexpr double kCreatureDistance = 45.0;
@@ -36,15 +37,6 @@ constexpr double kFallChunk = 10.0;
 constexpr double kFallThickness = 4.0;
 // A fall box never comes within this of any road point above or below it.
 constexpr double kRoadClearance = 3.0;
-
-std::shared_ptr<const engine::Mesh> mesh(engine::Mesh m) { return std::make_shared<const engine::Mesh>(std::move(m)); }
-
-engine::Object* meshObject(const char* name, engine::Object* parent, engine::Mesh m, engine::Vec3 at) {
-    engine::Object* object = engine::createObject(name, parent);
-    object->transform().setLocalPosition(at);
-    object->addComponent<engine::MeshRenderer>()->mesh = mesh(std::move(m));
-    return object;
-}
 
 class LevelContent : public engine::Behaviour {
 public:
@@ -114,7 +106,7 @@ private:
             for (int i = 0; i < 9; ++i)
                 teeth.append(engine::Mesh::box({0.18, 0.5, 0.18}, kSteel), {-span * 0.5 + span * (i + 0.5) / 9.0, -0.25, 0.0});
             teeth.append(engine::Mesh::box({span, 0.08, 2.6}, kRed), {0.0, -0.46, 0.0});
-            spikes->addComponent<engine::MeshRenderer>()->mesh = mesh(std::move(teeth));
+            spikes->addComponent<engine::MeshRenderer>()->mesh = sharedMesh(std::move(teeth));
             spikes->addComponent<engine::Animator>()->motions["up"] = engine::Motion{{0.0, 0.15, 0.0}, {}, 0.0, 0.8, false};
             spikes->getComponent<engine::Animator>()->setBool("up", true);
             break;

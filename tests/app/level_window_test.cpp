@@ -22,10 +22,10 @@ struct Rgb {
 TEST_F(LevelWindowTest, TheRoadTheCarTheSkyAndTheSeaShow) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::filesystem::path shot = folder() / "level0.png";
-    // The menu opens at 3 s offline, the garage 10 s after the level is picked: 17 s is the start
-    // of the drive, on the level's first straight.
+    // The menu opens at 3 s offline, the garage 10 s after the level is picked: at 20 s the car
+    // drives the level's first straight (later on a slow machine, whose frames fall behind).
     const auto o = run(STUNT_PATH, {"--offline", "--data", (folder() / "data").string(), "--autopilot", "0",
-                                    "--seconds", "17", "--screenshot", shot.string()});
+                                    "--seconds", "20", "--screenshot", shot.string()});
     ASSERT_EQ(o.status, 0) << o.err;
     std::ifstream in(shot, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -37,13 +37,20 @@ TEST_F(LevelWindowTest, TheRoadTheCarTheSkyAndTheSeaShow) {
         const std::size_t i = (std::size_t(y / 720 * p.height) * std::size_t(p.width) + std::size_t(x / 1280 * p.width)) * 4;
         return Rgb{p.pixels[i], p.pixels[i + 1], p.pixels[i + 2]};
     };
-    const Rgb sky = at(640, 140), sea = at(200, 330), road = at(640, 620), car = at(640, 405);
+    const Rgb sky = at(640, 140), sea = at(200, 330), road = at(640, 620);
     EXPECT_GT(sky.b, sky.r + 40) << "sky";
     EXPECT_GT(sea.b, sea.r + 80) << "sea";
     EXPECT_LT(sea.b, sky.b) << "the sea is darker than the sky";
     EXPECT_LT(std::abs(road.r - road.b), 25) << "road grey";
     EXPECT_LT(road.r, 120) << "road dark";
-    EXPECT_GT(car.r, car.g + 80) << "model 0 is red";
+    // The chase camera keeps the car near the middle of the picture: model 0 is red.
+    int red = 0;
+    for (double y = 330; y < 480; y += 2)
+        for (double x = 480; x < 800; x += 2) {
+            const Rgb c = at(x, y);
+            red += c.r > c.g + 80 && c.r > c.b + 80;
+        }
+    EXPECT_GT(red, 100) << "model 0 is red";
 }
 
 }  // namespace

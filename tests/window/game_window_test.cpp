@@ -6,17 +6,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "boot/ads_consent_first_controller.h"
 #include "engine/application.h"
-#include "engine/files.h"
-#include "engine/key_value_store.h"
 #include "engine/lighting.h"
 #include "engine/object.h"
 #include "engine/picture.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "platform/sandbox/ad_screen.h"
-#include "scenes/build_list.h"
 #include "tests/window/window_test.h"
 #include "window/device_overlays.h"
 
@@ -26,36 +22,8 @@ using platform::sandbox::AdScreen;
 using window_testing::near;
 using window_testing::Rgb;
 
-class GameWindowTest : public window_testing::WindowTest {
+class GameWindowTest : public window_testing::GameInWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        engine::Files::configure({.assetFolder = STUNT_ASSET_FOLDER, .dataFolder = dataFolder()});
-        AdScreen::setViewer({platform::sandbox::ViewerAction::None, 0.0});
-        scenes::addBuildList();
-        // A player who gave consent on an earlier launch: the first scene goes on to the boot. The
-        // welcome and rate panels were shown then too (the reward panels have tests of their own).
-        engine::Prefs::setInt(AdsConsentFirstController::kConsentKey, 1);
-        engine::Prefs::setInt("WellcomeReward", 1);
-        engine::Prefs::setInt("RatePanal", 1);
-    }
-
-    static bool sceneIs(const char* name) {
-        const engine::Scene* scene = engine::SceneManager::activeScene();
-        return scene && scene->name() == name;
-    }
-
-    // The boot, then the menu (the boot hands over after its offline timer), and the daily bonus
-    // panel the configuration shows at every opening closed.
-    void bootToTheMenu() {
-        runtime().start(0);
-        ASSERT_TRUE(stepUntil([] { return sceneIs("GUI"); }, 60.0));
-        stepFrames(2);
-        ASSERT_TRUE(engine::findObject("DailyRewardPanel"));
-        click(790, 470);  // CLOSE
-        ASSERT_FALSE(engine::findObject("DailyRewardPanel"));
-    }
-
     static Rgb sky() {
         const engine::Color c = engine::Lighting::current().sky;
         return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
@@ -116,10 +84,7 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
     click(200, 400);  // level 1
     // The loading screen may show an interstitial first: the player closes it.
     ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay") || AdScreen::fullScreen().has_value(); }, 30.0));
-    if (AdScreen::fullScreen()) {
-        const window::AdCardGeometry g = window::adCardGeometry({1280, 720});
-        click(int((g.close.min.x + g.close.max.x) / 2), int((g.close.min.y + g.close.max.y) / 2));
-    }
+    if (AdScreen::fullScreen()) closeAd();
     ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay"); }, 30.0));
     stepFrames(2);
     const engine::Texture garage = screenshot("garage");

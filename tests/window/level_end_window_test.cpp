@@ -3,8 +3,6 @@
 // the car leaves the road, each checked by the pixels of known regions and clicked by the mouse.
 #include <gtest/gtest.h>
 
-#include "boot/ads_consent_first_controller.h"
-#include "engine/files.h"
 #include "engine/key_value_store.h"
 #include "engine/object.h"
 #include "engine/scene.h"
@@ -14,7 +12,6 @@
 #include "physics/cameras.h"
 #include "physics/rigidbody.h"
 #include "platform/sandbox/ad_screen.h"
-#include "scenes/build_list.h"
 #include "tests/window/window_test.h"
 #include "window/device_overlays.h"
 
@@ -43,36 +40,16 @@ int count(const engine::Texture& shot, int x0, int y0, int x1, int y1, Match mat
 bool gold(Rgb c) { return c.r > 200 && c.g > 150 && c.b < 110; }
 bool red(Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; }
 
-class LevelEndWindowTest : public window_testing::WindowTest {
+class LevelEndWindowTest : public window_testing::GameInWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        engine::Files::configure({.assetFolder = STUNT_ASSET_FOLDER, .dataFolder = dataFolder()});
-        AdScreen::setViewer({platform::sandbox::ViewerAction::None, 0.0});
-        scenes::addBuildList();
-        // A player who gave consent, saw the welcome and rate panels and the tip on earlier launches.
-        engine::Prefs::setInt(AdsConsentFirstController::kConsentKey, 1);
-        engine::Prefs::setInt("WellcomeReward", 1);
-        engine::Prefs::setInt("RatePanal", 1);
-        engine::Prefs::setInt("tip", 1);
-    }
-    static bool sceneIs(const char* name) {
-        const engine::Scene* scene = engine::SceneManager::activeScene();
-        return scene && scene->name() == name;
+        GameInWindowTest::SetUp();
+        engine::Prefs::setInt("tip", 1);  // the tip too was shown on an earlier launch
     }
     static bool shown(const char* name) { return engine::findObject(name) != nullptr; }
-    // Closes the interstitial on screen, as the player does with its close disc.
-    void closeAd() {
-        const window::AdCardGeometry g = window::adCardGeometry({1280, 720});
-        click(int((g.close.min.x + g.close.max.x) / 2), int((g.close.min.y + g.close.max.y) / 2));
-        stepFrames(2);
-    }
     // From the menu into level 1's garage (or another open level's) and on to driving.
     void driveLevel(int level = 0) {
-        runtime().start(0);
-        ASSERT_TRUE(stepUntil([] { return sceneIs("GUI"); }, 60.0));
-        stepFrames(2);
-        if (shown("DailyRewardPanel")) click(790, 470);  // CLOSE
+        bootToTheMenu();
         click(640, 290);  // PLAY
         if (level == 0) click(200, 400);  // level 1
         else ASSERT_TRUE(engine::Ui::press("LevelSelection", level));

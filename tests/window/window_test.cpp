@@ -5,8 +5,15 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "boot/ads_consent_first_controller.h"
 #include "engine/files.h"
+#include "engine/key_value_store.h"
+#include "engine/object.h"
 #include "engine/picture.h"
+#include "engine/scene.h"
+#include "platform/sandbox/ad_screen.h"
+#include "scenes/build_list.h"
+#include "window/device_overlays.h"
 
 namespace window_testing {
 
@@ -110,6 +117,35 @@ void WindowTest::windowEvent(int sdlWindowEvent) {
 
 bool near(Rgb a, Rgb b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+void GameInWindowTest::SetUp() {
+    WindowTest::SetUp();
+    engine::Files::configure({.assetFolder = STUNT_ASSET_FOLDER, .dataFolder = dataFolder()});
+    platform::sandbox::AdScreen::setViewer({platform::sandbox::ViewerAction::None, 0.0});
+    scenes::addBuildList();
+    engine::Prefs::setInt(AdsConsentFirstController::kConsentKey, 1);
+    engine::Prefs::setInt("WellcomeReward", 1);
+    engine::Prefs::setInt("RatePanal", 1);
+}
+
+bool GameInWindowTest::sceneIs(const char* name) {
+    const engine::Scene* scene = engine::SceneManager::activeScene();
+    return scene && scene->name() == name;
+}
+
+void GameInWindowTest::bootToTheMenu() {
+    runtime().start(0);
+    ASSERT_TRUE(stepUntil([] { return sceneIs("GUI"); }, 60.0));
+    stepFrames(2);
+    if (engine::findObject("DailyRewardPanel")) click(790, 470);  // CLOSE
+    ASSERT_FALSE(engine::findObject("DailyRewardPanel"));
+}
+
+void GameInWindowTest::closeAd() {
+    const window::AdCardGeometry g = window::adCardGeometry({1280, 720});
+    click(int((g.close.min.x + g.close.max.x) / 2), int((g.close.min.y + g.close.max.y) / 2));
+    stepFrames(2);
 }
 
 }  // namespace window_testing

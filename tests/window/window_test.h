@@ -49,6 +49,21 @@ private:
     window::WindowBackend* window_ = nullptr;
 };
 
+// GameInWindowTest: the whole game in the window, as a player who gave consent and saw the welcome
+// and rate panels on an earlier launch. The scripted ad viewer stands aside: the test closes ads as
+// the player does.
+class GameInWindowTest : public WindowTest {
+protected:
+    void SetUp() override;
+
+    static bool sceneIs(const char* name);
+    // The boot, then the menu (the boot hands over after its offline timer), with the daily bonus
+    // panel closed where the configuration shows it.
+    void bootToTheMenu();
+    // Closes the full-screen ad on screen with its close disc.
+    void closeAd();
+};
+
 // Whether two colours differ by at most `tolerance` in every channel.
 bool near(Rgb a, Rgb b, int tolerance);
 
