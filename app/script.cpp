@@ -10,6 +10,7 @@
 #include "engine/trace.h"
 #include "engine/ui.h"
 #include "engine/words.h"
+#include "platform/sandbox/ad_screen.h"
 
 namespace app {
 
@@ -52,8 +53,8 @@ std::optional<std::string> readCommand(const std::vector<std::string_view>& w, S
         if (args < minimum || args > maximum) return std::string("'") + std::string(verb) + "' takes " + usage;
         return std::nullopt;
     };
-    if (verb == "press") {
-        command.kind = Kind::Press;
+    if (verb == "press" || verb == "await") {
+        command.kind = verb == "press" ? Kind::Press : Kind::Await;
         if (auto e = takes(1, 2, "OPERATION [INT]")) return e;
         command.name = w[3];
         if (args == 2) {
@@ -82,6 +83,12 @@ std::optional<std::string> readCommand(const std::vector<std::string_view>& w, S
         if (auto e = takes(1, 1, "on|off")) return e;
         if (w[3] != "on" && w[3] != "off") return "the autopilot goes on or off, not '" + std::string(w[3]) + "'";
         command.on = w[3] == "on";
+    } else if (verb == "ad") {
+        command.kind = Kind::Ad;
+        if (auto e = takes(1, 1, "close|complete|skip|click")) return e;
+        if (w[3] != "close" && w[3] != "complete" && w[3] != "skip" && w[3] != "click")
+            return "an ad is closed, completed, skipped or clicked, not '" + std::string(w[3]) + "'";
+        command.name = w[3];
     } else if (verb == "screenshot") {
         command.kind = Kind::Screenshot;
         if (auto e = takes(1, 1, "FILE")) return e;
@@ -128,6 +135,7 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHooks hook
     : commands_(std::move(commands)), hooks_(std::move(hooks)) {}
 
 void ScriptPlayer::runDue(double now) {
+    std::erase_if(waiting_, [](const ScriptCommand& c) { return engine::Ui::press(c.name, c.argument); });
     while (next_ < commands_.size() && commands_[next_].at <= now) run(commands_[next_++]);
 }
 
@@ -140,6 +148,9 @@ void ScriptPlayer::run(const ScriptCommand& command) {
             engine::Trace::emit("press", pressed + " refused");
         }
         return;
+    case Kind::Await:
+        if (!engine::Ui::press(command.name, command.argument)) waiting_.push_back(command);
+        return;
     case Kind::Axis:
         engine::Input::setAxis(command.name, command.value);
         return;
@@ -148,6 +159,12 @@ void ScriptPlayer::run(const ScriptCommand& command) {
         return;
     case Kind::Autopilot:
         if (hooks_.autopilot) hooks_.autopilot(command.on);
+        return;
+    case Kind::Ad:
+        if (command.name == "close") platform::sandbox::AdScreen::close();
+        if (command.name == "complete") platform::sandbox::AdScreen::complete();
+        if (command.name == "skip") platform::sandbox::AdScreen::skip();
+        if (command.name == "click") platform::sandbox::AdScreen::click();
         return;
     case Kind::Screenshot:
         if (!hooks_.screenshot || !hooks_.screenshot(command.name))

@@ -5,10 +5,14 @@
 //
 //     at 4 press OnPlay                 clicks the active, interactable button of the operation
 //     at 5 press LevelSelection 3       ... bound to that argument
+//     at 6 await game_start             from then on, clicks it in the first frame one can be clicked
+//                                       (later commands do not wait for it)
 //     at 20 axis Vertical 1             holds an input axis (-1..1)
 //     at 21 key Space down              holds a key (names as engine::Key: A..Z, Up, Escape, ...)
 //     at 22 key Space up
 //     at 23 autopilot on                the autopilot drives the player's car (off: hands back)
+//     at 40 ad close                    the player closes the full-screen ad on screen, if any
+//                                       (also complete, skip, click)
 //     at 60 screenshot shots/end.png    a picture of the window (windowed runs only)
 //     at 90 quit
 //
@@ -29,11 +33,11 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Kind { Press, Axis, Key, Autopilot, Screenshot, Quit };
+    enum class Kind { Press, Await, Axis, Key, Autopilot, Ad, Screenshot, Quit };
 
     double at = 0.0;                 // seconds since launch
     Kind kind = Kind::Quit;
-    std::string name;                // operation, axis or file
+    std::string name;                // operation, axis, file, or what is done to the ad on screen
     std::optional<int> argument;     // press: the operation's argument
     double value = 0.0;              // axis: the value
     engine::Key key = engine::Key::Space;
@@ -57,12 +61,13 @@ public:
 
     // Runs every command whose time is at or before `now`, seconds since launch.
     void runDue(double now);
-    bool finished() const { return next_ == commands_.size(); }
+    bool finished() const { return next_ == commands_.size() && waiting_.empty(); }
 
 private:
     void run(const ScriptCommand& command);
 
     std::vector<ScriptCommand> commands_;
+    std::vector<ScriptCommand> waiting_;  // awaited presses whose button has not been clickable yet
     ScriptHooks hooks_;
     std::size_t next_ = 0;
 };

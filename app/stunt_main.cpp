@@ -27,7 +27,6 @@
 
 #include "app/autopilot_run.h"
 #include "app/demo_server.h"
-#include "app/press_script.h"
 #include "app/script.h"
 #include "app/windowed_run.h"
 #include "engine/application.h"
@@ -58,7 +57,6 @@ struct Options {
     std::set<std::string, std::less<>> traceKinds;  // empty: every kind
     std::optional<int> autopilotLevel;  // none: nobody plays but the script or the player
     std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
-    app::PressScript presses;
 };
 
 constexpr std::string_view kTraceKinds[] = {"log",   "scene", "ad",     "mediation", "analytics", "link",
@@ -68,9 +66,12 @@ constexpr const char* kScriptHelp =
     "script: one command a line, \"at SECONDS COMMAND\", SECONDS since launch (virtual when headless);\n"
     "  # starts a comment. A malformed line stops the run before it starts.\n"
     "  press OPERATION [INT]   click the active, interactable button of the operation (and argument)\n"
+    "  await OPERATION [INT]   from then on, press it in the first frame its button can be clicked\n"
+    "                          (later commands do not wait for it)\n"
     "  axis NAME VALUE         hold an input axis at -1..1 (Horizontal, Vertical)\n"
     "  key NAME down|up        a key (A..Z, Up, Down, Left, Right, Space, Return, Escape, ...)\n"
     "  autopilot on|off        the autopilot drives the player's car, or hands it back\n"
+    "  ad close|complete|skip|click  what the player does to the full-screen ad on screen (none: nothing)\n"
     "  screenshot FILE         a PNG of the window (windowed runs)\n"
     "  quit                    end the run\n";
 
@@ -80,7 +81,9 @@ constexpr const char* kTraceHelp =
     "  log        a platform log line, as written\n"
     "  scene      \"load INDEX NAME single|additive\", \"unload INDEX\"\n"
     "  ad         a sandbox ad network's call or callback\n"
-    "  mediation  a mediation decision\n"
+    "  mediation  a mediation decision: \"call NETWORK.OPERATION\" for what it asks of a network, and\n"
+    "             \"ask OPERATION [ARGUMENT]\" when the game asks the ad layer (\"ask showAd gp\",\n"
+    "             \"ask Load_Instertitial_GP_Ad\" after the ad delay, \"ask Load_Banner_Ad\")\n"
     "  analytics  \"SERVICE EVENT VALUE\"\n"
     "  link       a link opened\n"
     "  store      \"KEY=VALUE\" on every write of a game or SDK key\n"
@@ -96,7 +99,6 @@ void printUsage() {
     std::puts(
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
         "             [--data DIR] [--screenshot FILE] [--script FILE] [--seed N] [--trace KINDS] [--autopilot L]\n"
-        "             [--press SECONDS:OPERATION[:ARGUMENT]]...\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
@@ -110,9 +112,7 @@ void printUsage() {
         "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
         "  --trace KINDS    print only these trace kinds (comma list)\n"
         "  --autopilot L    from the menu, pick level L (0-14; opening every level if L is not open yet),\n"
-        "                   drive car model 0 and let the autopilot drive it\n"
-        "  --press T:OP[:ARG] from T seconds on, press the button bound to OP (and ARG) as soon as\n"
-        "                   one can be clicked; repeat it for more presses (On_tickbutton, LevelSelection:0)");
+        "                   drive car model 0 and let the autopilot drive it");
     std::fputs(kScriptHelp, stdout);
     std::fputs(kTraceHelp, stdout);
 }
@@ -201,11 +201,6 @@ bool parseOptions(int argc, char** argv, Options& options) {
             }
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
-        } else if (arg == "--press" && hasValue) {
-            if (const engine::Status added = options.presses.add(argv[++i]); !added) {
-                std::fprintf(stderr, "stunt: %s\n", added.error().c_str());
-                return false;
-            }
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -313,7 +308,6 @@ int main(int argc, char** argv) {
     script.runDue(engine::Time::realtimeSinceStartup());
     while (!engine::Application::quitRequested() &&
            (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds)) {
-        options.presses.pressDue(engine::Time::realtimeSinceStartup());
         runtime.step();
         script.runDue(engine::Time::realtimeSinceStartup());
         if (autopilot) autopilot->step();

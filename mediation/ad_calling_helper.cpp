@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/process_state.h"
 #include "mediation/adapter_contract.h"
+#include "mediation/asked.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
@@ -44,6 +45,7 @@ void AdCallingHelper::ShowAd(const std::string& order) {
 }
 
 void AdCallingHelper::HideBigBanner() {
+    mediation::announceAsked("HideBigBanner");
     if (mediation::BigBannerAdapter* big = mediation::AdAdapters::bigBanner(); big && big->bigBannerExists())
         big->hideBigBanner();
     PanelActivate = false;

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
+#include "mediation/asked.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
@@ -33,6 +34,7 @@ bool bannerStep(bool loaded, AdNetwork network, std::string_view event) {
 }  // namespace
 
 void AdsMainManagerController::Load_Banner_Ad() {
+    mediation::announceAsked("Load_Banner_Ad");
     if (calls::bannerShowing(AdNetwork::AppLovin) || calls::bannerShowing(AdNetwork::AdMob) ||
         calls::bannerShowing(AdNetwork::AudienceNetwork))
         return;
@@ -72,6 +74,7 @@ void AdsMainManagerController::Load_Banner_Ad() {
 }
 
 void AdsMainManagerController::hide_Banner() {
+    mediation::announceAsked("hide_Banner");
     calls::hideBanner(AdNetwork::AdMob);
     if (is_facebookbaner && calls::bannerShowing(AdNetwork::AudienceNetwork)) calls::hideBanner(AdNetwork::AudienceNetwork);
     calls::hideBanner(AdNetwork::AppLovin);

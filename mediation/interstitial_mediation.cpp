@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
+#include "mediation/asked.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/house_ad_sources.h"
 #include "sdk/ad_event.h"
@@ -55,11 +56,20 @@ bool interstitialStep(AdNetwork network, std::string_view event) {
 
 }  // namespace
 
-void AdsMainManagerController::Load_Instertitial_Selection_Ad() { runInterstitialPlacement(kSelectionList, false); }
+void AdsMainManagerController::Load_Instertitial_Selection_Ad() {
+    mediation::announceAsked("Load_Instertitial_Selection_Ad");
+    runInterstitialPlacement(kSelectionList, false);
+}
 
-void AdsMainManagerController::Load_Instertitial_GP_Ad() { runInterstitialPlacement(kGpList, false); }
+void AdsMainManagerController::Load_Instertitial_GP_Ad() {
+    mediation::announceAsked("Load_Instertitial_GP_Ad");
+    runInterstitialPlacement(kGpList, false);
+}
 
-void AdsMainManagerController::Load_Instertitial() { runInterstitialPlacement(kExitList, true); }
+void AdsMainManagerController::Load_Instertitial() {
+    mediation::announceAsked("Load_Instertitial");
+    runInterstitialPlacement(kExitList, true);
+}
 
 void AdsMainManagerController::runInterstitialPlacement(int list, bool exitRing) {
     // After a full sweep of the ring the operation starts again from its beginning, reading the

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
+#include "mediation/asked.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
@@ -36,6 +37,7 @@ bool AdsMainManagerController::rewardedStep(AdNetwork network, std::string_view 
 }
 
 void AdsMainManagerController::loadReward_VideoAd() {
+    mediation::announceAsked("loadReward_VideoAd");
     reportAdEvent("First RewardVideo Call");
     if (!MarquonAds::VideoAd_RoundRobin) {
         if (!walkOrderList(kRewardVideoList, &AdsMainManagerController::show_VideoNetworks)) Load_BuiltinVideo();

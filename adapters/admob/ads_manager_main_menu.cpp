@@ -11,6 +11,7 @@
 #include "engine/ref.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/ads_utils.h"
+#include "mediation/asked.h"
 #include "sdk/ad_ids.h"
 #include "sdk/marquon_ads.h"
 
@@ -264,6 +265,7 @@ void AdsManagerMainMenu::hideBanner() {
 // ---- Smart banner --------------------------------------------------------------------------
 
 void AdsManagerMainMenu::request_smart_banner() {
+    mediation::announceAsked("request_smart_banner");
     if (gated()) return;
     if (checksmartbanner) {
         showsmartbanner();
@@ -293,6 +295,7 @@ void AdsManagerMainMenu::showsmartbanner() {
 }
 
 void AdsManagerMainMenu::hidebanner() {
+    mediation::announceAsked("hidebanner");
     if (gated() || !bannerView) return;
     bannerView->hide();
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,11 +28,12 @@ protected:
     }
 
     // The last frame of a short windowed run from a fresh data folder.
-    engine::Texture screenshot(const std::vector<std::string>& presses) {
+    engine::Texture screenshot(const std::string& script) {
         const std::string file = (folder() / "shot.png").string();
-        std::vector<std::string> args{"--offline", "--seconds", "3", "--data", (folder() / "data").string(),
-                                      "--screenshot", file};
-        for (const std::string& press : presses) args.insert(args.end(), {"--press", press});
+        const std::filesystem::path scriptFile = folder() / "play.txt";
+        std::ofstream(scriptFile) << script;
+        const std::vector<std::string> args{"--offline", "--seconds", "3", "--data", (folder() / "data").string(),
+                                            "--screenshot", file, "--script", scriptFile.string()};
         const testing_support::ProgramOutcome o = run(STUNT_PATH, args);
         EXPECT_EQ(o.status, 0) << o.err;
         const std::string bytes = testing_support::readFile(file);
@@ -67,7 +70,7 @@ protected:
 };
 
 TEST_F(ConsentWindowTest, TheUntickedScreenShowsAnEmptyBoxAGreyOkAndThePrivacyText) {
-    const engine::Texture shot = screenshot({});
+    const engine::Texture shot = screenshot("");
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 720);
     EXPECT_TRUE(light(at(shot, -500, -240))) << "the empty tick box";
@@ -78,7 +81,7 @@ TEST_F(ConsentWindowTest, TheUntickedScreenShowsAnEmptyBoxAGreyOkAndThePrivacyTe
 }
 
 TEST_F(ConsentWindowTest, TheTickedScreenShowsTheTickAndAGreenOk) {
-    const engine::Texture shot = screenshot({"0.5:On_tickbutton"});
+    const engine::Texture shot = screenshot("at 0.5 await On_tickbutton\n");
     ASSERT_EQ(shot.width, 1280);
     EXPECT_TRUE(green(at(shot, 460 - 100, -240 + 30))) << "the OK button";
     int tick = 0;

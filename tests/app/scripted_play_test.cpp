@@ -94,6 +94,8 @@ TEST_F(ScriptedPlayTest, AMalformedLineStopsTheRunBeforeItStarts) {
         {"at 3 key Enter down", "unknown key 'Enter'"},
         {"at 3 key Space pressed", "a key goes down or up, not 'pressed'"},
         {"at 3 autopilot maybe", "the autopilot goes on or off, not 'maybe'"},
+        {"at 3 ad dismiss", "an ad is closed, completed, skipped or clicked, not 'dismiss'"},
+        {"at 3 await", "'await' takes OPERATION [INT]"},
         {"at 3 quit now", "'quit' takes nothing"},
     };
     for (const Case& c : cases) {

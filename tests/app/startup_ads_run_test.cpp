@@ -70,6 +70,7 @@ struct BranchCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> document;  // attributes of the online game document
     Strings arguments;                                          // beyond --headless, --assets and --data
+    std::string script = {};                                    // the player's lines after the consent
     bool picturesCached;                                        // an earlier run cached the house pictures
     Strings story;                                              // these trace events, in this order
     Strings absent = {};                                        // and none of these
@@ -97,11 +98,12 @@ protected:
         EXPECT_EQ(encrypted.status, 0) << encrypted.err;
         return assets;
     }
-    std::vector<TraceLine> runGame(const std::filesystem::path& assets, Strings arguments) {
+    std::vector<TraceLine> runGame(const std::filesystem::path& assets, Strings arguments, const std::string& script) {
         // The player agrees on the consent screen as soon as it shows (a later launch skips it).
-        Strings args{
-            "--headless",      "--assets", assets.string(),       "--data", (folder() / "data").string(), "--press",
-            "0:On_tickbutton", "--press",  "0:On_consentokbutton"};
+        const std::filesystem::path file = folder() / "play.txt";
+        std::ofstream(file) << "at 0 await On_tickbutton\nat 0 await On_consentokbutton\n" << script;
+        Strings args{"--headless", "--assets", assets.string(), "--data", (folder() / "data").string(),
+                     "--script",   file.string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
         const auto outcome = run(STUNT_PATH, args);
         EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -114,8 +116,8 @@ protected:
 TEST_P(StartupBranch, ShowsItsAdInOrderAndHandsOverWhenTheGameTimeIsUp) {
     const BranchCase& c = GetParam();
     const auto assets = switchedAssets(c.document);
-    if (c.picturesCached) (void)runGame(assets, {"--seconds", "3", "--press", "2:on_CloseButton"});
-    const auto trace = runGame(assets, c.arguments);
+    if (c.picturesCached) (void)runGame(assets, {"--seconds", "3"}, "at 2 await on_CloseButton\n");
+    const auto trace = runGame(assets, c.arguments, c.script);
 
     Strings story;
     for (const TraceLine& line : trace)
@@ -148,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         // picture 1 s later; the player closes it; the StartApp path follows, then the native ad.
         BranchCase{.name = "NativePopup",
                    .document = {{"AD_NativePopup", "true"}},
-                   .arguments = {"--seconds", "45", "--press", "8:on_CloseButton"},
+                   .arguments = {"--seconds", "45"},
+                   .script = "at 8 await on_CloseButton\n",
                    .picturesCached = false,
                    .story = {"log\t native true", "time\t0",
                              "link\thttps://play.google.com/store/apps/details?id=com.marquon.stuntcar2",
@@ -158,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         BranchCase{
             .name = "FullScreenHomeAd",
             .document = {},
-            .arguments = {"--seconds", "45", "--press", "8:on_CloseButton"},
+            .arguments = {"--seconds", "45"},
+            .script = "at 8 await on_CloseButton\n",
             .picturesCached = true,
             .story = {"log\tFULL HOME ADD =============================", "time\t0", kHome, "press\ton_CloseButton",
                       "time\t1", "log\tShowStartApp FuctionCalled*****************", kNative},
@@ -166,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A first run: the StartApp splash, then the home ad once its picture is cached.
         BranchCase{.name = "StartAppThenHomeAd",
                    .document = {},
-                   .arguments = {"--seconds", "45", "--press", "8:on_CloseButton"},
+                   .arguments = {"--seconds", "45"},
+                   .script = "at 8 await on_CloseButton\n",
                    .picturesCached = false,
                    .story = {"log\tstartApp =============================", kSplash, "log\tHomeAd Called", "time\t0",
                              kHome, "press\ton_CloseButton", kNative}},
@@ -197,8 +202,8 @@ class StartupOffline : public testing_support::ProgramTest {};
 // Without connectivity no start-up ad at all, and the boot hands over after 3 s.
 TEST_F(StartupOffline, NoAdAtAllAndTheMenuAfterThreeSeconds) {
     const auto outcome =
-        run(STUNT_PATH, {"--headless", "--offline", "--seconds", "6", "--data", (folder() / "data").string(), "--press",
-                         "0:On_tickbutton", "--press", "0:On_consentokbutton"});
+        run(STUNT_PATH, {"--headless", "--offline", "--seconds", "6", "--data", (folder() / "data").string(), "--script",
+                         std::string(STUNT_TEST_SCRIPTS) + "/consent.txt"});
     const auto trace = parse(outcome.out);
     for (const char* event : {"log\t native true", "log\tFULL HOME ADD =============================",
                               "log\tstartApp in else =============================", kNative})

@@ -25,13 +25,20 @@ namespace {
 class StuntRunTest : public testing_support::ProgramTest {
 protected:
     // The trace the game prints for these arguments, and what it wrote to standard error after it.
-    // The player agrees on the consent screen as soon as it shows (a later launch skips it).
-    std::string run(const std::vector<std::string>& arguments) const {
-        std::vector<std::string> args{"--headless", "--data", (folder() / "data").string(),
-                                      "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton"};
+    // The player agrees on the consent screen as soon as it shows (a later launch skips it), then
+    // plays the script's further lines.
+    std::string run(const std::vector<std::string>& arguments, const std::string& script = "") const {
+        std::vector<std::string> args{"--headless", "--data", (folder() / "data").string(), "--script",
+                                      consentScript(script)};
         args.insert(args.end(), arguments.begin(), arguments.end());
         const testing_support::ProgramOutcome o = ProgramTest::run(STUNT_PATH, args);
         return o.out + o.err;
+    }
+    // A play script that agrees on the consent screen as soon as it shows, then plays `more`.
+    std::string consentScript(const std::string& more) const {
+        const std::filesystem::path file = folder() / "play.txt";
+        std::ofstream(file) << "at 0 await On_tickbutton\nat 0 await On_consentokbutton\n" << more;
+        return file.string();
     }
     // Seconds of the first trace line that ends with "\t<kind>\t<text>".
     static std::optional<double> timeOf(const std::string& trace, const std::string& kindAndText) {
@@ -55,7 +62,7 @@ TEST_F(StuntRunTest, OfflineTheBootHandsOverAfterAboutThreeSeconds) {
 // holds the time scale at 0, so the boot timer stands still until the scripted player closes it
 // (after the splash, which covers the game for 3 s of its own).
 TEST_F(StuntRunTest, WithTheDemoServerTheWholeChainRunsAndTheMenuFollowsTheBootTimer) {
-    const std::string trace = run({"--seconds", "35", "--press", "6:on_CloseButton"});
+    const std::string trace = run({"--seconds", "35"}, "at 6 await on_CloseButton\n");
     for (const char* line : {"log\tlocaladscomplete", "log\tNET (((((((((((((((((((((((((    = True",
                              "log\tAcount type complete", "log\tGlobalxml type complete", "log\tG",
                              "log\tHomeAd Called", "press\ton_CloseButton"})
@@ -150,10 +157,10 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnl
     std::ofstream(settings) << R"({"networks": {"admob": {"fill": 0}, "audience": {"fill": 0},
         "unityads": {"fill": 0}, "chartboost": {"fill": 0}, "startapp": {"fill": 0},
         "ironsource": {"fill": 0}, "applovin": {"fill": 0}}})";
-    const std::string second = run({"--seconds", "46", "--documents-only", "--settings", settings.string(),
-                                    "--press", "1:on_CloseButton", "--press", "27:OnPlay", "--press", "28:LevelSelection:0", "--press",
-                                    "40:ModleSelctionBtn", "--press", "41:game_start", "--press", "43:OnPause",
-                                    "--press", "45:on_ClickAdButton"});
+    const std::string second = run({"--seconds", "46", "--documents-only", "--settings", settings.string()},
+                                   "at 1 await on_CloseButton\nat 27 await OnPlay\nat 28 await LevelSelection 0\n"
+                                   "at 40 await ModleSelctionBtn\nat 41 await game_start\nat 43 await OnPause\n"
+                                   "at 45 await on_ClickAdButton\n");
     const auto homeAd = timeOf(second, "log\tFULL HOME ADD =============================");
     ASSERT_TRUE(homeAd) << second;
     EXPECT_EQ(timeOf(second, "scene\tload 3 FullScreenAd additive"), homeAd);
@@ -196,13 +203,6 @@ TEST_F(StuntRunTest, TheConsentScreenWaitsForTheAnswerAndALaterLaunchSkipsIt) {
     EXPECT_NEAR(*skipped, 1.0 / 60.0, 0.001) << "at the end of the first frame";
 }
 
-TEST_F(StuntRunTest, ABadPressIsRefused) {
-    for (const char* press : {"soon:On_tickbutton", "1", "1:", "1:LevelSelection:x"}) {
-        const std::string trace = run({"--press", press});
-        EXPECT_NE(trace.find("--press needs SECONDS:OPERATION[:ARGUMENT]"), std::string::npos) << press << trace;
-    }
-}
-
 // Windowed without a display (SDL's offscreen driver), on the real clock, consent given at once:
 // the last frame, written at the end, is the boot's loading picture over the whole window.
 TEST_F(StuntRunTest, WindowedItWritesAScreenshotOfItsLastFrame) {
@@ -210,8 +210,7 @@ TEST_F(StuntRunTest, WindowedItWritesAScreenshotOfItsLastFrame) {
     const std::filesystem::path shot = folder() / "boot.png";
     const testing_support::ProgramOutcome o =
         ProgramTest::run(STUNT_PATH, {"--data", (folder() / "data").string(), "--offline", "--seconds", "1.5",
-                                      "--press", "0:On_tickbutton", "--press", "0:On_consentokbutton",
-                                      "--screenshot", shot.string()});
+                                      "--script", consentScript(""), "--screenshot", shot.string()});
     unsetenv("SDL_VIDEODRIVER");
     ASSERT_EQ(o.status, 0) << o.err;
     std::ifstream in(shot, std::ios::binary);
