@@ -50,7 +50,7 @@ std::optional<std::string> readCommand(const std::vector<std::string_view>& w, S
     const std::string_view verb = w[2];
     const std::size_t args = w.size() - 3;
     auto takes = [&](std::size_t minimum, std::size_t maximum, const char* usage) -> std::optional<std::string> {
-        if (args < minimum || args > maximum) return std::string("'") + std::string(verb) + "' takes " + usage;
+        if (args < minimum || args > maximum) return engine::quoted(verb) + " takes " + usage;
         return std::nullopt;
     };
     if (verb == "press" || verb == "await") {
@@ -59,7 +59,7 @@ std::optional<std::string> readCommand(const std::vector<std::string_view>& w, S
         command.name = w[3];
         if (args == 2) {
             int argument = 0;
-            if (!number(w[4], argument)) return "'" + std::string(w[4]) + "' is not a whole number";
+            if (!number(w[4], argument)) return engine::quoted(w[4]) + " is not a whole number";
             command.argument = argument;
         }
     } else if (verb == "axis") {
@@ -122,7 +122,7 @@ engine::Result<std::vector<ScriptCommand>> parseScript(std::string_view text, st
         if (w[0] != "at" || w.size() < 3)
             return engine::fail(where + "a line reads 'at SECONDS COMMAND'");
         if (!number(w[1], command.at) || !std::isfinite(command.at) || command.at < 0.0)
-            return engine::fail(where + "'" + std::string(w[1]) + "' is not a number of seconds");
+            return engine::fail(where + engine::quoted(w[1]) + " is not a number of seconds");
         if (auto error = readCommand(w, command)) return engine::fail(where + *error);
         commands.push_back(std::move(command));
     }

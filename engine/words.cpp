@@ -19,4 +19,11 @@ std::vector<std::string_view> words(std::string_view line) {
     return result;
 }
 
+std::string quoted(std::string_view word) {
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) on "'" + std::string(...) in release builds.
+    std::string text = "'";
+    text.append(word).append("'");
+    return text;
+}
+
 }  // namespace engine

@@ -30,7 +30,7 @@ void DailyRewardCalendar::showCalendar() {
     for (std::size_t i = 0; i < dayTexts.size(); ++i) {
         if (!dayTexts[i]) continue;
         std::string text = "DAY " + std::to_string(i + 1);
-        if (i < days.size()) text += "\n" + std::to_string(days[i].amount) + "\n" + days[i].unit;
+        if (i < days.size()) text.append("\n").append(std::to_string(days[i].amount)).append("\n").append(days[i].unit);
         if (int(i) == current) text = "> " + text;
         dayTexts[i]->text = text;
     }

@@ -43,7 +43,7 @@ void Game_Play::start() {
 void Game_Play::update() { engine::Application::setTargetFrameRate(kTargetFrameRate); }
 
 void Game_Play::showCash() {
-    if (cash) cash->text = " " + std::to_string(engine::Prefs::getInt(game::keys::kCash));
+    if (cash) cash->text = std::string(" ").append(std::to_string(engine::Prefs::getInt(game::keys::kCash)));
 }
 
 // ---- Driving ----------------------------------------------------------------------------------

@@ -72,7 +72,7 @@ bool ParkingbarScript::count(engine::Slider* bar, double rate, engine::Text* tex
     if (bar->value() >= double(target)) return true;
     bar->setValue(bar->value() + rate * engine::Time::deltaTime());
     dumpingvalue = int(bar->value());
-    if (text) text->text = "+" + std::to_string(dumpingvalue);
+    if (text) text->text = std::string("+").append(std::to_string(dumpingvalue));
     return false;
 }
 
@@ -93,7 +93,7 @@ void ParkingbarScript::update() {
         if (!count(BonusSlider.get(), kBonusRate, BBonusText.get(), bonuser)) return;
         bslider = false;
         cashnmber += dumpingvalue;
-        if (cashEarned) cashEarned->text = " " + std::to_string(cashnmber);
+        if (cashEarned) cashEarned->text = std::string(" ").append(std::to_string(cashnmber));
         credit(dumpingvalue);
         startRoutine(completed());
     }

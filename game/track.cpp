@@ -47,12 +47,12 @@ public:
         if (given < minimum || given > maximum) {
             const std::string range = minimum == maximum ? std::to_string(minimum)
                                                          : std::to_string(minimum) + " to " + std::to_string(maximum);
-            return error("'" + std::string(command()) + "' takes " + range + " numbers, " + std::to_string(given) +
+            return error(engine::quoted(command()) + " takes " + range + " numbers, " + std::to_string(given) +
                          " given");
         }
         for (std::size_t i = first; i < end; ++i) {
             double v = 0.0;
-            if (!number(words_[i], v)) return error("'" + std::string(words_[i]) + "' is not a number");
+            if (!number(words_[i], v)) return error(engine::quoted(words_[i]) + " is not a number");
             out.push_back(v);
         }
         return std::nullopt;
@@ -66,11 +66,11 @@ private:
 std::optional<engine::Error> readPose(const LineReader& line, Pose& pose) {
     // "start X Y Z yaw A"
     if (line.count() != 6 || line.word(4) != "yaw")
-        return line.error("'" + std::string(line.command()) + "' takes X Y Z yaw DEGREES");
+        return line.error(engine::quoted(line.command()) + " takes X Y Z yaw DEGREES");
     double v[4];
     for (int i = 0; i < 4; ++i) {
         const std::string_view word = line.word(i < 3 ? std::size_t(i + 1) : 5);
-        if (!number(word, v[i])) return line.error("'" + std::string(word) + "' is not a number");
+        if (!number(word, v[i])) return line.error(engine::quoted(word) + " is not a number");
     }
     pose.position = {v[0], v[1], v[2]};
     pose.yaw = v[3];
@@ -177,7 +177,7 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
             std::vector<double> v;
             std::optional<double> unused;
             error = line.numbers(1, 1, v, unused);
-            if (!error && unused) error = line.error("'" + std::string(command) + "' takes no speed");
+            if (!error && unused) error = line.error(engine::quoted(command) + " takes no speed");
             if (!error && command == "width") {
                 error = positive(line, v[0], "width");
                 track.width = v[0];
