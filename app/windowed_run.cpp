@@ -1,6 +1,6 @@
 #include "app/windowed_run.h"
 
-#include "app/mediation_inspector.h"
+#include "app/mediation_monitor.h"
 #include "platform/daily_rewards.h"
 #include "platform/native_dialog.h"
 #include "platform/sandbox/ad_screen.h"
@@ -12,7 +12,7 @@ engine::Result<RunBackend> openBackend(bool headless) {
     if (headless) return RunBackend{};
     auto window = window::WindowBackend::open({});
     if (!window) return engine::fail(window.error());
-    (*window)->addTool(engine::Key::F1, drawMediationInspector);
+    (*window)->addTool(engine::Key::F1, drawMediationMonitor);
     return RunBackend{std::make_unique<engine::RealClock>(), std::move(*window)};
 }
 

@@ -1,7 +1,7 @@
 // The backend of a run: a window a player plays on the wall clock, or none (headless, on the
 // virtual clock). Windowed, the player is the one who acts on shown ads, native dialogs and the
 // daily-reward calendar, so the scripted viewer, dialog answers and calendar claims of the
-// settings stand aside, and F1 shows the mediation inspector.
+// settings stand aside, and F1 shows the mediation monitor.
 #pragma once
 
 #include <memory>

@@ -12,7 +12,7 @@
 //
 //     auto window = window::WindowBackend::open({});
 //     if (!window) { std::fprintf(stderr, "%s\n", window.error().c_str()); return 1; }
-//     (*window)->addTool(engine::Key::F1, [] { ImGui::Text("inspector"); });
+//     (*window)->addTool(engine::Key::F1, [] { ImGui::Text("monitor"); });
 //     engine::Runtime runtime({}, std::make_unique<engine::RealClock>(), std::move(*window));
 #pragma once
 

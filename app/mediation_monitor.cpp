@@ -1,4 +1,4 @@
-#include "app/mediation_inspector.h"
+#include "app/mediation_monitor.h"
 
 #include <imgui.h>
 
@@ -134,11 +134,11 @@ void drawDecisions() {
 }
 }  // namespace
 
-void drawMediationInspector() {
+void drawMediationMonitor() {
     ImGui::SetNextWindowPos({16, 16}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({560, 640}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.9f);
-    if (ImGui::Begin("Mediation inspector (F1)")) {
+    if (ImGui::Begin("Mediation monitor (F1)")) {
         drawConfiguration();
         const AdsMainManagerController* controller = AdsMainManagerController::instance;
         if (ImGui::CollapsingHeader("Readiness", ImGuiTreeNodeFlags_DefaultOpen)) drawReadiness();

@@ -1,4 +1,4 @@
-// The mediation inspector: a tool window over the running game (F1 shows and hides it) that shows
+// The mediation monitor: a tool window over the running game (F1 shows and hides it) that shows
 // what mediation works with and what it decided: the configuration document kind in use, the ad
 // delay, the order lists, each network's readiness per ad kind, the controller's counters, and the
 // latest decisions of each placement. It reads and never changes; hidden, it costs nothing.
@@ -6,7 +6,7 @@
 
 namespace app {
 
-// Draws the inspector's window in the current Dear ImGui frame.
-void drawMediationInspector();
+// Draws the monitor's window in the current Dear ImGui frame.
+void drawMediationMonitor();
 
 }  // namespace app
