@@ -79,8 +79,12 @@ void Runtime::step() {
     if (clock_->isVirtual() && Background::inFlight() > 0) Background::waitIdle(settings_.backgroundWaitCap);
     const double before = clock_->now();
     clock_->advance();
-    frame.realtime = clock_->now();
-    const double elapsed = std::min(frame.realtime - before, settings_.maxDeltaTime);
+    const double measured = clock_->now() - before;
+    const double elapsed = std::min(measured, settings_.maxDeltaTime);
+    // A stall counts as one long frame on every clock, so real-time waits, timers and scripts keep
+    // to what the game has shown rather than run ahead of it.
+    stalled_ += measured - elapsed;
+    frame.realtime = clock_->now() - stalled_;
 
     MainThread::runPending();
     if (Application::isCovered()) {

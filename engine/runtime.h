@@ -2,7 +2,8 @@
 // step() through a clock and a backend.
 //
 // One frame, in order:
-//   1. the clock advances; main-thread posts and due real timers run (also while covered)
+//   1. the clock advances (a stalled frame counts as settings().maxDeltaTime on every clock,
+//      real time included); main-thread posts and due real timers run (also while covered)
 //   2. while the application is covered, the backend only reads its input and draws (what covers
 //      the game is driven from there); no game frame runs
 //   3. input is read (Escape going down presses the UI's back button); pending starts run
@@ -144,6 +145,7 @@ private:
     };
     std::vector<FixedStepHook> fixedStepHooks_;  // sorted by order, then id
     double fixedAccumulator_ = 0.0;
+    double stalled_ = 0.0;  // clock seconds cut from stalled frames
     int logSink_ = 0;
 };
 

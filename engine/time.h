@@ -2,8 +2,10 @@
 //
 // Scaled time runs at timeScale() (0 allowed: scaled waits and physics stand still); unscaled
 // time is the frame clock itself; realtimeSinceStartup() is the clock's reading since launch
-// (the virtual clock in headless runs, so headless runs are exact and repeatable). All values are
-// seconds. Everything is read on the main thread.
+// (the virtual clock in headless runs, so headless runs are exact and repeatable), without the
+// part of any stalled frame beyond the longest frame the game sees (a slow machine's scene load
+// does not put real-time waits and scripts ahead of the screen). All values are seconds.
+// Everything is read on the main thread.
 #pragma once
 
 #include <cstdint>

@@ -129,4 +129,19 @@ TEST_F(ApplicationTest, BackgroundWorkFinishesBeforeTheNextHeadlessFrame) {
     EXPECT_TRUE(finished);
 }
 
+TEST_F(ApplicationTest, AStalledFrameCountsAsTheLongestFrameOnTheRealClockToo) {
+    // Every 1/60 s frame of the virtual clock is a stall when the game sees at most 1/120 s.
+    engine::RuntimeSettings settings = testSettings();
+    settings.maxDeltaTime = 1.0 / 120.0;
+    restartRuntime(settings);
+    int fired = 0;
+    engine::RealTimer::after(0.25, [&] { ++fired; });
+    stepFrames(20);  // 1/3 s on the clock, 1/6 s seen
+    EXPECT_NEAR(engine::Time::realtimeSinceStartup(), 20.0 / 120.0, 1e-9);
+    EXPECT_NEAR(engine::Time::realtimeSinceStartup(), engine::Time::unscaledTime(), 1e-9);
+    EXPECT_EQ(fired, 0);
+    stepFrames(11);
+    EXPECT_EQ(fired, 1);
+}
+
 }  // namespace
