@@ -1,11 +1,12 @@
 // A whole first session (tests/app/scripts/full_session.txt) played from a fresh data folder: every
 // ad moment of the game reaches the ad layer through its operation, in the order a player meets
-// them, the interstitials one ad delay after the screen asked; a failed level asks for its
+// them, the interstitials one ad delay after the screen asked, each shown by the network or house
+// screen the demo's order lists lead to; a failed level asks for its
 // interstitial when the fail panel opens; the keys the session writes read
 // back from the store afterwards; a second launch skips the consent screen. Windowed, the pictures
 // taken during the same session show the consent screen, the start-up splash and house picture,
-// the menu with its banner and cross-promotion icon, interstitials of two networks and the pause
-// panel's native ad.
+// the menu with its banner and cross-promotion icon, an Audience Network interstitial, StartApp's
+// house interstitial and the pause panel's native ad.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,22 +74,27 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
         {"mediation", "ask Load_Banner_Ad"},
         // the level loading screen
         {"press", "LevelSelection 0"}, {"mediation", "ask showAd gp"}, {"mediation", "ask Load_Instertitial_GP_Ad", true},
+        {"mediation", "call fb.ShowInterstitial"},
         // the gameplay scene: banners hidden, the AdMob smart banner
         {"scene", "load 5 GamePlay single"},
         {"mediation", "ask HideBigBanner"}, {"mediation", "ask hide_Banner"}, {"mediation", "ask hide_Banner"},
         {"mediation", "ask request_smart_banner"},
-        // pause and resume
+        // pause and resume; "selection" has an empty order list in the demo: the house rotation
+        // begins with StartApp
         {"press", "OnPause"}, {"mediation", "ask showAd selection"},
-        {"mediation", "ask Load_Instertitial_Selection_Ad", true},
+        {"mediation", "ask Load_Instertitial_Selection_Ad", true}, {"mediation", "call startapp.show_interestitialad"},
         {"press", "OnResume"}, {"mediation", "ask request_smart_banner"}, {"mediation", "ask HideBigBanner"},
         // the finish of level 1: the rating prompt answered LATER
         {"press", "rate_later"}, {"mediation", "ask showAd gp"}, {"mediation", "ask Load_Instertitial_GP_Ad", true},
-        // the menu's second opening: the smart banner hidden and the "selection" interstitial
+        // the menu's second opening: the smart banner hidden and the "selection" interstitial, the
+        // GIF screen next in the rotation; closing it brings the banner back
         {"press", "OnHome"}, {"scene", "load 4 GUI single"},
         {"mediation", "ask hidebanner"}, {"mediation", "ask showAd selection"}, {"mediation", "ask Load_Banner_Ad"},
-        {"mediation", "ask Load_Instertitial_Selection_Ad", true},
+        {"mediation", "ask Load_Instertitial_Selection_Ad", true}, {"scene", "load 2 GifAd additive"},
+        {"press", "OnSceneExitbtn"}, {"mediation", "ask Load_Banner_Ad"}, {"scene", "unload 2"},
         // the quit dialog and its refusal
         {"press", "OnQuit"}, {"mediation", "ask showAd exit"}, {"mediation", "ask Load_Instertitial", true},
+        {"mediation", "call unityad.show_interestAd"},
         {"press", "OnQuitNo"}, {"mediation", "ask Load_Banner_Ad"}, {"mediation", "ask HideBigBanner"},
         // the watch-video button
         {"press", "showvideo"}, {"mediation", "ask loadReward_VideoAd"},
@@ -217,7 +223,6 @@ bool near(Rgb c, Rgb expected, int tolerance = 12) {
 
 // The sandbox networks' colours (window/device_overlays.cpp) and the menu's backdrop.
 constexpr Rgb kAudienceNetwork{66, 103, 178};
-constexpr Rgb kUnityAds{34, 34, 34};
 constexpr Rgb kStartApp{232, 98, 24};
 constexpr Rgb kMenuBackdrop{31, 82, 140};
 
@@ -255,13 +260,13 @@ TEST_F(FullSessionWindowTest, ThePicturesOfTheSessionShowEachKindOfAd) {
     EXPECT_GT(icon, samples * 3 / 4) << "the cross-promotion icon at the right edge";
 
     // The loading screen's "gp" interstitial from Audience Network, over the dimmed game, and the
-    // pause's "selection" interstitial from Unity Ads.
+    // pause's "selection" interstitial, a house ad from StartApp.
     const engine::Texture gp = picture("interstitial.png");
     EXPECT_TRUE(near(at(gp, -300, -150), kAudienceNetwork)) << "the card " << at(gp, -300, -150);
     EXPECT_LT(at(gp, -600, 320).b, 50) << "the dimmed screen round the card " << at(gp, -600, 320);
     EXPECT_GT(at(gp, 344, 204).r, 230) << "the white close button " << at(gp, 344, 204);
     const engine::Texture pause = picture("pause.png");
-    EXPECT_TRUE(near(at(pause, -300, -150), kUnityAds, 6)) << "the card " << at(pause, -300, -150);
+    EXPECT_TRUE(near(at(pause, -300, -150), kStartApp)) << "the card " << at(pause, -300, -150);
 
     // Then the pause panel's native ad at its left, its clickable media outlined in yellow, and
     // the gameplay's AdMob smart banner below.

@@ -3,6 +3,7 @@
 // the car reset brings the car back to, and the finish at the end point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/files.h"
@@ -105,9 +106,15 @@ TEST_F(LevelContentTest, TheSpikesFailTheLevelEveryTimeItIsPlayed) {
         ASSERT_TRUE(stepUntil([] { return engine::findObject("FailText") != nullptr; }, 5.0));
         EXPECT_FALSE(spikes->activeSelf());
         EXPECT_FALSE(play->RcPanel->activeSelf());
+        const auto asked = [this] {
+            return std::count_if(traceLines().begin(), traceLines().end(),
+                                 [](const std::string& line) { return line.ends_with("\tmediation\task showAd gp"); });
+        };
+        const auto before = asked();
         stepScaled(5.1);
         EXPECT_NE(engine::findObject("FailPanel"), nullptr);
         EXPECT_EQ(engine::Time::timeScale(), 0.001);
+        EXPECT_EQ(asked(), before + 1) << "the fail panel asks for the gp interstitial";
     }
 }
 
