@@ -11,14 +11,12 @@
 
 #include <unistd.h>
 
-#include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/raw_bullet_world.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
 #include "engine/mesh.h"
@@ -110,96 +108,29 @@ WorldData worldOfTheGameplayScene() {
     const engine::Object* car = engine::findObject("Car0");
     data.carPosition = car->transform().position();
     data.carRotation = car->transform().rotation();
-    data.carSize = car->getComponent<physics::BoxCollider>()->size;
+    // The body's box sits on a child at the car's origin.
+    data.carSize = car->findChild("Collider")->getComponent<physics::BoxCollider>()->size;
     data.carMass = car->getComponent<physics::Rigidbody>()->mass();
     data.vehicle = car->getComponent<physics::VehicleController>()->settings;
     return data;
 }
 
-class RawLevel {
-public:
-    explicit RawLevel(const WorldData& data)
-        : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
-        const engine::Vec3 g = physics::Physics::settings().gravity;
-        world_.setGravity(btVector3(g.x, g.y, g.z));
-        for (std::size_t i = 0; i < data.triangles.size(); i += 3)
-            triangles_.addTriangle(vector(data.triangles[i]), vector(data.triangles[i + 1]),
-                                   vector(data.triangles[i + 2]), false);
-        road_ = std::make_unique<btBvhTriangleMeshShape>(&triangles_, true);
-        addBody(road_.get(), 0.0, btTransform::getIdentity());
-
-        body_ = std::make_unique<btBoxShape>(vector(data.carSize * 0.5));
-        const engine::Quat q = data.carRotation;
-        btRigidBody* car = addBody(body_.get(), data.carMass,
-                                   btTransform(btQuaternion(q.x, q.y, q.z, q.w), vector(data.carPosition)));
-        car->setActivationState(DISABLE_DEACTIVATION);
-
-        const physics::VehicleSettings& s = data.vehicle;
-        tuning_.m_suspensionStiffness = s.suspensionStiffness;
-        tuning_.m_suspensionCompression = s.suspensionCompressionDamping;
-        tuning_.m_suspensionDamping = s.suspensionReboundDamping;
-        tuning_.m_maxSuspensionTravelCm = s.suspensionTravel * 100;
-        tuning_.m_frictionSlip = s.grip;
-        tuning_.m_maxSuspensionForce = s.maxSuspensionForce;
-        raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(&world_);
-        vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, car, raycaster_.get());
-        vehicle_->setCoordinateSystem(0, 1, 2);
-        const engine::Vec3 mounts[4] = {s.frontLeft, s.frontRight, s.rearLeft, s.rearRight};
-        for (int i = 0; i < 4; ++i)
-            vehicle_->addWheel(vector(mounts[i]), btVector3(0, -1, 0), btVector3(-1, 0, 0), s.suspensionRestLength,
-                               s.wheelRadius, tuning_, i < 2);
-        world_.addAction(vehicle_.get());
-        engineForce_ = s.engineForce / 2;
-    }
-
-    ~RawLevel() {
-        world_.removeAction(vehicle_.get());
-        for (auto& body : bodies_) world_.removeRigidBody(body.get());
-    }
-
-    void step() {
-        vehicle_->applyEngineForce(engineForce_, 2);
-        vehicle_->applyEngineForce(engineForce_, 3);
-        const int substeps = physics::Physics::settings().substeps;
-        for (int i = 0; i < substeps; ++i) world_.stepSimulation(kStep / substeps, 0, kStep / substeps);
-    }
-
-private:
-    static btVector3 vector(engine::Vec3 v) { return btVector3(v.x, v.y, v.z); }
-
-    btRigidBody* addBody(btCollisionShape* shape, double mass, const btTransform& at) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        auto body = std::make_unique<btRigidBody>(mass, nullptr, shape, inertia);
-        body->setWorldTransform(at);
-        world_.addRigidBody(body.get());
-        bodies_.push_back(std::move(body));
-        return bodies_.back().get();
-    }
-
-    btDefaultCollisionConfiguration configuration_;
-    btCollisionDispatcher dispatcher_;
-    btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_;
-    btTriangleMesh triangles_{true, false};
-    std::unique_ptr<btCollisionShape> road_;
-    std::unique_ptr<btCollisionShape> body_;
-    std::vector<std::unique_ptr<btRigidBody>> bodies_;
-    btRaycastVehicle::btVehicleTuning tuning_;
-    std::unique_ptr<btVehicleRaycaster> raycaster_;
-    std::unique_ptr<btRaycastVehicle> vehicle_;
-    double engineForce_ = 0;
-};
+std::unique_ptr<bench::RawBulletWorld> rawLevel(const WorldData& data) {
+    auto world = std::make_unique<bench::RawBulletWorld>(physics::Physics::settings().gravity);
+    world->addStatic(world->triangleMesh(data.triangles), bench::RawBulletWorld::at({}));
+    world->addCar(world->box(data.carSize * 0.5), data.carMass,
+                  bench::RawBulletWorld::at(data.carPosition, data.carRotation), data.vehicle);
+    return world;
+}
 
 void rawBulletStep(benchmark::State& state) {
     const WorldData data = worldOfTheGameplayScene();
     state.counters["triangles"] = double(data.triangles.size() / 3);
     for (auto _ : state) {
         state.PauseTiming();
-        auto level = std::make_unique<RawLevel>(data);
+        auto level = rawLevel(data);
         state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) level->step();
+        for (int i = 0; i < kSteps; ++i) level->step(kStep, physics::Physics::settings().substeps);
         state.PauseTiming();
         level.reset();
         state.ResumeTiming();

@@ -5,13 +5,11 @@
 // same sub-steps. Each iteration builds a fresh world (not timed) and drives it for 5 seconds.
 #include <benchmark/benchmark.h>
 
-#include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/raw_bullet_world.h"
 #include "engine/input.h"
 #include "engine/mesh.h"
 #include "engine/object.h"
@@ -101,107 +99,29 @@ void engineStep(benchmark::State& state) {
 }
 
 // The same world in plain Bullet.
-class RawLevel {
-public:
-    RawLevel() : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
-        world_.setGravity(btVector3(0, -9.81, 0));
-        const engine::Mesh mesh = trackMesh();
-        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
-            auto at = [&](std::size_t k) {
-                const engine::Vec3 p = mesh.positions[mesh.indices[i + k]];
-                return btVector3(p.x, p.y, p.z);
-            };
-            triangles_.addTriangle(at(0), at(1), at(2), false);
-        }
-        shapes_.push_back(std::make_unique<btBvhTriangleMeshShape>(&triangles_, true));
-        addStatic(shapes_.back().get(), btVector3(0, 0, 0), 0);
-
-        shapes_.push_back(std::make_unique<btBoxShape>(btVector3(6, 2, 1)));
-        for (int i = 0; i < kTriggers; ++i) {
-            const engine::Vec3 p = triggerAt(i);
-            addStatic(shapes_[1].get(), btVector3(p.x, p.y, p.z), btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        }
-        shapes_.push_back(std::make_unique<btBoxShape>(btVector3(0.5, 0.5, 0.5)));
-        for (int i = 0; i < kCrates; ++i) {
-            const engine::Vec3 p = crateAt(i);
-            addDynamic(shapes_[2].get(), 20, btVector3(p.x, p.y, p.z));
-        }
-
-        auto chassis = std::make_unique<btCompoundShape>();
-        shapes_.push_back(std::make_unique<btBoxShape>(btVector3(0.9, 0.35, 2.1)));
-        chassis->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4, 0)), shapes_.back().get());
-        btRigidBody* car = addDynamic(chassis.get(), 1200, btVector3(kCarStart.x, kCarStart.y, kCarStart.z));
-        shapes_.push_back(std::move(chassis));
-        car->setActivationState(DISABLE_DEACTIVATION);
-
-        const physics::VehicleSettings s;
-        tuning_.m_suspensionStiffness = s.suspensionStiffness;
-        tuning_.m_suspensionCompression = s.suspensionCompressionDamping;
-        tuning_.m_suspensionDamping = s.suspensionReboundDamping;
-        tuning_.m_maxSuspensionTravelCm = s.suspensionTravel * 100;
-        tuning_.m_frictionSlip = s.grip;
-        tuning_.m_maxSuspensionForce = s.maxSuspensionForce;
-        raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(&world_);
-        vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, car, raycaster_.get());
-        vehicle_->setCoordinateSystem(0, 1, 2);
-        const engine::Vec3 mounts[4] = {s.frontLeft, s.frontRight, s.rearLeft, s.rearRight};
-        for (int i = 0; i < 4; ++i)
-            vehicle_->addWheel(btVector3(mounts[i].x, mounts[i].y, mounts[i].z), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                               s.suspensionRestLength, s.wheelRadius, tuning_, i < 2);
-        world_.addAction(vehicle_.get());
-        engineForce_ = s.engineForce / 2;
-    }
-
-    ~RawLevel() {
-        world_.removeAction(vehicle_.get());
-        for (auto& body : bodies_) world_.removeRigidBody(body.get());
-    }
-
-    void step() {
-        vehicle_->applyEngineForce(engineForce_, 2);
-        vehicle_->applyEngineForce(engineForce_, 3);
-        const int substeps = physics::PhysicsSettings{}.substeps;
-        for (int i = 0; i < substeps; ++i) world_.stepSimulation(kStep / substeps, 0, kStep / substeps);
-    }
-
-private:
-    void addStatic(btCollisionShape* shape, btVector3 at, int flags) {
-        auto body = std::make_unique<btRigidBody>(0.0, nullptr, shape);
-        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-        body->setCollisionFlags(body->getCollisionFlags() | flags);
-        world_.addRigidBody(body.get());
-        bodies_.push_back(std::move(body));
-    }
-    btRigidBody* addDynamic(btCollisionShape* shape, double mass, btVector3 at) {
-        btVector3 inertia;
-        shape->calculateLocalInertia(mass, inertia);
-        auto body = std::make_unique<btRigidBody>(mass, nullptr, shape, inertia);
-        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-        world_.addRigidBody(body.get());
-        bodies_.push_back(std::move(body));
-        return bodies_.back().get();
-    }
-
-    btDefaultCollisionConfiguration configuration_;
-    btCollisionDispatcher dispatcher_;
-    btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_;
-    btTriangleMesh triangles_{true, false};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-    std::vector<std::unique_ptr<btRigidBody>> bodies_;
-    btRaycastVehicle::btVehicleTuning tuning_;
-    std::unique_ptr<btVehicleRaycaster> raycaster_;
-    std::unique_ptr<btRaycastVehicle> vehicle_;
-    double engineForce_ = 0;
-};
+std::unique_ptr<bench::RawBulletWorld> rawLevel() {
+    auto world = std::make_unique<bench::RawBulletWorld>(physics::PhysicsSettings{}.gravity);
+    const engine::Mesh mesh = trackMesh();
+    std::vector<engine::Vec3> corners;
+    for (const std::uint32_t index : mesh.indices) corners.push_back(mesh.positions[index]);
+    world->addStatic(world->triangleMesh(corners), bench::RawBulletWorld::at({}));
+    btCollisionShape* volume = world->box({6, 2, 1});
+    for (int i = 0; i < kTriggers; ++i)
+        world->addStatic(volume, bench::RawBulletWorld::at(triggerAt(i)), btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    btCollisionShape* crate = world->box({0.5, 0.5, 0.5});
+    for (int i = 0; i < kCrates; ++i) world->addDynamic(crate, 20, bench::RawBulletWorld::at(crateAt(i)));
+    auto chassis = std::make_unique<btCompoundShape>();
+    chassis->addChildShape(bench::RawBulletWorld::at({0, 0.4, 0}), world->box({0.9, 0.35, 2.1}));
+    world->addCar(world->own(std::move(chassis)), 1200, bench::RawBulletWorld::at(kCarStart), physics::VehicleSettings{});
+    return world;
+}
 
 void rawBulletStep(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto level = std::make_unique<RawLevel>();
+        auto level = rawLevel();
         state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) level->step();
+        for (int i = 0; i < kSteps; ++i) level->step(kStep, physics::PhysicsSettings{}.substeps);
         state.PauseTiming();
         level.reset();
         state.ResumeTiming();
