@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/scene.h"
@@ -11,6 +12,17 @@
 
 namespace engine {
 
+namespace {
+
+// The buttons a finger holds down now: a few at most, so the held checks of the car's pedals in
+// every physics step need not search the scene's buttons.
+std::vector<Button*>& heldButtons() {
+    static std::vector<Button*> held;
+    return held;
+}
+
+}  // namespace
+
 Text::Value& Text::Value::operator=(std::string_view text) {
     if (text == text_) return *this;
     text_ = text;
@@ -19,6 +31,15 @@ Text::Value& Text::Value::operator=(std::string_view text) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Text::Value& value) { return out << value.str(); }
+
+Button::~Button() { std::erase(heldButtons(), this); }
+
+void Button::setHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (held) heldButtons().push_back(this);
+    else std::erase(heldButtons(), this);
+}
 
 void Button::bind(std::string operation, std::function<void()> onClick) {
     operation_ = std::move(operation);
@@ -70,7 +91,7 @@ bool Ui::hold(std::string_view operation, bool held) {
 }
 
 bool Ui::isHeld(std::string_view operation) {
-    for (Button* button : findComponents<Button>())
+    for (const Button* button : heldButtons())
         if (button->operation() == operation && button->isHeld()) return true;
     return false;
 }

@@ -124,6 +124,8 @@ public:
 // look disabled and ignore clicks.
 class Button : public Component {
 public:
+    ~Button() override;
+
     bool interactable = true;
     bool backButton = false;  // Escape presses it (the panel's back or close button)
 
@@ -140,7 +142,7 @@ public:
     // Whether the pointer (a finger) is held down on the button, for controls that act while
     // held, such as a car's pedals. The backend sets it; it reads false while the button could
     // not be clicked.
-    void setHeld(bool held) { held_ = held; }
+    void setHeld(bool held);
     bool isHeld() const { return held_ && interactable && isActiveAndEnabled(); }
 
 private:
@@ -197,7 +199,8 @@ public:
     static Button* findButton(std::string_view operation, std::optional<int> argument = std::nullopt);
     // Holds (or lets go of) the first such button, as a finger on it would. False when none.
     static bool hold(std::string_view operation, bool held);
-    // Whether any button bound to `operation` is held.
+    // Whether any button bound to `operation` is held. Cheap enough for every physics step: it
+    // looks only at the buttons held at the moment.
     static bool isHeld(std::string_view operation);
     // Presses the back button on top (the last clickable one marked backButton in drawing
     // order); false when there is none. The runtime calls it when Escape goes down.

@@ -146,6 +146,9 @@ BulletWorld::BulletWorld()
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get())) {
     dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Only moving bodies have their bounds refreshed each sub-step; a static collider moved by
+    // code refreshes its own (placeStandalone). A level holds hundreds of static triggers.
+    dynamics_->setForceUpdateAllAabbs(false);
 }
 
 BulletWorld::~BulletWorld() = default;
@@ -317,6 +320,7 @@ void BulletWorld::placeStandalone(Collider& collider, bool force) {
     st.placed = pose;
     st.object->setWorldTransform(pose);
     if (force) st.object->setInterpolationWorldTransform(pose);
+    else if (st.object->isStaticObject()) dynamics_->updateSingleAabb(st.object.get());
 }
 
 void BulletWorld::rebuildBody(Rigidbody& body) {

@@ -166,6 +166,10 @@ TEST_F(VehicleTest, ThePanelShowsOnlyTheChosenModesSteeringControls) {
         // A held arrow hidden by the switch steers no more.
         EXPECT_EQ(engine::Ui::isHeld(MobileInput::kRight), mode == MobileInputMode::Buttons);
     }
+    // A held button destroyed with its panel is held no more.
+    engine::destroy(panel);
+    stepFrames(1);
+    EXPECT_FALSE(engine::Ui::isHeld(MobileInput::kRight));
 }
 
 TEST_F(VehicleTest, FastBodiesDoNotPassThroughThinTrackMeshes) {
