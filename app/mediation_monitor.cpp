@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "mediation/ad_networks.h"
+#include "mediation/adapter_calls.h"
 #include "mediation/adapter_contract.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "platform/ad_network.h"
@@ -19,6 +20,7 @@ namespace app {
 namespace {
 using mediation::AdAdapters;
 using mediation::AdNetwork;
+namespace calls = mediation::calls;
 
 struct Placement {
     const char* name;
@@ -35,23 +37,22 @@ constexpr const char* kHouseSources[] = {"StartApp", "GIF screen", "full-screen 
 
 // Ad events are the analytics events mediation reports when it shows or falls back.
 bool isAdEvent(std::string_view name) {
-    for (std::string_view word : {"ADShow", "Ad show", "RewardVideo", "Banner", "Video Reward", "Direct Ad Calling",
-                                  "NotATALL", "StartApp"})
+    for (std::string_view word :
+         {"ADShow", "Ad show", "RewardVideo", "Banner", "Video Reward", "Direct Ad Calling", "NotATALL", "StartApp"})
         if (name.find(word) != std::string_view::npos) return true;
     return false;
 }
 
-bool interstitialReady(AdNetwork network) {
-    const auto* adapter = AdAdapters::interstitial(network);
-    return adapter && adapter->interstitialReady();
-}
-bool rewardedReady(AdNetwork network) {
-    const auto* adapter = AdAdapters::rewarded(network);
-    return adapter && adapter->rewardedReady();
-}
-bool bannerShowing(AdNetwork network) {
-    const auto* adapter = AdAdapters::banner(network);
-    return adapter && adapter->bannerShowing();
+// What stands behind a network for mediation: the kinds of its registered adapters, or its SDK,
+// which mediation asks itself for ironSource and for AppLovin's readiness and preloads.
+std::string registered(AdNetwork network) {
+    if (network == AdNetwork::IronSource) return "SDK";
+    if (network == AdNetwork::AppLovin) return AdAdapters::appLovin() ? "IRB + SDK" : "SDK";
+    std::string kinds;
+    if (AdAdapters::interstitial(network)) kinds += "I";
+    if (AdAdapters::rewarded(network)) kinds += "R";
+    if (AdAdapters::banner(network)) kinds += "B";
+    return kinds;
 }
 
 void readiness(bool ready) {
@@ -80,14 +81,13 @@ void drawReadiness() {
         ImGui::TableNextColumn();
         ImGui::TextUnformatted(std::string(info.displayName).c_str());
         ImGui::TableNextColumn();
-        readiness(interstitialReady(network));
+        readiness(calls::interstitialReady(network));
         ImGui::TableNextColumn();
-        readiness(rewardedReady(network));
+        readiness(calls::rewardedReady(network));
         ImGui::TableNextColumn();
-        readiness(bannerShowing(network));
+        readiness(calls::bannerShowing(network));
         ImGui::TableNextColumn();
-        ImGui::Text("%s%s%s", AdAdapters::interstitial(network) ? "I" : "", AdAdapters::rewarded(network) ? "R" : "",
-                    AdAdapters::banner(network) ? "B" : "");
+        ImGui::TextUnformatted(registered(network).c_str());
     }
     ImGui::EndTable();
 }
@@ -113,7 +113,8 @@ void drawOrders(const AdsMainManagerController& c) {
             line += " " + key;
             const platform::AdNetworkInfo* network = platform::adNetworkByKey(key);
             const bool rewardedList = placement.list == AdsMainManagerController::kRewardVideoList;
-            if (network && (rewardedList ? rewardedReady(network->network) : interstitialReady(network->network)))
+            if (network &&
+                (rewardedList ? calls::rewardedReady(network->network) : calls::interstitialReady(network->network)))
                 line += "*";
         }
         ImGui::TextUnformatted(line.c_str());

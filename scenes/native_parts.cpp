@@ -8,8 +8,9 @@
 namespace scenes {
 
 namespace {
-constexpr engine::Color kMedia{0.18f, 0.20f, 0.26f, 1.0f};
-constexpr engine::Color kIcon{0.30f, 0.34f, 0.44f, 1.0f};
+// The network's SDK draws the ad's cover and icon into these areas; until then they show nothing.
+constexpr engine::Color kMedia{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr engine::Color kIcon{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr engine::Color kAction{0.20f, 0.45f, 0.95f, 1.0f};
 constexpr engine::Color kMuted{0.80f, 0.82f, 0.88f, 1.0f};
 

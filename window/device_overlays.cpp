@@ -27,6 +27,16 @@ using platform::sandbox::Network;
 // The card's size on the reference canvas, in canvas units.
 constexpr double kCardWidth = 820.0, kCardHeight = 500.0, kCloseSize = 64.0, kCloseInset = 14.0;
 
+// A native ad's clickable areas, as its placement registers them: media view, call-to-action, icon.
+constexpr std::size_t kNativeMediaArea = 0, kNativeIconArea = 2;
+
+// The colour at `share` of the way to black.
+ImU32 darker(ImU32 color, double share) {
+    const auto channel = [&](int shift) { return ImU32(double((color >> shift) & 0xff) * (1.0 - share)) << shift; };
+    return channel(IM_COL32_R_SHIFT) | channel(IM_COL32_G_SHIFT) | channel(IM_COL32_B_SHIFT) |
+           (color & IM_COL32_A_MASK);
+}
+
 // A network's ads carry its name (from the one table of networks) on its colour.
 struct NetworkLook {
     std::string name;
@@ -91,7 +101,9 @@ AdCardGeometry adCardGeometry(Vec2 screen) {
 
 bool DeviceOverlays::modal() { return AdScreen::fullScreen() || !platform::NativeDialogPlugin::openDialogs().empty(); }
 
-void DeviceOverlays::target(ScreenBox box, std::function<void()> action) { targets_.push_back({box, std::move(action)}); }
+void DeviceOverlays::target(ScreenBox box, std::function<void()> action) {
+    targets_.push_back({box, std::move(action)});
+}
 
 void DeviceOverlays::draw(ImDrawList& list, Vec2 screen) {
     targets_.clear();
@@ -138,7 +150,8 @@ double windowPixelsPerDevicePixel(Vec2 screen) {
 void DeviceOverlays::drawBanners(ImDrawList& list, Vec2 screen) {
     const double s = engine::UiLayout::canvasScale();
     // Banner sizes and offsets are in the ad SDKs' display units (density-independent points).
-    const double unit = platform::sandbox::Sandbox::settings().pixelsPerDisplayUnit * windowPixelsPerDevicePixel(screen);
+    const double unit =
+        platform::sandbox::Sandbox::settings().pixelsPerDisplayUnit * windowPixelsPerDevicePixel(screen);
     ImFont* font = fonts_.pick(float(16 * s));
     for (const auto& banner : AdScreen::banners()) {
         if (!banner.visible) continue;
@@ -159,10 +172,22 @@ void DeviceOverlays::drawBanners(ImDrawList& list, Vec2 screen) {
         const NetworkLook look = lookOf(banner.network);
         list.AddRectFilled(im(box.min), im(box.max), look.color);
         list.AddRect(im(box.min), im(box.max), IM_COL32(255, 255, 255, 160), 0.0f, 0, 2.0f);
-        const std::string line = look.name + " test " + banner.kind + "  " + banner.adUnit;
-        const float fontSize = float(std::min(16 * s, size.y * 0.4));
-        centredText(list, font, fontSize, (box.min.x + box.max.x) / 2, (box.min.y + box.max.y - fontSize) / 2,
-                    IM_COL32_WHITE, line);
+        // One line where it fits the banner; else the name over the ad unit, smaller if need be.
+        const std::string title = look.name + " test " + banner.kind;
+        const std::string line = title + "  " + banner.adUnit;
+        const double centreX = (box.min.x + box.max.x) / 2, centreY = (box.min.y + box.max.y) / 2;
+        float fontSize = float(std::min(16 * s, size.y * 0.4));
+        const auto width = [&](const std::string& text) {
+            return font->CalcTextSizeA(fontSize, FLT_MAX, 0.0f, text.c_str()).x;
+        };
+        const double room = size.x * 0.94;
+        if (width(line) <= room) {
+            centredText(list, font, fontSize, centreX, centreY - fontSize / 2, IM_COL32_WHITE, line);
+        } else {
+            fontSize *= float(std::min(1.0, room / std::max(width(title), width(banner.adUnit))));
+            centredText(list, font, fontSize, centreX, centreY - fontSize * 1.1, IM_COL32_WHITE, title);
+            centredText(list, font, fontSize, centreX, centreY + fontSize * 0.1, IM_COL32_WHITE, banner.adUnit);
+        }
         const int id = banner.id;
         target(box, [id] { AdScreen::clickBanner(id); });
     }
@@ -175,6 +200,10 @@ void DeviceOverlays::drawNatives(ImDrawList& list, Vec2 screen) {
         for (std::size_t i = 0; i < ad.clickableAreas.size(); ++i) {
             const auto& area = ad.clickableAreas[i];
             const ScreenBox box{Vec2(area.x, area.y) * k, Vec2(area.x + area.width, area.y + area.height) * k};
+            // The SDK renders the ad's cover into the media view and its icon into the icon area
+            // (registered in that order, the call-to-action between them).
+            if (i == kNativeMediaArea) drawNativeCover(list, box, ad);
+            if (i == kNativeIconArea) drawNativeIcon(list, box, ad);
             list.AddRect(im(box.min), im(box.max), IM_COL32(255, 210, 0, 200), 0.0f, 0, 2.0f);
             if (i == 0 && ad.adChoicesBound) {
                 const ImVec2 tag(float(box.max.x) - 78.0f, float(box.min.y));
@@ -185,6 +214,29 @@ void DeviceOverlays::drawNatives(ImDrawList& list, Vec2 screen) {
             target(box, [id] { AdScreen::clickNative(id); });
         }
     }
+}
+
+void DeviceOverlays::drawNativeCover(ImDrawList& list, ScreenBox box, const platform::sandbox::NativeAdView& ad) {
+    const ImU32 color = lookOf(ad.network).color;
+    const ImU32 dark = darker(color, 0.6);
+    list.AddRectFilledMultiColor(im(box.min), im(box.max), color, color, dark, dark);
+    // A road running to the horizon, under the advertiser's name.
+    const Vec2 size = box.max - box.min;
+    const ImVec2 horizon(float(box.min.x + size.x / 2), float(box.min.y + size.y * 0.45));
+    list.AddTriangleFilled(horizon, {float(box.min.x + size.x * 0.15), float(box.max.y)},
+                           {float(box.min.x + size.x * 0.85), float(box.max.y)}, IM_COL32(40, 40, 48, 230));
+    const float fontSize = float(std::min(size.y * 0.16, size.x * 0.09));
+    centredText(list, fonts_.pick(fontSize), fontSize, (box.min.x + box.max.x) / 2, box.min.y + size.y * 0.18,
+                IM_COL32_WHITE, ad.content.advertiserName);
+}
+
+void DeviceOverlays::drawNativeIcon(ImDrawList& list, ScreenBox box, const platform::sandbox::NativeAdView& ad) {
+    const Vec2 size = box.max - box.min;
+    list.AddRectFilled(im(box.min), im(box.max), lookOf(ad.network).color, float(size.y * 0.2));
+    const std::string initial = ad.content.advertiserName.substr(0, 1);
+    const float fontSize = float(size.y * 0.6);
+    centredText(list, fonts_.pick(fontSize), fontSize, (box.min.x + box.max.x) / 2, box.min.y + size.y * 0.2,
+                IM_COL32_WHITE, initial);
 }
 
 void DeviceOverlays::drawFullScreen(ImDrawList& list, Vec2 screen) {
@@ -251,7 +303,8 @@ void DeviceOverlays::drawDialogs(ImDrawList& list, Vec2 screen) {
         const Vec2 buttonSize(180 * s, 56 * s);
         const int id = dialog.id;
         const std::pair<const std::string*, platform::DialogAnswer> buttons[] = {
-            {&dialog.firstButton, platform::DialogAnswer::First}, {&dialog.secondButton, platform::DialogAnswer::Second}};
+            {&dialog.firstButton, platform::DialogAnswer::First},
+            {&dialog.secondButton, platform::DialogAnswer::Second}};
         Vec2 right(card.max.x - pad.x, card.max.y - pad.y);
         for (const auto& [label, answer] : buttons) {
             if (label->empty()) continue;
@@ -274,8 +327,8 @@ void DeviceOverlays::collectToasts() {
     const auto& mails = platform::EmailCompose::composed();
     for (; mailsSeen_ < mails.size(); ++mailsSeen_) {
         const auto& mail = mails[mailsSeen_];
-        toasts_.push_back({"e-mail composed to " + mail.recipient + ": " + mail.productName + " " + mail.version + " (" +
-                               mail.packageName + ")",
+        toasts_.push_back({"e-mail composed to " + mail.recipient + ": " + mail.productName + " " + mail.version +
+                               " (" + mail.packageName + ")",
                            now + settings_.toastSeconds});
     }
     while (!toasts_.empty() && toasts_.front().until <= now) toasts_.pop_front();

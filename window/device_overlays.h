@@ -1,7 +1,7 @@
 // DeviceOverlays: the screens of the device around the game, drawn over the game and its UI with
-// Dear ImGui: the sandbox networks' shown ads (full-screen cards, banners, native ad areas), the
-// native dialogs, and short toasts at the bottom for every link the game opens and every e-mail it
-// composes.
+// Dear ImGui: the sandbox networks' shown ads (full-screen cards, banners, the covers, icons and
+// clickable areas of native ads), the native dialogs, and short toasts at the bottom for every link
+// the game opens and every e-mail it composes.
 //
 // A full-screen ad is a card in the middle of a dimmed screen: the network's colour and name, the
 // ad's kind and unit, a close button at its top-right corner and, for a rewarded video, the
@@ -21,6 +21,10 @@
 #include "window/window_settings.h"
 
 struct ImDrawList;
+
+namespace platform::sandbox {
+struct NativeAdView;
+}
 
 namespace window {
 
@@ -50,6 +54,8 @@ public:
 private:
     void drawBanners(ImDrawList& list, engine::Vec2 screen);
     void drawNatives(ImDrawList& list, engine::Vec2 screen);
+    void drawNativeCover(ImDrawList& list, engine::ScreenBox box, const platform::sandbox::NativeAdView& ad);
+    void drawNativeIcon(ImDrawList& list, engine::ScreenBox box, const platform::sandbox::NativeAdView& ad);
     void drawFullScreen(ImDrawList& list, engine::Vec2 screen);
     void drawDialogs(ImDrawList& list, engine::Vec2 screen);
     void drawToasts(ImDrawList& list, engine::Vec2 screen);

@@ -88,6 +88,11 @@ TEST_F(NativeWindowTest, APlacementDrawsItsPartsAndTheSdkItsClickableAreas) {
     EXPECT_TRUE(near(pixel(shot, 270, 190), Rgb{255, 210, 0}, 60));
     // ...and puts its AdChoices mark on the media view's top right corner (a white tag).
     EXPECT_TRUE(near(average(shot, 1000, 223, 1008, 237), Rgb{226, 226, 226}, 30));
+    // It renders the ad's cover into the media view and its icon into the icon area, both in the
+    // network's colour (Audience Network's blue).
+    const Rgb network{66, 103, 178};
+    EXPECT_TRUE(near(average(shot, 285, 228, 300, 236), network, 20)) << "the cover's top";
+    EXPECT_TRUE(near(average(shot, 275, 180, 280, 190), network, 20)) << "the icon";
     // The call to action, bottom right, in its blue face.
     const Rgb action = average(shot, 800, 530, 840, 555);
     EXPECT_GT(action.b, action.r + 20);
