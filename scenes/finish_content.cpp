@@ -114,8 +114,12 @@ void buildFinishPanels(Game_Play* play, engine::Object* canvas, ParkingbarScript
     rate->setActive(false);
     finish->RateusPanel = rate;
 
-    // The parking bar of the driving controls, reset when a body leaves the finish.
-    if (play->RcPanel) finish->PBar = bar("PBar", play->RcPanel.get(), {{0, 320}, {300, 20}}, 1.0);
+    // The parking bar of the driving controls, reset when a body leaves the finish. Nothing in the
+    // game fills it, so it stays off screen rather than show an empty bar over every drive.
+    if (play->RcPanel) {
+        finish->PBar = bar("PBar", play->RcPanel.get(), {{0, 320}, {300, 20}}, 1.0);
+        finish->PBar->object().setActive(false);
+    }
 }
 
 // ---- The finish at the end point: the volume, the barrier, the arch, the flag, the camera
