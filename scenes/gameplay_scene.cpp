@@ -6,9 +6,9 @@
 #include "engine/camera.h"
 #include "game/car_models.h"
 #include "game/game_play.h"
-#include "game/track.h"
 #include "game/smooth_camera_orbit1.h"
 #include "game/steering_wheel.h"
+#include "game/track.h"
 #include "hosts/gameplay_prefab.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
@@ -17,8 +17,8 @@
 #include "promo/mini_add_icon.h"
 #include "scenes/car_builder.h"
 #include "scenes/finish_content.h"
-#include "scenes/track_builder.h"
 #include "scenes/native_parts.h"
+#include "scenes/track_builder.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -30,6 +30,9 @@ constexpr double kGarageCameraDistance = 6.5;
 // The faces of the on-screen driving controls: dark, so their white labels read over the sky
 // and the kerbs alike, and the road shows through.
 constexpr engine::Color kPedal{0.08f, 0.10f, 0.16f, 0.45f};
+// The height of the bottom row of driving controls above the screen's bottom edge (their centres,
+// canvas units): clear of the smart banner the gameplay screen shows there.
+constexpr double kControlsRow = 160.0;
 
 // The rotation that looks from `from` to `to`.
 engine::Quat lookingAt(engine::Vec3 from, engine::Vec3 to) {
@@ -49,8 +52,12 @@ engine::Object* camera(const char* name, engine::Vec3 position, engine::Vec3 loo
 void buildGarage(Game_Play* play, engine::Object* canvas) {
     engine::Object* garage = ui::panel("CarSelectionPanel", canvas, {}, {0, 0, 0, 0.35f});
     ui::alongBottom(garage, 180, 90);
-    ui::button("Previous", garage, {{100, 0}, {140, 100}, ui::kLeft}, "<")->bind("PreviousModleBtn", [play] { play->PreviousModleBtn(); });
-    ui::button("Next", garage, {{-100, 0}, {140, 100}, ui::kRight}, ">")->bind("NextModleBtn", [play] { play->NextModleBtn(); });
+    ui::button("Previous", garage, {{100, 0}, {140, 100}, ui::kLeft}, "<")->bind("PreviousModleBtn", [play] {
+        play->PreviousModleBtn();
+    });
+    ui::button("Next", garage, {{-100, 0}, {140, 100}, ui::kRight}, ">")->bind("NextModleBtn", [play] {
+        play->NextModleBtn();
+    });
     engine::Button* buy = ui::button("Buy", garage, {{0, 10}, {300, 90}}, "BUY");
     buy->bind("buyCars", [play] { play->buyCars(); });
     play->CashRequired = ui::text("CashRequired", &buy->object(), {{0, -60}, {300, 40}}, "", 30);
@@ -98,13 +105,17 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     auto* modes = controls->addComponent<physics::MobileControls>();
     engine::Object* buttons = engine::createObject("SteeringButtons", controls);
     buttons->addComponent<engine::RectTransform>()->stretchToParent();
-    ui::button("Left", buttons, {{100, 100}, {150, 150}, ui::kBottomLeft}, "<", kPedal)->bind(std::string(physics::MobileInput::kLeft), [] {});
-    ui::button("Right", buttons, {{270, 100}, {150, 150}, ui::kBottomLeft}, ">", kPedal)->bind(std::string(physics::MobileInput::kRight), [] {});
+    ui::button("Left", buttons, {{100, kControlsRow}, {150, 150}, ui::kBottomLeft}, "<", kPedal)
+        ->bind(std::string(physics::MobileInput::kLeft), [] {});
+    ui::button("Right", buttons, {{270, kControlsRow}, {150, 150}, ui::kBottomLeft}, ">", kPedal)
+        ->bind(std::string(physics::MobileInput::kRight), [] {});
     modes->steeringButtons = buttons;
-    engine::Object* tilt = ui::panel("TiltHint", controls, {{185, 100}, {320, 110}, ui::kBottomLeft}, {0, 0, 0, 0.35f});
+    engine::Object* tilt =
+        ui::panel("TiltHint", controls, {{185, kControlsRow}, {320, 110}, ui::kBottomLeft}, {0, 0, 0, 0.35f});
     ui::text("Hint", tilt, {{0, 0}, {300, 100}}, "TILT TO STEER\n(or the arrow keys)", 28);
     modes->tiltHint = tilt;
-    engine::Object* wheel = ui::panel("SteeringWheel", controls, {{185, 100}, {360, 110}, ui::kBottomLeft}, {0, 0, 0, 0.35f});
+    engine::Object* wheel =
+        ui::panel("SteeringWheel", controls, {{185, kControlsRow}, {360, 110}, ui::kBottomLeft}, {0, 0, 0, 0.35f});
     ui::text("Hint", wheel, {{0, 30}, {340, 40}}, "STEERING", 26);
     engine::Object* bar = engine::createObject("Wheel", wheel);
     ui::place(bar, {{0, -15}, {320, 50}});
@@ -113,9 +124,10 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     slider->maxValue = 1.0;
     wheel->addComponent<SteeringWheel>()->wheel = slider;
     modes->steeringWheel = wheel;
-    pedal("Brake", physics::MobileInput::kBrake, {{-270, 100}, {150, 150}, ui::kBottomRight}, "BRAKE");
-    pedal("Gas", physics::MobileInput::kGas, {{-100, 100}, {150, 150}, ui::kBottomRight}, "GAS");
-    pedal("Handbrake", physics::MobileInput::kHandbrake, {{-185, 250}, {150, 90}, ui::kBottomRight}, "HAND");
+    pedal("Brake", physics::MobileInput::kBrake, {{-270, kControlsRow}, {150, 150}, ui::kBottomRight}, "BRAKE");
+    pedal("Gas", physics::MobileInput::kGas, {{-100, kControlsRow}, {150, 150}, ui::kBottomRight}, "GAS");
+    pedal("Handbrake", physics::MobileInput::kHandbrake, {{-185, kControlsRow + 150}, {150, 90}, ui::kBottomRight},
+          "HAND");
     controls->setActive(false);
     play->RcPanel = controls;
 
@@ -124,9 +136,12 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     engine::Button* resume = ui::button("Resume", pause, {{0, 90}, {340, 70}}, "RESUME");
     resume->bind("OnResume", [play] { play->OnResume(); });
     resume->backButton = true;
-    ui::button("Restart", pause, {{0, 5}, {340, 70}}, "RESTART", ui::kQuiet)->bind("OnRestart", [play] { play->OnRestart(); });
-    ui::button("Settings", pause, {{0, -80}, {340, 70}}, "CONTROLS", ui::kQuiet)
-        ->bind("Controls_Setting", [play] { play->Controls_Setting(); });
+    ui::button("Restart", pause, {{0, 5}, {340, 70}}, "RESTART", ui::kQuiet)->bind("OnRestart", [play] {
+        play->OnRestart();
+    });
+    ui::button("Settings", pause, {{0, -80}, {340, 70}}, "CONTROLS", ui::kQuiet)->bind("Controls_Setting", [play] {
+        play->Controls_Setting();
+    });
     ui::button("Home", pause, {{0, -165}, {340, 70}}, "MENU", ui::kQuiet)->bind("OnHome", [play] { play->OnHome(); });
     // Beside the pause panel; it keeps rotating while the game is paused.
     promo::addMiniAdIcon(pause, {1, 0.5}, {190, 0});
@@ -137,10 +152,13 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
 
     engine::Object* settings = ui::panel("SettingPanel", canvas, {{0, 0}, {560, 440}}, ui::kPanel);
     ui::text("Title", settings, {{0, 165}, {500, 60}}, "CONTROLS", 44);
-    ui::button("Buttons", settings, {{0, 80}, {360, 70}}, "TOUCH BUTTONS")->bind("Buttons_C", [play] { play->Buttons_C(); });
+    ui::button("Buttons", settings, {{0, 80}, {360, 70}}, "TOUCH BUTTONS")->bind("Buttons_C", [play] {
+        play->Buttons_C();
+    });
     ui::button("Tilt", settings, {{0, 0}, {360, 70}}, "TILT")->bind("Tilt_C", [play] { play->Tilt_C(); });
-    ui::button("Steering", settings, {{0, -80}, {360, 70}}, "STEERING WHEEL")
-        ->bind("Steering_C", [play] { play->Steering_C(); });
+    ui::button("Steering", settings, {{0, -80}, {360, 70}}, "STEERING WHEEL")->bind("Steering_C", [play] {
+        play->Steering_C();
+    });
     engine::Button* close = ui::button("Close", settings, {{0, -160}, {300, 70}}, "CLOSE", ui::kQuiet);
     close->bind("Close_Setting", [play] { play->Close_Setting(); });
     close->backButton = true;
@@ -149,8 +167,10 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
 
     engine::Object* tip = ui::panel("TipPanel", canvas, {{0, 0}, {760, 420}}, ui::kPanel);
     ui::text("Title", tip, {{0, 150}, {700, 60}}, "HOW TO DRIVE", 44);
-    ui::text("Keys", tip, {{0, 40}, {700, 120}}, "Arrow keys or WASD to drive, Space to brake hard.\n"
-                                                  "On a phone: the on-screen pedals and steering.", 28);
+    ui::text("Keys", tip, {{0, 40}, {700, 120}},
+             "Arrow keys or WASD to drive, Space to brake hard.\n"
+             "On a phone: the on-screen pedals and steering.",
+             28);
     ui::button("Go", tip, {{0, -140}, {300, 80}}, "LET'S GO")->bind("game_start", [play] { play->game_start(); });
     tip->setActive(false);
     play->TipPanel = tip;
@@ -176,7 +196,8 @@ void buildGameplayScene(engine::Scene&) {
     orbit->distance = kGarageCameraDistance;
     play->carscam = garageCamera;
     const std::string chaseName(physics::ChaseCamera::kObjectName);
-    engine::Object* carCamera = camera(chaseName.c_str(), kStartPosition + engine::Vec3(-8.0, 3.0, 0.0), kStartPosition);
+    engine::Object* carCamera =
+        camera(chaseName.c_str(), kStartPosition + engine::Vec3(-8.0, 3.0, 0.0), kStartPosition);
     carCamera->addComponent<physics::ChaseCamera>();
     carCamera->addComponent<physics::SmoothFollowCamera>()->setEnabled(false);
     carCamera->setActive(false);
