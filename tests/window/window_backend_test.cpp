@@ -1,5 +1,6 @@
 // The window as the operating system treats it: minimised it covers the game, restored it
-// uncovers it, and closing it quits as the menu's quit button does.
+// uncovers it, closing it quits as the menu's quit button does, and resized it scales the UI
+// with it, clicks included.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/ui.h"
+#include "scenes/ui_parts.h"
 #include "tests/window/window_test.h"
 
 namespace {
@@ -58,6 +61,37 @@ TEST_F(WindowBackendTest, AnAxisSetByCodeHoldsUntilAKeyChanges) {
     stepFrames(3);
     EXPECT_EQ(engine::Input::axis("Vertical"), 1.0);
     EXPECT_EQ(engine::Input::axis("Horizontal"), -0.5);
+}
+
+// The reference canvas of 1280 x 720 scaled to a window of half the size: a centred button and one
+// held to the top-right corner keep their places and sizes on the screen, and a click lands.
+TEST_F(WindowBackendTest, AResizedWindowScalesTheUiAndItsClicks) {
+    int clicks = 0;
+    engine::SceneManager::addToBuild(0, "Menu", [&](engine::Scene&) {
+        engine::Object* canvas = engine::createObject("Canvas");
+        canvas->addComponent<engine::RectTransform>()->stretchToParent();
+        const engine::Color orange{0.95f, 0.55f, 0.10f, 1.0f};
+        scenes::ui::button("Play", canvas, {{0, 0}, {400, 160}}, "", orange)->bind("OnPlay", [&] { ++clicks; });
+        scenes::ui::button("Corner", canvas, {{-100, -50}, {200, 100}, scenes::ui::kTopRight}, "", orange);
+    });
+    runtime().start(0);
+    stepFrames(1);
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 640, 360);
+    stepFrames(2);
+    const engine::Texture shot = screenshot("resized");
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 360);
+    const auto orange = [&](int x, int y) {
+        const window_testing::Rgb c = pixel(shot, x, y);
+        return c.r > 200 && c.g > 110 && c.g < 170 && c.b < 60;
+    };
+    // Play: 200 x 80 around the middle; the corner button: 100 x 50 at the top-right.
+    EXPECT_TRUE(orange(320, 180) && orange(225, 145) && orange(415, 215));
+    EXPECT_FALSE(orange(215, 180) || orange(425, 180) || orange(320, 135));
+    EXPECT_TRUE(orange(635, 5) && orange(545, 45));
+    EXPECT_FALSE(orange(535, 25) || orange(600, 55));
+    click(400, 200);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
