@@ -369,6 +369,12 @@ void BulletWorld::rebuildBody(Rigidbody& body) {
         st.body->setLinearVelocity(toBullet(st.velocity));
         st.body->setAngularVelocity(toBullet(st.angularVelocity));
     } else {
+        if (own.localPosition() != st.writtenPosition || own.localRotation() != st.writtenRotation) {
+            // Moved by code since the last step (a teleport in the frame of the switch): the
+            // rebuilt body starts where it was put.
+            st.body->setWorldTransform(toBullet(ownPosition, ownRotation));
+            st.body->setInterpolationWorldTransform(st.body->getWorldTransform());
+        }
         st.body->setCollisionShape(shape);
         st.body->setMassProps(mass, inertia);
         st.body->updateInertiaTensor();

@@ -1,5 +1,6 @@
 // Trigger and collision events from a real world: once per collider, on both sides, with the
-// other's object; nothing for what an earlier event destroyed; raycasts by first hit.
+// other's object; nothing for what an earlier event destroyed; raycasts by first hit; a body
+// teleported in the frame its kinematic switch changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,6 +135,24 @@ TEST_F(EventsTest, AColliderSwitchedOffLeavesWithoutAnExitAndComesBackWithAnEnte
     crate->setActive(true);
     stepScaled(0.1);
     EXPECT_EQ(zoneEars->heard, (Heard{"enter Crate", "enter Crate"}));
+}
+
+TEST_F(EventsTest, ABodyMadeDynamicAndTeleportedInOneFrameLeavesOneTriggerAndEntersTheOther) {
+    engine::Object* here = trigger("Here", {0, 0, 0}, {10, 10, 10});
+    engine::Object* there = trigger("There", {0, 0, 100}, {10, 10, 10});
+    auto* hereEars = here->addComponent<Recorder>();
+    auto* thereEars = there->addComponent<Recorder>();
+    engine::Object* crate = box("Crate", {0, 0, 0}, {1, 1, 1}, 1.0);
+    auto* body = crate->getComponent<Rigidbody>();
+    stepScaled(0.1);
+    body->setKinematic(true);
+    stepScaled(0.1);
+    body->setKinematic(false);
+    crate->transform().setPosition({0, 0, 100});
+    stepScaled(0.1);
+    EXPECT_NEAR(crate->transform().position().z, 100.0, 0.5) << "the teleport holds";
+    EXPECT_EQ(hereEars->heard, (Heard{"enter Crate", "exit Crate"}));
+    EXPECT_EQ(thereEars->heard, (Heard{"enter Crate"}));
 }
 
 }  // namespace
