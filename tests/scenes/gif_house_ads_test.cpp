@@ -20,8 +20,7 @@
 #include "promo/my_gif_handler.h"
 #include "scenes/house_ad_scenes.h"
 #include "sdk/marquon_ads.h"
-#include "tests/support/counting_server.h"
-#include "tests/support/headless_test.h"
+#include "tests/scenes/house_ads_fixture.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -37,24 +36,8 @@ std::string gifOf(int frames, int size = 32) {
     return engine::asText(*engine::encodeGif(picture));
 }
 
-class GifHouseAdsTest : public testing_support::HeadlessTest {
+class GifHouseAdsTest : public scenes_testing::HouseAdsTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        launch();
-    }
-    void launch() {
-        engine::SceneManager::addToBuild(0, "Scene", [](engine::Scene&) {});
-        engine::SceneManager::addToBuild(2, "GifAd", scenes::buildGifAdScene);
-        engine::SceneManager::addToBuild(3, "FullScreenAd", scenes::buildFullScreenAdScene);
-        runtime().start(0);
-        MarquonAds::isBackFilledEnabled = true;
-    }
-    void relaunch() {
-        freshLaunch();
-        launch();
-    }
-
     // Lists the apps' GIFs, served as /promo/<app>.gif (of two frames) unless `served` is false.
     void listGifs(const std::vector<std::string>& apps, bool served = true) {
         MarquonAds::arlistgif.clear();
@@ -79,7 +62,6 @@ protected:
         return slot ? slot->getComponent<engine::RawImage>() : nullptr;
     }
 
-    testing_support::CountingServer server;
     MyGifHandler* handler = nullptr;
 };
 

@@ -18,8 +18,7 @@
 #include "platform/device.h"
 #include "scenes/house_ad_scenes.h"
 #include "sdk/marquon_ads.h"
-#include "tests/support/counting_server.h"
-#include "tests/support/headless_test.h"
+#include "tests/scenes/house_ads_fixture.h"
 
 namespace {
 
@@ -33,24 +32,8 @@ std::string pngOf(std::uint8_t red) {
     return engine::asText(*engine::encodePng(texture));
 }
 
-class HouseInterstitialTest : public testing_support::HeadlessTest {
+class HouseInterstitialTest : public scenes_testing::HouseAdsTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        launch();
-    }
-    // A launch with house ads on; the data folder stays as the last launch left it.
-    void launch() {
-        engine::SceneManager::addToBuild(0, "Scene", [](engine::Scene&) {});
-        engine::SceneManager::addToBuild(3, "FullScreenAd", scenes::buildFullScreenAdScene);
-        runtime().start(0);
-        MarquonAds::isBackFilledEnabled = true;
-    }
-    void relaunch() {
-        freshLaunch();
-        launch();
-    }
-
     // Lists the apps (served as /promo/<app>.jpg unless `missing`) and starts a saver.
     void listApps(const std::vector<std::string>& apps, const std::set<std::string>& missing = {}) {
         MarquonAds::arlistfullinster.clear();
@@ -75,7 +58,6 @@ protected:
     }
     bool adOpen() const { return engine::SceneManager::isLoaded(3); }
 
-    testing_support::CountingServer server;
 };
 
 TEST_F(HouseInterstitialTest, TheSecondOfThreeDownloadsFailingEndsTheChainAndEntryZeroIsAlwaysShown) {
