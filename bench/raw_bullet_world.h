@@ -34,7 +34,7 @@ public:
     }
 
     static btVector3 vector(engine::Vec3 v) { return btVector3(v.x, v.y, v.z); }
-    static btTransform at(engine::Vec3 position, engine::Quat rotation = engine::Quat(1, 0, 0, 0)) {
+    static btTransform at(engine::Vec3 position, engine::Quat rotation = engine::identityRotation()) {
         return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), vector(position));
     }
 
