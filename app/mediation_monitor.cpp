@@ -71,7 +71,9 @@ void drawConfiguration() {
 }
 
 void drawReadiness() {
-    if (!ImGui::BeginTable("readiness", 5, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg)) return;
+    if (!ImGui::BeginTable("readiness", 5,
+                           ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit))
+        return;
     for (const char* title : {"network", "interstitial", "rewarded", "banner shown", "registered"})
         ImGui::TableSetupColumn(title);
     ImGui::TableHeadersRow();

@@ -1,0 +1,63 @@
+// The mediation monitor over the game (F1): shown and hidden by the key, and each network's
+// readiness as mediation sees it, ironSource's asked of its SDK.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "adapters/ad_manager_template.h"
+#include "app/mediation_monitor.h"
+#include "engine/scene.h"
+#include "platform/sandbox/ironsource.h"
+#include "platform/sandbox/sandbox.h"
+#include "tests/window/window_test.h"
+
+namespace {
+
+namespace sb = platform::sandbox;
+using window_testing::Rgb;
+
+class MediationMonitorTest : public window_testing::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        window().addTool(engine::Key::F1, app::drawMediationMonitor);
+        engine::SceneManager::addToBuild(0, "Screen", [](engine::Scene&) {});
+        runtime().start(0);
+        stepFrames(1);
+    }
+    // Pixels of the monitor's window (it opens at the top left, 560 x 640) in its "ready" green.
+    static int readyPixels(const engine::Texture& shot) {
+        int n = 0;
+        for (int y = 16; y < 656; ++y)
+            for (int x = 16; x < 576; ++x) {
+                const Rgb p = pixel(shot, x, y);
+                n += p.g > 170 && p.r < 140 && p.b < 140;
+            }
+        return n;
+    }
+};
+
+TEST_F(MediationMonitorTest, F1ShowsTheNetworksReadinessAndHidesItAgain) {
+    sb::SandboxSettings sandbox;
+    for (sb::Network n : sb::allNetworks) sandbox.network(n).fillProbability = 0.0;
+    sandbox.network(sb::Network::IronSource).fillProbability = 1.0;
+    sb::Sandbox::configure(sandbox);
+    adapters::createAdManager({});
+    stepFrames(2);
+    const Rgb before = average(screenshot("no monitor"), 100, 300, 400, 400);
+
+    pressKey(SDLK_F1);
+    const engine::Texture none = screenshot("monitor, nothing ready");
+    const Rgb shown = average(none, 100, 300, 400, 400);
+    EXPECT_FALSE(window_testing::near(shown, before, 10)) << "the monitor's window covers the game";
+    EXPECT_EQ(readyPixels(none), 0);
+
+    // An interstitial loaded straight through ironSource's SDK, as mediation loads it.
+    platform::ironsource::IronSource::loadInterstitial();
+    ASSERT_TRUE(stepUntil([] { return platform::ironsource::IronSource::isInterstitialReady(); }, 10.0));
+    EXPECT_GT(readyPixels(screenshot("monitor, ironSource ready")), 20) << "ironSource's interstitial reads ready";
+
+    pressKey(SDLK_F1);
+    EXPECT_TRUE(window_testing::near(average(screenshot("hidden"), 100, 300, 400, 400), before, 10));
+}
+
+}  // namespace
