@@ -32,7 +32,9 @@ Text::Value& Text::Value::operator=(std::string_view text) {
 
 std::ostream& operator<<(std::ostream& out, const Text::Value& value) { return out << value.str(); }
 
-Button::~Button() { std::erase(heldButtons(), this); }
+Button::~Button() {
+    if (held_) std::erase(heldButtons(), this);
+}
 
 void Button::setHeld(bool held) {
     if (held == held_) return;
