@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/behaviour.h"
 #include "engine/camera.h"
 #include "game/car_models.h"
 #include "game/game_play.h"
@@ -33,6 +35,22 @@ constexpr engine::Color kPedal{0.08f, 0.10f, 0.16f, 0.45f};
 // The height of the bottom row of driving controls above the screen's bottom edge (their centres,
 // canvas units): clear of the smart banner the gameplay screen shows there.
 constexpr double kControlsRow = 160.0;
+
+// Shows the control mode in use whenever the settings open: its button in the bright face, the
+// other two quiet.
+class ControlModeFaces : public engine::Behaviour {
+public:
+    struct Face {
+        physics::MobileInputMode mode;
+        engine::Ref<engine::Image> image;
+    };
+    std::vector<Face> faces;
+
+    void onEnable() override {
+        for (const Face& face : faces)
+            if (face.image) face.image->color = face.mode == physics::MobileInput::mode() ? ui::kButton : ui::kQuiet;
+    }
+};
 
 // The rotation that looks from `from` to `to`.
 engine::Quat lookingAt(engine::Vec3 from, engine::Vec3 to) {
@@ -97,6 +115,9 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     play->restart_chance = ui::text("RestartChance", &reset->object(), {{0, -65}, {90, 40}}, "", 30);
     ui::button("CameraReverse", controls, {{-170, -60}, {90, 90}, ui::kTopRight}, "CAM", ui::kQuiet)
         ->bind("cameraReverse", [play] { play->cameraReverse(); });
+    // The control mode is chosen while driving: the settings hold the game and give it back.
+    ui::button("Settings", controls, {{205, -60}, {180, 90}, ui::kTopLeft}, "CONTROLS", ui::kQuiet)
+        ->bind("Controls_Setting", [play] { play->Controls_Setting(); });
     // The pedals and steering the car reads while a finger holds them (physics::MobileInput).
     const auto pedal = [controls](const char* name, std::string_view operation, ui::Box box, const char* label) {
         ui::button(name, controls, box, label, kPedal)->bind(std::string(operation), [] {});
@@ -133,16 +154,13 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
 
     engine::Object* pause = ui::panel("PausePanel", canvas, {{0, 0}, {520, 460}}, ui::kPanel);
     ui::text("Title", pause, {{0, 180}, {480, 60}}, "PAUSED", 48);
-    engine::Button* resume = ui::button("Resume", pause, {{0, 90}, {340, 70}}, "RESUME");
+    engine::Button* resume = ui::button("Resume", pause, {{0, 70}, {340, 70}}, "RESUME");
     resume->bind("OnResume", [play] { play->OnResume(); });
     resume->backButton = true;
-    ui::button("Restart", pause, {{0, 5}, {340, 70}}, "RESTART", ui::kQuiet)->bind("OnRestart", [play] {
+    ui::button("Restart", pause, {{0, -25}, {340, 70}}, "RESTART", ui::kQuiet)->bind("OnRestart", [play] {
         play->OnRestart();
     });
-    ui::button("Settings", pause, {{0, -80}, {340, 70}}, "CONTROLS", ui::kQuiet)->bind("Controls_Setting", [play] {
-        play->Controls_Setting();
-    });
-    ui::button("Home", pause, {{0, -165}, {340, 70}}, "MENU", ui::kQuiet)->bind("OnHome", [play] { play->OnHome(); });
+    ui::button("Home", pause, {{0, -120}, {340, 70}}, "MENU", ui::kQuiet)->bind("OnHome", [play] { play->OnHome(); });
     // Beside the pause panel; it keeps rotating while the game is paused.
     promo::addMiniAdIcon(pause, {1, 0.5}, {190, 0});
     // The pause panel's native ad, on its other side.
@@ -150,16 +168,22 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     pause->setActive(false);
     play->PausePanel = pause;
 
-    engine::Object* settings = ui::panel("SettingPanel", canvas, {{0, 0}, {560, 440}}, ui::kPanel);
-    ui::text("Title", settings, {{0, 165}, {500, 60}}, "CONTROLS", 44);
-    ui::button("Buttons", settings, {{0, 80}, {360, 70}}, "TOUCH BUTTONS")->bind("Buttons_C", [play] {
-        play->Buttons_C();
-    });
-    ui::button("Tilt", settings, {{0, 0}, {360, 70}}, "TILT")->bind("Tilt_C", [play] { play->Tilt_C(); });
-    ui::button("Steering", settings, {{0, -80}, {360, 70}}, "STEERING WHEEL")->bind("Steering_C", [play] {
-        play->Steering_C();
-    });
-    engine::Button* close = ui::button("Close", settings, {{0, -160}, {300, 70}}, "CLOSE", ui::kQuiet);
+    // Over the whole screen, so that the driving buttons under it cannot be pressed while it is open.
+    engine::Object* settings = ui::panel("SettingPanel", canvas, {{0, 0}, {1280, 720}}, {0.0f, 0.0f, 0.0f, 0.45f});
+    settings->getComponent<engine::RectTransform>()->stretchToParent();
+    engine::Object* card = ui::panel("Card", settings, {{0, 0}, {560, 440}}, ui::kPanel);
+    ui::text("Title", card, {{0, 165}, {500, 60}}, "CONTROLS", 44);
+    engine::Button* touchMode = ui::button("Buttons", card, {{0, 80}, {360, 70}}, "TOUCH BUTTONS");
+    touchMode->bind("Buttons_C", [play] { play->Buttons_C(); });
+    engine::Button* tiltMode = ui::button("Tilt", card, {{0, 0}, {360, 70}}, "TILT");
+    tiltMode->bind("Tilt_C", [play] { play->Tilt_C(); });
+    engine::Button* wheelMode = ui::button("Steering", card, {{0, -80}, {360, 70}}, "STEERING WHEEL");
+    wheelMode->bind("Steering_C", [play] { play->Steering_C(); });
+    card->addComponent<ControlModeFaces>()->faces = {
+        {physics::MobileInputMode::Buttons, touchMode->object().getComponent<engine::Image>()},
+        {physics::MobileInputMode::Tilt, tiltMode->object().getComponent<engine::Image>()},
+        {physics::MobileInputMode::SteeringWheel, wheelMode->object().getComponent<engine::Image>()}};
+    engine::Button* close = ui::button("Close", card, {{0, -160}, {300, 70}}, "CLOSE", ui::kQuiet);
     close->bind("Close_Setting", [play] { play->Close_Setting(); });
     close->backButton = true;
     settings->setActive(false);

@@ -7,16 +7,18 @@
 #include <string>
 
 #include "engine/application.h"
+#include "engine/input.h"
 #include "engine/key_value_store.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "engine/input.h"
+#include "engine/ui.h"
 #include "game/game_play.h"
 #include "physics/collider.h"
 #include "physics/mobile_input.h"
 #include "physics/vehicle.h"
 #include "scenes/build_list.h"
 #include "scenes/finish_content.h"
+#include "scenes/ui_parts.h"
 #include "tests/scenes/screen_layout.h"
 #include "tests/support/headless_test.h"
 
@@ -72,18 +74,21 @@ TEST_P(LevelSetupTest, SwitchesOnOneLevelObjectAndPlacesTheEndPointAndBoundary) 
 }
 
 // Positions are single-precision values of the table's decimals.
-INSTANTIATE_TEST_SUITE_P(
-    Levels, LevelSetupTest,
-    ::testing::Values(SetupCase{0, 0, {700.0, 8.0, double(62.9f)}, 180.0, -260.0},
-                      SetupCase{4, 4, {double(3024.2f), double(-2.3f), double(283.8f)}, 180.0, -260.0},
-                      SetupCase{5, 5, {2283.0, double(-2.3f), -631.0}, 270.0, -260.0},
-                      SetupCase{9, 9, {2283.0, double(-2.3f), -631.0}, 270.0, -260.0},
-                      SetupCase{12, 14, {4750.0, -339.0, 181.0}, 180.0, -350.0},
-                      SetupCase{13, 13, {2407.0, -28.0, double(-653.3f)}, 270.0, -260.0},
-                      SetupCase{14, 12, {2280.0, -380.0, 103.0}, 180.0, -400.0},
-                      SetupCase{15, std::nullopt, scenes::kUnplacedEndPoint, 0.0, -260.0},
-                      SetupCase{-1, std::nullopt, scenes::kUnplacedEndPoint, 0.0, -260.0}),
-    [](const auto& info) { return "level" + std::to_string(info.index) + "_" + (info.param.level < 0 ? std::string("minus1") : std::to_string(info.param.level)); });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSetupTest,
+                         ::testing::Values(SetupCase{0, 0, {700.0, 8.0, double(62.9f)}, 180.0, -260.0},
+                                           SetupCase{
+                                               4, 4, {double(3024.2f), double(-2.3f), double(283.8f)}, 180.0, -260.0},
+                                           SetupCase{5, 5, {2283.0, double(-2.3f), -631.0}, 270.0, -260.0},
+                                           SetupCase{9, 9, {2283.0, double(-2.3f), -631.0}, 270.0, -260.0},
+                                           SetupCase{12, 14, {4750.0, -339.0, 181.0}, 180.0, -350.0},
+                                           SetupCase{13, 13, {2407.0, -28.0, double(-653.3f)}, 270.0, -260.0},
+                                           SetupCase{14, 12, {2280.0, -380.0, 103.0}, 180.0, -400.0},
+                                           SetupCase{15, std::nullopt, scenes::kUnplacedEndPoint, 0.0, -260.0},
+                                           SetupCase{-1, std::nullopt, scenes::kUnplacedEndPoint, 0.0, -260.0}),
+                         [](const auto& info) {
+                             return "level" + std::to_string(info.index) + "_" +
+                                    (info.param.level < 0 ? std::string("minus1") : std::to_string(info.param.level));
+                         });
 
 TEST_F(GameplayTest, TheSceneOpensInTheGarageWithThePersistedModelAndBalance) {
     engine::Prefs::setInt("MNum", 2);
@@ -133,17 +138,15 @@ TEST_P(PurchaseTest, ChargesTheChargedPriceWhenTheBalanceReachesIt) {
     EXPECT_FALSE(shown("PurchasedText") || shown("LowCashText")) << "the messages go after 3 s";
 }
 
-INSTANTIATE_TEST_SUITE_P(Prices, PurchaseTest,
-                         ::testing::Values(PurchaseCase{1, 1500, true, 0, " 1500"},
-                                           PurchaseCase{1, 1499, false, 1499, " 1500"},
-                                           PurchaseCase{2, 2500, true, 500, " 2000"},
-                                           PurchaseCase{3, 2600, true, 100, " 3000"},
-                                           PurchaseCase{3, 2499, false, 2499, " 3000"},
-                                           PurchaseCase{4, 3000, true, 0, " 3500"},
-                                           PurchaseCase{4, 500, false, 500, " 3500"}),
-                         [](const auto& info) {
-                             return "model" + std::to_string(info.param.model) + "_with" + std::to_string(info.param.balance);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Prices, PurchaseTest,
+    ::testing::Values(PurchaseCase{1, 1500, true, 0, " 1500"}, PurchaseCase{1, 1499, false, 1499, " 1500"},
+                      PurchaseCase{2, 2500, true, 500, " 2000"}, PurchaseCase{3, 2600, true, 100, " 3000"},
+                      PurchaseCase{3, 2499, false, 2499, " 3000"}, PurchaseCase{4, 3000, true, 0, " 3500"},
+                      PurchaseCase{4, 500, false, 500, " 3500"}),
+    [](const auto& info) {
+        return "model" + std::to_string(info.param.model) + "_with" + std::to_string(info.param.balance);
+    });
 
 TEST_F(GameplayTest, NextAndPreviousWrapAndASecondPressDuringTheWaitIsIgnored) {
     openGameplay();
@@ -215,13 +218,37 @@ TEST_F(GameplayTest, PauseAndSettingsSteerTheTimeScaleAndVolume) {
     EXPECT_EQ(engine::Application::listenerVolume(), 0.0f);
     EXPECT_TRUE(shown("PausePanel") && !shown("RcPanel"));
     EXPECT_TRUE(logged("*************ShowAd**************"));
-    ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
-    ASSERT_TRUE(engine::Ui::press("Close_Setting"));
-    EXPECT_EQ(engine::Time::timeScale(), 1.0) << "closing the settings resumes time under the pause panel";
-    EXPECT_TRUE(shown("PausePanel"));
+    EXPECT_FALSE(engine::Ui::findButton("Controls_Setting")) << "the settings open from the driving screen";
     ASSERT_TRUE(engine::Ui::press("OnResume"));
     EXPECT_EQ(engine::Application::listenerVolume(), 1.0f);
     EXPECT_TRUE(shown("RcPanel") && !shown("PausePanel"));
+    // The settings hold the game while they are open and give it back when closed.
+    ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0001);
+    EXPECT_TRUE(shown("SettingPanel"));
+    ASSERT_TRUE(engine::Ui::press("Close_Setting"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+    EXPECT_TRUE(shown("RcPanel") && !shown("SettingPanel"));
+}
+
+TEST_F(GameplayTest, TheSettingsShowTheControlModeInUse) {
+    engine::Prefs::setInt("tip", 1);
+    openGameplay();
+    ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));
+    const auto bright = [](const char* name) {
+        return engine::findObject(name)->getComponent<engine::Image>()->color == scenes::ui::kButton;
+    };
+    for (const auto& [operation, button] :
+         {std::pair("Tilt_C", "Tilt"), std::pair("Steering_C", "Steering"), std::pair("Buttons_C", "Buttons")}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
+        ASSERT_TRUE(engine::Ui::press(operation));  // chooses and closes
+        ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
+        stepFrames(1);
+        for (const char* other : {"Tilt", "Steering", "Buttons"})
+            EXPECT_EQ(bright(other), other == std::string(button)) << other;
+        ASSERT_TRUE(engine::Ui::press("Close_Setting"));
+    }
 }
 
 TEST_F(GameplayTest, EscapePausesClosesTheSettingsAndResumes) {
@@ -231,11 +258,11 @@ TEST_F(GameplayTest, EscapePausesClosesTheSettingsAndResumes) {
     ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));
     ASSERT_TRUE(engine::Ui::pressBack());
     EXPECT_TRUE(shown("PausePanel") && !shown("RcPanel"));
-    ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
-    ASSERT_TRUE(engine::Ui::pressBack());
-    EXPECT_TRUE(shown("PausePanel") && !shown("SettingPanel"));
     ASSERT_TRUE(engine::Ui::pressBack());
     EXPECT_TRUE(shown("RcPanel") && !shown("PausePanel"));
+    ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
+    ASSERT_TRUE(engine::Ui::pressBack());
+    EXPECT_TRUE(shown("RcPanel") && !shown("SettingPanel") && !shown("PausePanel"));
     EXPECT_EQ(engine::Time::timeScale(), 1.0);
 }
 
@@ -252,13 +279,13 @@ TEST_F(GameplayTest, ButtonsStayOnScreenAndApartOnEveryScreenShape) {
     ASSERT_TRUE(engine::Ui::press("PreviousModleBtn"));
     stepFrames(2);
     ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));
+    ASSERT_TRUE(engine::Ui::press("OnPause"));
+    check("paused");
+    ASSERT_TRUE(engine::Ui::press("OnResume"));
     for (const char* mode : {"Steering_C", "Tilt_C", "Buttons_C"}) {
-        ASSERT_TRUE(engine::Ui::press("OnPause"));
-        check("paused");
         ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
         check("settings");
         ASSERT_TRUE(engine::Ui::press(mode));
-        ASSERT_TRUE(engine::Ui::press("OnResume"));
         stepFrames(1);
         check(mode);
     }
@@ -309,12 +336,10 @@ TEST_F(GameplayTest, TheShownCarDrivesOnlyAfterGameStartAndTheChaseCameraFollows
     EXPECT_LT(camera->transform().position().x, car->transform().position().x) << "behind the car";
     EXPECT_LT(glm::length(camera->transform().position() - car->transform().position()), 35.0);
 
-    ASSERT_TRUE(engine::Ui::press("OnPause"));
     ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
     ASSERT_TRUE(engine::Ui::press("Steering_C"));
     EXPECT_EQ(physics::MobileInput::mode(), physics::MobileInputMode::SteeringWheel);
     EXPECT_FALSE(engine::findObject("SettingPanel"));
-    ASSERT_TRUE(engine::Ui::press("OnResume"));
     ASSERT_TRUE(engine::Ui::press("cameraReverse"));
     EXPECT_TRUE(car->getComponent<physics::VehicleController>()->cameraReverse);
 }

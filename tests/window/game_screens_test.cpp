@@ -144,10 +144,10 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
         << "the pedal shows";
     EXPECT_GT(car->transform().position().x - start.x, 10.0) << "the gas pedal drives the car along +X";
 
-    click("Pause");
     click("Settings");
+    click("Pause");
+    EXPECT_FALSE(engine::findObject("PausePanel")) << "the open settings keep the driving buttons from the player";
     click("Steering");
-    click("Resume");
     stepFrames(2);
     const engine::Texture wheel = screenshot("wheel");
     EXPECT_FALSE(engine::findObject("Left")) << "the steering wheel replaces the steering buttons";
