@@ -1,19 +1,22 @@
 #include "scenes/menu_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "boot/ads_consent_first_controller.h"
 #include "boot/initialize_panels.h"
 #include "boot/privacy_policy_ui_text.h"
+#include "engine/behaviour.h"
 #include "engine/camera.h"
+#include "engine/time.h"
 #include "game/daily_reward_calendar.h"
 #include "game/daily_reward_script.h"
 #include "game/integration_daily_rewards.h"
 #include "game/main_menu.h"
 #include "game/rate_me.h"
+#include "game/track.h"
 #include "game/watch_video_caller.h"
 #include "game/welcome_reward.h"
-#include "game/track.h"
 #include "hosts/level_player_prefab.h"
 #include "hosts/main_menu_prefab.h"
 #include "mediation/ad_calling_helper.h"
@@ -32,6 +35,25 @@ constexpr engine::Color kOpen{0.20f, 0.65f, 0.30f, 1.0f};
 constexpr engine::Color kLocked{0.30f, 0.30f, 0.34f, 1.0f};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr double kTextMargin = 14.0;  // canvas units between a text area's frame and its text
+constexpr engine::Color kBarTrack{0.20f, 0.22f, 0.28f, 1.0f};
+
+// The loading screen's bar: full when the menu's loading wait is over and the level opens.
+class LoadingProgress : public engine::Behaviour {
+public:
+    engine::Ref<engine::Image> fill;
+
+    void onEnable() override {
+        started_ = engine::Time::time();
+        update();
+    }
+    void update() override {
+        if (fill)
+            fill->fillAmount = std::clamp((engine::Time::time() - started_) / MainMenu::kLoadingSeconds, 0.0, 1.0);
+    }
+
+private:
+    double started_ = 0.0;
+};
 
 // A level button: child 0 its open look (the level's number), child 1 its locked look.
 engine::Button* levelButton(MainMenu* menu, engine::Object* page, int level) {
@@ -119,10 +141,11 @@ void buildPrivacyPanels(engine::Object* canvas, engine::Object* mainPanel) {
     cancel->bind("CloseWithdraw", [withdraw] { withdraw->setActive(false); });
 
     // In the screen's top-left corner, on the main panel, so that it goes with the main panel.
-    ui::button("PrivacyButton", mainPanel, {{120, -40}, {200, 56}, ui::kTopLeft}, "PRIVACY", ui::kQuiet)->bind("OnPrivacyClick", [=] {
-        policy->OnPrivacyClick();
-        privacy->setActive(true);
-    });
+    ui::button("PrivacyButton", mainPanel, {{120, -40}, {200, 56}, ui::kTopLeft}, "PRIVACY", ui::kQuiet)
+        ->bind("OnPrivacyClick", [=] {
+            policy->OnPrivacyClick();
+            privacy->setActive(true);
+        });
 }
 
 // A popup's panel with a title and a line of text.
@@ -144,8 +167,8 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
     auto* video = rewards->addComponent<WatchVideoCaller>();
 
     engine::Object* welcomePopup = popup("WelcomePanel", canvas);
-    engine::Object* welcomePanel =
-        messagePanel("Panel", welcomePopup, "WELCOME, DRIVER!", "Five cars and fifteen levels of ramps and tubes are waiting.");
+    engine::Object* welcomePanel = messagePanel("Panel", welcomePopup, "WELCOME, DRIVER!",
+                                                "Five cars and fifteen levels of ramps and tubes are waiting.");
     engine::Button* go = ui::button("Go", welcomePanel, {{0, -110}, {300, 70}}, "LET'S DRIVE");
     go->backButton = true;  // each panel's way on is also Escape's (a phone's back key)
     go->bind("GetReward", [=] {
@@ -155,7 +178,8 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
     welcome->Welcome = welcomePopup;
 
     engine::Object* ratePopup = popup("RatePanel", canvas);
-    engine::Object* ratePanel = messagePanel("Panel", ratePopup, "ENJOYING THE GAME?", "Give it a few stars in the store.");
+    engine::Object* ratePanel =
+        messagePanel("Panel", ratePopup, "ENJOYING THE GAME?", "Give it a few stars in the store.");
     ui::button("RateNow", ratePanel, {{-150, -110}, {260, 70}}, "RATE NOW")->bind("RateNow", [=] {
         ratePopup->setActive(false);
         rate->RateNow();
@@ -191,21 +215,21 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
     daily->DailyReward = calendar;
 
     engine::Object* dailyPopup = popup("DailyRewardPanel", canvas);
-    engine::Object* dailyPanel = messagePanel("Panel", dailyPopup, "DAILY BONUS", "A prize for every day you come back.");
+    engine::Object* dailyPanel =
+        messagePanel("Panel", dailyPopup, "DAILY BONUS", "A prize for every day you come back.");
     ui::button("Open", dailyPanel, {{-150, -110}, {260, 70}}, "OPEN")->bind("OnDailyRewardButtonClicked", [=] {
         dailyPopup->setActive(false);
         daily->OnDailyRewardButtonClicked();
     });
     engine::Button* closeDaily = ui::button("Close", dailyPanel, {{150, -110}, {260, 70}}, "CLOSE", ui::kQuiet);
     closeDaily->backButton = true;
-    closeDaily->bind("CloseDailyRewardPanel", [=] {
-        dailyPopup->setActive(false);
-    });
+    closeDaily->bind("CloseDailyRewardPanel", [=] { dailyPopup->setActive(false); });
     welcome->DailyRewardPanel = dailyPopup;
 
     // At the screen's left edge, on the main panel (the cross-promotion icon is on its right), so
     // that they go with the main panel.
-    engine::Button* dailyButton = ui::button("DailyRewardButton", mainPanel, {{150, 80}, {220, 60}, ui::kLeft}, "DAILY BONUS");
+    engine::Button* dailyButton =
+        ui::button("DailyRewardButton", mainPanel, {{150, 80}, {220, 60}, ui::kLeft}, "DAILY BONUS");
     dailyButton->bind("OnDailyRewardButtonClicked", [daily] { daily->OnDailyRewardButtonClicked(); });
     dailyButton->object().setActive(false);
     welcome->DailyRewardButton = &dailyButton->object();
@@ -216,10 +240,12 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
 
 engine::Object* levelPage(MainMenu* menu, engine::Object* canvas, const char* name, int page) {
     engine::Object* object = ui::panel(name, canvas, {{0, -20}, {1180, 420}}, ui::kPanel);
-    ui::text("Title", object, {{0, 170}, {1000, 60}}, "LEVELS " + std::to_string(page * kLevelsPerPage + 1) +
-                                                             " - " + std::to_string(page * kLevelsPerPage + kLevelsPerPage),
+    ui::text("Title", object, {{0, 170}, {1000, 60}},
+             "LEVELS " + std::to_string(page * kLevelsPerPage + 1) + " - " +
+                 std::to_string(page * kLevelsPerPage + kLevelsPerPage),
              40);
-    for (int i = 0; i < kLevelsPerPage; ++i) menu->LevelNum.push_back(levelButton(menu, object, page * kLevelsPerPage + i));
+    for (int i = 0; i < kLevelsPerPage; ++i)
+        menu->LevelNum.push_back(levelButton(menu, object, page * kLevelsPerPage + i));
     object->setActive(false);
     return object;
 }
@@ -238,7 +264,9 @@ void buildMenuScene(engine::Scene&) {
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
     engine::Object* canvas = ui::canvas("Canvas");
     // The backdrop and the loading panel cover the whole screen, whatever its shape.
-    ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop)->getComponent<engine::RectTransform>()->stretchToParent();
+    ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop)
+        ->getComponent<engine::RectTransform>()
+        ->stretchToParent();
     ui::text("CashLabel", canvas, {{-185, -40}, {120, 50}, ui::kTopRight}, "CASH", 28);
     menu->Cashin = ui::text("Cashin", canvas, {{-100, -40}, {160, 50}, ui::kTopRight}, "0", 36);
 
@@ -250,7 +278,9 @@ void buildMenuScene(engine::Scene&) {
     ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
     ui::button("Play", main, {{0, 90}, {360, 80}}, "PLAY")->bind("OnPlay", [menu] { menu->OnPlay(); });
     ui::button("Rate", main, {{-95, -10}, {170, 70}}, "RATE", ui::kQuiet)->bind("rateUs", [menu] { menu->rateUs(); });
-    ui::button("MoreApps", main, {{95, -10}, {170, 70}}, "MORE", ui::kQuiet)->bind("moreApps", [menu] { menu->moreApps(); });
+    ui::button("MoreApps", main, {{95, -10}, {170, 70}}, "MORE", ui::kQuiet)->bind("moreApps", [menu] {
+        menu->moreApps();
+    });
     engine::Button* unlock = ui::button("UnlockLevels", main, {{0, -100}, {360, 70}}, "UNLOCK ALL LEVELS", ui::kQuiet);
     unlock->bind("UnloackLevels", [menu] { menu->UnloackLevels(); });
     menu->unlockbtn2 = &unlock->object();
@@ -278,7 +308,9 @@ void buildMenuScene(engine::Scene&) {
 
     engine::Object* quit = ui::panel("QuitPanel", canvas, {{0, 0}, {560, 300}}, ui::kPanel);
     ui::text("Question", quit, {{0, 70}, {500, 60}}, "Quit the game?", 40);
-    ui::button("Yes", quit, {{-120, -60}, {200, 70}}, "YES", ui::kQuiet)->bind("OnQuitYes", [menu] { menu->OnQuitYes(); });
+    ui::button("Yes", quit, {{-120, -60}, {200, 70}}, "YES", ui::kQuiet)->bind("OnQuitYes", [menu] {
+        menu->OnQuitYes();
+    });
     engine::Button* no = ui::button("No", quit, {{120, -60}, {200, 70}}, "NO");
     no->bind("OnQuitNo", [menu] { menu->OnQuitNo(); });
     no->backButton = true;
@@ -288,7 +320,10 @@ void buildMenuScene(engine::Scene&) {
 
     engine::Object* loading = ui::panel("LoadingPanel", canvas, {{0, 0}, {1280, 720}}, {0.04f, 0.05f, 0.08f, 1.0f});
     loading->getComponent<engine::RectTransform>()->stretchToParent();
-    ui::text("Loading", loading, {{0, 0}, {600, 80}}, "LOADING...", 56);
+    ui::text("Loading", loading, {{0, 40}, {600, 80}}, "LOADING...", 56);
+    engine::Object* bar = ui::panel("LoadingProgress", loading, {{0, -15}, {600, 12}}, kBarTrack);
+    bar->addComponent<LoadingProgress>()->fill =
+        ui::panel("Fill", bar, {{0, 0}, {600, 12}}, ui::kButton)->getComponent<engine::Image>();
     nativePlacement("NativeLoading", loading, {{0, -190}, {760, 300}}, NativeAdtype::Levelloading,
                     Adplacementtype::LoadingLeft);
     loading->addComponent<LevelPlayerPrefab>();  // its "gp" interstitial covers the wait

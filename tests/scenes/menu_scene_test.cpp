@@ -2,10 +2,10 @@
 // level start with its 10 s wait, unlocking all levels and the quit dialog.
 #include <gtest/gtest.h>
 
+#include "engine/application.h"
 #include "engine/key_value_store.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "engine/application.h"
 #include "game/main_menu.h"
 #include "scenes/build_list.h"
 #include "tests/scenes/screen_layout.h"
@@ -115,6 +115,14 @@ TEST_F(MenuTest, PagesAndTheLevelStartWaitTenScaledSecondsUnderTheLoadingPanel) 
     EXPECT_EQ(engine::Prefs::getInt("level_number"), 12);
     EXPECT_TRUE(shown("LoadingPanel") && shown("levelPanel3")) << "page 3 stays under the loading panel";
     const double pressedAt = engine::Time::time();
+    // Its bar fills with the wait.
+    const auto filled = [] {
+        return engine::findObject("LoadingProgress")->findChild("Fill")->getComponent<engine::Image>()->fillAmount;
+    };
+    stepFrames(1);
+    EXPECT_LT(filled(), 0.01);
+    stepScaled(5.0);
+    EXPECT_NEAR(filled(), 0.5, 0.01);
     ASSERT_TRUE(stepUntil([] { return engine::SceneManager::activeScene()->name() == "GamePlay"; }));
     EXPECT_NEAR(engine::Time::time() - pressedAt, 10.0, 0.05);
 }
