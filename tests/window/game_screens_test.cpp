@@ -55,13 +55,8 @@ protected:
     }
 
     // The share (0..1) of the box's pixels (window pixels from the top left) that pass `test`.
-    template <typename Test>
-    static double share(const engine::Texture& picture, SDL_Rect box, Test test) {
-        int count = 0;
-        for (int y = box.y; y < box.y + box.h; ++y)
-            for (int x = box.x; x < box.x + box.w; ++x)
-                if (test(pixel(picture, x, y))) ++count;
-        return double(count) / double(box.w * box.h);
+    static double share(const engine::Texture& picture, SDL_Rect box, const std::function<bool(Rgb)>& test) {
+        return double(count(picture, box.x, box.y, box.x + box.w, box.y + box.h, test)) / double(box.w * box.h);
     }
     // A box of the given size around the centre of the named UI object.
     static SDL_Rect around(const char* name, int w, int h) {

@@ -26,13 +26,7 @@ protected:
     }
     // Pixels of the monitor's window (it opens at the top left, 560 x 640) in its "ready" green.
     static int readyPixels(const engine::Texture& shot) {
-        int n = 0;
-        for (int y = 16; y < 656; ++y)
-            for (int x = 16; x < 576; ++x) {
-                const Rgb p = pixel(shot, x, y);
-                n += p.g > 170 && p.r < 140 && p.b < 140;
-            }
-        return n;
+        return count(shot, 16, 16, 576, 656, [](Rgb p) { return p.g > 170 && p.r < 140 && p.b < 140; });
     }
 };
 

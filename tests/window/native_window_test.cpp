@@ -47,13 +47,7 @@ protected:
     }
     // Pixels of the box (from the top left) brighter than 200 in every channel.
     static int brightPixels(const engine::Texture& shot, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const Rgb p = pixel(shot, x, y);
-                n += p.r > 200 && p.g > 200 && p.b > 200;
-            }
-        return n;
+        return count(shot, x0, y0, x1, y1, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; });
     }
 };
 

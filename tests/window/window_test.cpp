@@ -58,8 +58,26 @@ Rgb WindowTest::average(const engine::Texture& picture, int x0, int y0, int x1, 
     return n ? Rgb{int(r / n), int(g / n), int(b / n)} : Rgb{};
 }
 
+int WindowTest::count(const engine::Texture& picture, int x0, int y0, int x1, int y1,
+                      const std::function<bool(Rgb)>& test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += test(pixel(picture, x, y));
+    return n;
+}
+
 namespace {
 void push(SDL_Event event) { SDL_PushEvent(&event); }
+
+SDL_Event leftButton(Uint32 type, int x, int y) {
+    SDL_Event button{};
+    button.type = type;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    button.button.x = x;
+    button.button.y = y;
+    return button;
+}
 }  // namespace
 
 void WindowTest::click(int x, int y) {
@@ -73,24 +91,12 @@ void WindowTest::press(int x, int y) {
     motion.motion.x = x;
     motion.motion.y = y;
     push(motion);
-    SDL_Event button{};
-    button.type = SDL_MOUSEBUTTONDOWN;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.state = SDL_PRESSED;
-    button.button.x = x;
-    button.button.y = y;
-    push(button);
+    push(leftButton(SDL_MOUSEBUTTONDOWN, x, y));
     stepFrames(1);
 }
 
 void WindowTest::release(int x, int y) {
-    SDL_Event button{};
-    button.type = SDL_MOUSEBUTTONUP;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.state = SDL_RELEASED;
-    button.button.x = x;
-    button.button.y = y;
-    push(button);
+    push(leftButton(SDL_MOUSEBUTTONUP, x, y));
     stepFrames(1);
 }
 

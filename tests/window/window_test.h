@@ -9,6 +9,7 @@
 //     }
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/color.h"
@@ -35,6 +36,9 @@ protected:
     static Rgb pixel(const engine::Texture& picture, int x, int y);
     // The average colour of a box, from the top-left.
     static Rgb average(const engine::Texture& picture, int x0, int y0, int x1, int y1);
+    // How many pixels of the box (x0..x1, y0..y1 from the top-left, ends excluded) pass `test`.
+    static int count(const engine::Texture& picture, int x0, int y0, int x1, int y1,
+                     const std::function<bool(Rgb)>& test);
 
     // The player: a left click at window pixels from the top-left (press and release in separate
     // frames), the left button pressed or released alone, a key pressed and released, a window
