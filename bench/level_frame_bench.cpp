@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fresh_runs.h"
 #include "bench/raw_bullet_world.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
@@ -46,8 +47,8 @@ public:
     GameplayRun() {
         folder_ = std::filesystem::temp_directory_path() / ("level_frame_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
-        runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeSettings{},
-                                                     std::make_unique<engine::VirtualClock>(kStep));
+        runtime_ =
+            std::make_unique<engine::Runtime>(engine::RuntimeSettings{}, std::make_unique<engine::VirtualClock>(kStep));
         engine::Files::configure({.assetFolder = STUNT_ASSET_SOURCES, .dataFolder = folder_});
         (void)engine::Prefs::open(folder_ / engine::kPrefsFileName);
         engine::Prefs::setInt(game::keys::kLevelNumber, kLevel);
@@ -73,17 +74,8 @@ private:
 };
 
 void gameplayFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto run = std::make_unique<GameplayRun>();
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) run->frame();
-        state.PauseTiming();
-        run.reset();
-        state.ResumeTiming();
-    }
-    state.counters["frame"] = benchmark::Counter(double(state.iterations()) * kSteps,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::timeFreshRuns(
+        state, kSteps, "frame", [] { return std::make_unique<GameplayRun>(); }, [](GameplayRun& run) { run.frame(); });
 }
 
 // What the raw world copies from the gameplay scene: the road's triangles in world space and
@@ -126,17 +118,9 @@ std::unique_ptr<bench::RawBulletWorld> rawLevel(const WorldData& data) {
 void rawBulletStep(benchmark::State& state) {
     const WorldData data = worldOfTheGameplayScene();
     state.counters["triangles"] = double(data.triangles.size() / 3);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto level = rawLevel(data);
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) level->step(kStep, physics::Physics::settings().substeps);
-        state.PauseTiming();
-        level.reset();
-        state.ResumeTiming();
-    }
-    state.counters["frame"] = benchmark::Counter(double(state.iterations()) * kSteps,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::timeFreshRuns(
+        state, kSteps, "frame", [&data] { return rawLevel(data); },
+        [](bench::RawBulletWorld& world) { world.step(kStep, physics::Physics::settings().substeps); });
 }
 
 BENCHMARK(rawBulletStep)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/fresh_runs.h"
 #include "bench/raw_bullet_world.h"
 #include "engine/input.h"
 #include "engine/mesh.h"
@@ -81,21 +82,17 @@ void buildLevel() {
 }
 
 void engineStep(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto runtime = std::make_unique<engine::Runtime>(engine::RuntimeSettings{},
-                                                         std::make_unique<engine::VirtualClock>(kStep));
-        engine::SceneManager::addToBuild(0, "Level", [](engine::Scene&) { buildLevel(); });
-        runtime->start(0);
-        engine::Input::setAxis("Vertical", 1.0);
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) runtime->step();
-        state.PauseTiming();
-        runtime.reset();
-        state.ResumeTiming();
-    }
-    state.counters["step"] = benchmark::Counter(double(state.iterations()) * kSteps,
-                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::timeFreshRuns(
+        state, kSteps, "step",
+        [] {
+            auto runtime = std::make_unique<engine::Runtime>(engine::RuntimeSettings{},
+                                                             std::make_unique<engine::VirtualClock>(kStep));
+            engine::SceneManager::addToBuild(0, "Level", [](engine::Scene&) { buildLevel(); });
+            runtime->start(0);
+            engine::Input::setAxis("Vertical", 1.0);
+            return runtime;
+        },
+        [](engine::Runtime& runtime) { runtime.step(); });
 }
 
 // The same world in plain Bullet.
@@ -112,22 +109,14 @@ std::unique_ptr<bench::RawBulletWorld> rawLevel() {
     for (int i = 0; i < kCrates; ++i) world->addDynamic(crate, 20, bench::RawBulletWorld::at(crateAt(i)));
     auto chassis = std::make_unique<btCompoundShape>();
     chassis->addChildShape(bench::RawBulletWorld::at({0, 0.4, 0}), world->box({0.9, 0.35, 2.1}));
-    world->addCar(world->own(std::move(chassis)), 1200, bench::RawBulletWorld::at(kCarStart), physics::VehicleSettings{});
+    world->addCar(world->own(std::move(chassis)), 1200, bench::RawBulletWorld::at(kCarStart),
+                  physics::VehicleSettings{});
     return world;
 }
 
 void rawBulletStep(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto level = rawLevel();
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) level->step(kStep, physics::PhysicsSettings{}.substeps);
-        state.PauseTiming();
-        level.reset();
-        state.ResumeTiming();
-    }
-    state.counters["step"] = benchmark::Counter(double(state.iterations()) * kSteps,
-                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::timeFreshRuns(state, kSteps, "step", rawLevel,
+                         [](bench::RawBulletWorld& world) { world.step(kStep, physics::PhysicsSettings{}.substeps); });
 }
 
 BENCHMARK(rawBulletStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
