@@ -22,11 +22,6 @@ struct Rgb {
 
 class ConsentWindowTest : public testing_support::ProgramTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-
     // The last frame of a short windowed run from a fresh data folder.
     engine::Texture screenshot(const std::string& script) {
         const std::string file = (folder() / "shot.png").string();
@@ -34,7 +29,7 @@ protected:
         std::ofstream(scriptFile) << script;
         const std::vector<std::string> args{"--offline", "--seconds", "3", "--data", (folder() / "data").string(),
                                             "--screenshot", file, "--script", scriptFile.string()};
-        const testing_support::ProgramOutcome o = run(STUNT_PATH, args);
+        const testing_support::ProgramOutcome o = runWindowed(STUNT_PATH, args);
         EXPECT_EQ(o.status, 0) << o.err;
         const std::string bytes = testing_support::readFile(file);
         if (bytes.empty()) {

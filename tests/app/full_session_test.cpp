@@ -186,12 +186,6 @@ TEST_F(FullSessionTest, AClosedHouseScreenBringsTheScenesBannerBack) {
 // the 1280 x 720 window, y up).
 class FullSessionWindowTest : public FullSessionTest {
 protected:
-    void SetUp() override {
-        FullSessionTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Mesa's EGL keeps an allocation of its start-up that the leak check reports at exit.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    }
     engine::Texture picture(const std::string& name) const {
         const std::string bytes = testing_support::readFile(folder() / name);
         auto decoded = engine::decodePicture(engine::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
@@ -231,7 +225,7 @@ bool yellow(Rgb c) { return c.r > 180 && c.g > 150 && c.b < 90; }
 TEST_F(FullSessionWindowTest, ThePicturesOfTheSessionShowEachKindOfAd) {
     // The script's pictures land in the working folder, which is the test's own.
     std::filesystem::current_path(folder());
-    const auto o = run(STUNT_PATH, {"--data", data(), "--script", kScript, "--seconds", "61"});
+    const auto o = runWindowed(STUNT_PATH, {"--data", data(), "--script", kScript, "--seconds", "61"});
     ASSERT_EQ(o.status, 0) << o.err;
 
     const engine::Texture consent = picture("consent.png");

@@ -20,11 +20,10 @@ struct Rgb {
 };
 
 TEST_F(LevelWindowTest, TheRoadTheCarTheSkyAndTheSeaShow) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::filesystem::path shot = folder() / "level0.png";
     // The menu opens at 3 s offline, the garage 10 s after the level is picked: at 20 s the car
     // drives the level's first straight (later on a slow machine, whose frames fall behind).
-    const auto o = run(STUNT_PATH, {"--offline", "--data", (folder() / "data").string(), "--autopilot", "0",
+    const auto o = runWindowed(STUNT_PATH, {"--offline", "--data", (folder() / "data").string(), "--autopilot", "0",
                                     "--seconds", "20", "--screenshot", shot.string()});
     ASSERT_EQ(o.status, 0) << o.err;
     std::ifstream in(shot, std::ios::binary);

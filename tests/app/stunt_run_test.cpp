@@ -206,12 +206,10 @@ TEST_F(StuntRunTest, TheConsentScreenWaitsForTheAnswerAndALaterLaunchSkipsIt) {
 // Windowed without a display (SDL's offscreen driver), on the real clock, consent given at once:
 // the last frame, written at the end, is the boot's loading picture over the whole window.
 TEST_F(StuntRunTest, WindowedItWritesAScreenshotOfItsLastFrame) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::filesystem::path shot = folder() / "boot.png";
     const testing_support::ProgramOutcome o =
-        ProgramTest::run(STUNT_PATH, {"--data", (folder() / "data").string(), "--offline", "--seconds", "1.5",
+        runWindowed(STUNT_PATH, {"--data", (folder() / "data").string(), "--offline", "--seconds", "1.5",
                                       "--script", consentScript(""), "--screenshot", shot.string()});
-    unsetenv("SDL_VIDEODRIVER");
     ASSERT_EQ(o.status, 0) << o.err;
     std::ifstream in(shot, std::ios::binary);
     const engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -38,7 +38,16 @@ protected:
     ProgramOutcome run(const std::string& program, const std::vector<std::string>& args,
                        const std::string& input = "") const;
 
+    // Runs the game in a window on SDL's offscreen driver (EGL with Mesa's software renderer, no
+    // display needed), with the environment every windowed run of a test shares (program_test.cpp
+    // says why).
+    ProgramOutcome runWindowed(const std::string& program, const std::vector<std::string>& args) const;
+
 private:
+    // Runs the command line `environment` (assignments through env, or empty) + program + args.
+    ProgramOutcome runCommand(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& input, const std::string& environment) const;
+
     std::optional<ScratchFolder> folder_;
 };
 

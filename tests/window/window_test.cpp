@@ -20,6 +20,9 @@ namespace window_testing {
 void WindowTest::SetUp() {
     HeadlessTest::SetUp();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Mesa's software renderer on as many threads as a windowed game run of the tests
+    // (tests/support/program_test.cpp), whatever the machine's core count.
+    setenv("LP_NUM_THREADS", "2", 0);
     auto opened = window::WindowBackend::open({});
     ASSERT_TRUE(opened) << opened.error();
     window_ = opened->get();
