@@ -147,7 +147,6 @@ std::optional<engine::Error> readSegment(const LineReader& line, Segment& segmen
 engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_view source) {
     TrackDescription track;
     bool haveStart = false;
-    bool haveEnd = false;
     int lineNumber = 0;
     std::size_t position = 0;
     while (position <= text.size()) {
@@ -170,9 +169,6 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
         } else if (command == "start") {
             error = readPose(line, track.start);
             haveStart = true;
-        } else if (command == "end") {
-            error = readPose(line, track.end);
-            haveEnd = true;
         } else if (command == "width" || command == "water") {
             std::vector<double> v;
             std::optional<double> unused;
@@ -209,7 +205,6 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
     }
     const std::string prefix = std::string(source) + ": ";
     if (!haveStart) return engine::fail(prefix + "no 'start' line");
-    if (!haveEnd) return engine::fail(prefix + "no 'end' line");
     if (track.segments.empty()) return engine::fail(prefix + "no segments");
     if (track.segments.back().kind == SegmentKind::Ramp) return engine::fail(prefix + "a ramp must be followed by a gap");
     if (track.segments.back().kind == SegmentKind::Gap) return engine::fail(prefix + "the track must not end in a gap");
