@@ -280,6 +280,10 @@ int main(int argc, char** argv) {
         if (options.traceKinds.empty() || options.traceKinds.count(kind)) printTraceLine(seconds, kind, text);
     });
     engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
+    if (const engine::Status locked = engine::Files::lockDataFolder(); !locked) {
+        std::fprintf(stderr, "stunt: %s\n", locked.error().c_str());
+        return 1;
+    }
     if (const engine::Status opened = engine::Prefs::open(options.dataFolder / engine::kPrefsFileName); !opened) {
         std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
         return 1;

@@ -22,8 +22,10 @@ bool ratingLevel(int level) { return level == 0 || level == 4 || level == game::
 
 int ParkingbarScript::payment(int level) {
     int amount = kBasePayment;
-    if (level >= 5 && level <= 8) amount += kMiddleTierExtra;
-    else if (level >= 9) amount += kTopTierExtra;
+    if (level >= 5 && level <= 8)
+        amount += kMiddleTierExtra;
+    else if (level >= 9)
+        amount += kTopTierExtra;
     return amount;
 }
 
@@ -35,7 +37,8 @@ void ParkingbarScript::awake() {
 }
 
 void ParkingbarScript::credit(int amount) {
-    engine::Prefs::setInt(game::keys::kCash, engine::Prefs::getInt(game::keys::kCash) + amount);
+    engine::Prefs::setInt(game::keys::kCash,
+                          game::keys::saturatingAdd(engine::Prefs::getInt(game::keys::kCash), amount));
 }
 
 void ParkingbarScript::onTriggerEnter(engine::Object& other) {
@@ -111,7 +114,8 @@ engine::Routine ParkingbarScript::completed() {
         AdCalling::showAd("gp");
     }
     if (unlockL) {
-        const int next = engine::Prefs::getInt(game::keys::kLevelNumber) + 1;
+        engine::Prefs::Transaction completion;  // the level played on and the level opened, together
+        const int next = game::keys::saturatingAdd(engine::Prefs::getInt(game::keys::kLevelNumber), 1);
         engine::Prefs::setInt(game::keys::kLevelNumber, next);
         if (engine::Prefs::getInt(game::keys::kCompare) < next) engine::Prefs::setInt(game::keys::kCompare, next);
     }

@@ -66,12 +66,19 @@ void appendLine(const AnalyticsEvent& event) {
         if (!s.file.is_open() || s.filePath != *path) {
             std::error_code error;
             std::filesystem::create_directories(path->parent_path(), error);
-            s.file = std::ofstream(*path, std::ios::app | std::ios::binary);
+            // A FIFO or device in the file's place would block the open or swallow the events.
+            const auto status = std::filesystem::status(*path, error);
+            if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+                s.file = std::ofstream();
+            else
+                s.file = std::ofstream(*path, std::ios::app | std::ios::binary);
             s.filePath = *path;
         }
-        s.file << line.dump() << '\n';
-        s.file.flush();
-        if (!s.file) {
+        if (s.file.is_open()) {
+            s.file << line.dump() << '\n';
+            s.file.flush();
+        }
+        if (!s.file.is_open() || !s.file) {
             failure = "cannot append to " + path->string();
             s.file = std::ofstream();  // reopened with the next event
         }

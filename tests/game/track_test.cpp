@@ -86,6 +86,51 @@ TEST(TrackReader, RefusesWithFileLineAndReason) {
               "t.track:1: 'start' takes X Y Z yaw DEGREES");
 }
 
+// A mod's level file is outside input: sizes past what a level can use are refused with the file
+// and line, before anything is built from them (these lines used to take gigabytes or end in
+// bad_alloc).
+TEST(TrackReader, RefusesSizesPastWhatALevelCanUse) {
+    const Refusal cases[] = {
+        {"straight 1e8\n", "t.track:3: a segment's length must be at most 5000"},
+        {"straight 5e6\n", "t.track:3: a segment's length must be at most 5000"},
+        {"curve right 1e9 120\n", "t.track:3: a curve's angle must be at most 720"},
+        {"curve left 90 1e7\n", "t.track:3: a curve's radius must be at most 2000"},
+        {"curve left 700 1900\n", "t.track:3: a segment's length must be at most 5000"},
+        {"slope 100 -600\n", "t.track:3: a segment's rise or drop must be at most 500 below 0"},
+        {"ramp 10 1\ngap 10 1e300\nstraight 1\n", "t.track:4: a segment's rise or drop must be at most 500 below 0"},
+        {"halfpipe 60 1e5\n", "t.track:3: a half-pipe's radius must be at most 100"},
+        {"bridge 60 200\n", "t.track:3: a bridge's width must be at most 100"},
+        {"straight 10 speed 1e9\n", "t.track:3: a speed must be at most 200"},
+        {"fall 1e300 1e300\nstraight 10\n", "t.track:3: a fall's length must be at most 5000"},
+        {"fall 100 1e300\nstraight 10\n", "t.track:3: a fall's depth must be at most 1000"},
+        {"width 1e6\nstraight 10\n", "t.track:3: width must be at most 100"},
+        {"water -1e9\nstraight 10\n", "t.track:3: the water's height must be at most 100000 below 0"},
+    };
+    for (const Refusal& c : cases) {
+        const auto track = game::parseTrack(std::string(kHeader) + c.body, "t.track");
+        EXPECT_EQ(track.error(), c.error) << c.body;
+    }
+    EXPECT_EQ(game::parseTrack("start 1e9 0 0 yaw 0\nstraight 1\n", "t.track").error(),
+              "t.track:1: a coordinate must be at most 100000");
+    EXPECT_EQ(game::parseTrack("start 0 0 0 yaw 1e300\nstraight 1\n", "t.track").error(),
+              "t.track:1: a heading must be at most 360");
+
+    // Counts and totals: the line past the limit is named; up to it the file reads.
+    std::string atLimits = kHeader;
+    for (int i = 0; i < 500; ++i) atLimits += "straight 40\n";
+    for (int i = 0; i < 1000; ++i) atLimits += "spawn\n";
+    ASSERT_TRUE(game::parseTrack(atLimits, "t.track"));
+    EXPECT_EQ(game::parseTrack(atLimits + "straight 1\n", "t.track").error(), "t.track:1503: more than 500 segments");
+    EXPECT_EQ(game::parseTrack(atLimits + "spawn\n", "t.track").error(), "t.track:1503: more than 1000 trigger lines");
+    std::string tooLong = kHeader;
+    for (int i = 0; i < 5; ++i) tooLong += "straight 4000\n";
+    EXPECT_EQ(game::parseTrack(tooLong + "straight 1\n", "t.track").error(),
+              "t.track:8: the road is longer than 20000 metres");
+    std::string million = kHeader;
+    for (int i = 0; i < 1000000; ++i) million += "straight 1\n";
+    EXPECT_EQ(game::parseTrack(million, "t.track").error(), "t.track: longer than 1048576 bytes");
+}
+
 // A landing takes the car where it comes down steepest and eases out flat.
 TEST(DrivingLine, LandingsStartSteepAndEndFlat) {
     const auto track = game::parseTrack(std::string(kHeader) + "ramp 10 2\ngap 12 1\nlanding 20 4\nstraight 5\n", "t.track");
