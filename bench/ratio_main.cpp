@@ -29,6 +29,23 @@ struct Best {
     int runs = 0;
 };
 
+std::string duration(double seconds) {
+    const char* unit = "s";
+    if (seconds < 1e-6) {
+        seconds *= 1e9;
+        unit = "ns";
+    } else if (seconds < 1e-3) {
+        seconds *= 1e6;
+        unit = "us";
+    } else if (seconds < 1.0) {
+        seconds *= 1e3;
+        unit = "ms";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g %s", seconds, unit);
+    return text;
+}
+
 // The console table as usual, keeping each benchmark's best time per argument.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -56,10 +73,11 @@ public:
                     heading = true;
                 }
                 const std::string argument = key.second.empty() ? "" : "/" + key.second;
-                std::printf("  %s%s : %s%s = %.3fx  (best of %d and %d runs)\n", pair.subject.c_str(), argument.c_str(),
-                            pair.anchor.c_str(),
-                            anchor->first.second.empty() ? "" : ("/" + anchor->first.second).c_str(),
-                            subject.seconds / anchor->second.seconds, subject.runs, anchor->second.runs);
+                const std::string anchorArgument = anchor->first.second.empty() ? "" : "/" + anchor->first.second;
+                std::printf("  %s%s : %s%s = %.3fx  (%s against %s, best of %d and %d runs)\n", pair.subject.c_str(),
+                            argument.c_str(), pair.anchor.c_str(), anchorArgument.c_str(),
+                            subject.seconds / anchor->second.seconds, duration(subject.seconds).c_str(),
+                            duration(anchor->second.seconds).c_str(), subject.runs, anchor->second.runs);
             }
         }
         std::fflush(stdout);
