@@ -81,7 +81,8 @@ constexpr std::string_view kLintHelp =
     R"(usage: qrtcfg lint [--pass P] [--platform android|desktop] [--installed PKG]... DOC...
 
 Runs the documents as "qrtcfg parse" does and checks each IDs element under the document kind
-the parser reads it as. Reports, as FILE:LINE: error|warning|note: message,
+the parser reads it as. Reports, as FILE:LINE:COLUMN: error|warning|note: message (the line
+and column of the IDs element a finding is about; FILE: alone for the whole document),
   errors    documents that cannot be read, decrypted or parsed; documents that are not
             well-formed XML (as FILE:LINE:COLUMN, the place where the document stops being
             XML, such as a bare "&" in a URL); missing required attributes
