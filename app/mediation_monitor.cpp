@@ -13,6 +13,7 @@
 #include "platform/ad_network.h"
 #include "platform/analytics.h"
 #include "sdk/ad_ids.h"
+#include "sdk/config_tables.h"
 #include "sdk/document_kind.h"
 #include "sdk/marquon_ads.h"
 
@@ -22,17 +23,6 @@ namespace {
 using mediation::AdAdapters;
 using mediation::AdNetwork;
 namespace calls = mediation::calls;
-
-struct Placement {
-    const char* name;
-    int list;
-};
-constexpr Placement kPlacements[] = {{"selection", AdsMainManagerController::kSelectionList},
-                                     {"gp", AdsMainManagerController::kGpList},
-                                     {"exit", AdsMainManagerController::kExitList},
-                                     {"banner", AdsMainManagerController::kBannerList},
-                                     {"rewarded video", AdsMainManagerController::kRewardVideoList},
-                                     {"native", AdsMainManagerController::kNativeList}};
 
 std::string documentServer;  // set once before the run
 
@@ -108,14 +98,14 @@ void drawCounters(const AdsMainManagerController& c) {
 
 // Each placement's order list as mediation walks it next, with each network's readiness now.
 void drawOrders(const AdsMainManagerController& c) {
-    for (const Placement& placement : kPlacements) {
+    for (const sdk::PlacementInfo& placement : sdk::kPlacements) {
         std::string line = std::string(placement.name) + ":";
         for (int order = 0;; ++order) {
-            const std::string key = c.get_adnetworkname(placement.list, order);
+            const std::string key = c.get_adnetworkname(sdk::mpIdOf(placement.placement), order);
             if (key == AdsMainManagerController::kNoNameFound) break;
             line += " " + key;
             const platform::AdNetworkInfo* network = platform::adNetworkByKey(key);
-            const bool rewardedList = placement.list == AdsMainManagerController::kRewardVideoList;
+            const bool rewardedList = placement.kind == sdk::PlacementKind::RewardedVideo;
             if (network &&
                 (rewardedList ? calls::rewardedReady(network->network) : calls::interstitialReady(network->network)))
                 line += "*";
