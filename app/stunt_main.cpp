@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
+#include <system_error>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,6 +28,7 @@
 
 #include "app/autopilot_run.h"
 #include "app/demo_server.h"
+#include "app/input_file.h"
 #include "app/mediation_monitor.h"
 #include "app/script.h"
 #include "app/trial_documents.h"
@@ -66,16 +67,21 @@ struct Options {
     std::string server;                 // empty: the demo server; else the documents' address routed here
 };
 
+// A settings file holds a few sections of numbers and names; a megabyte is far more than one needs.
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
+
 constexpr std::string_view kTraceKinds[] = {"log",   "scene", "ad",     "mediation", "analytics", "link",
                                             "store", "time",  "volume", "active",    "text",      "press"};
 
 constexpr const char* kScriptHelp =
     "script: one command a line, \"at SECONDS COMMAND\", SECONDS since launch (virtual when headless);\n"
-    "  # starts a comment. A malformed line stops the run before it starts.\n"
-    "  press OPERATION [INT]   click the active, interactable button of the operation (and argument)\n"
+    "  # starts a comment. A malformed line stops the run before it starts. At most 16 MiB and\n"
+    "  1000 await lines.\n"
+    "  press OPERATION [INT]   click the button of the operation (and argument) as a finger would: an\n"
+    "                          active, interactable one that no panel covers, once a frame\n"
     "  await OPERATION [INT]   from then on, press it in the first frame its button can be clicked\n"
     "                          (later commands do not wait for it)\n"
-    "  axis NAME VALUE         hold an input axis at -1..1 (Horizontal, Vertical)\n"
+    "  axis NAME VALUE         hold an input axis at -1..1 (Horizontal, Vertical, Tilt)\n"
     "  key NAME down|up        a key (A..Z, Up, Down, Left, Right, Space, Return, Escape, ...)\n"
     "  autopilot on|off        the autopilot drives the player's car, or hands it back\n"
     "  ad close|complete|skip|click  what the player does to the full-screen ad on screen (none: nothing)\n"
@@ -240,10 +246,21 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Reads the settings file into the device and the sandbox networks; false after saying why.
-bool applySettingsFile(const std::filesystem::path& file) {
+// Reads a file named on the command line; false after saying why.
+bool readInput(const std::filesystem::path& file, std::size_t maxBytes, std::string& text) {
+    auto read = app::readInputFile(file, maxBytes);
+    if (!read) {
+        std::fprintf(stderr, "stunt: %s\n", read.error().c_str());
+        return false;
+    }
+    text = std::move(*read);
+    return true;
+}
+
+// Puts the settings file's text into the device and the sandbox networks; false after saying why.
+bool applySettings(const std::filesystem::path& file, std::string_view text) {
     platform::sandbox::SandboxFileSettings sandbox;
-    auto settings = platform::SettingsFile::load(file, sandbox.sections());
+    auto settings = platform::SettingsFile::parse(text, file.filename().string(), sandbox.sections());
     if (!settings) {
         std::fprintf(stderr, "stunt: %s\n", settings.error().c_str());
         return false;
@@ -255,12 +272,8 @@ bool applySettingsFile(const std::filesystem::path& file) {
 
 // Reads the script named on the command line; false after saying what is wrong where.
 bool loadScript(const std::filesystem::path& file, std::vector<app::ScriptCommand>& commands) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "stunt: cannot read the script %s\n", file.string().c_str());
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!readInput(file, app::kMaxScriptBytes, text)) return false;
     auto parsed = app::parseScript(text, file.string());
     if (!parsed) {
         std::fprintf(stderr, "stunt: %s\n", parsed.error().c_str());
@@ -290,8 +303,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
+    if (std::error_code error; !std::filesystem::is_directory(options.assetFolder, error)) {
+        std::fprintf(stderr, "stunt: the asset folder %s is missing or not a folder\n", options.assetFolder.string().c_str());
+        return 2;
+    }
     std::vector<app::ScriptCommand> commands;
     if (!options.script.empty() && !loadScript(options.script, commands)) return 2;
+    std::string settingsText;
+    if (!options.settingsFile.empty() && !readInput(options.settingsFile, kMaxSettingsBytes, settingsText)) return 2;
     if (options.dataFolder.empty()) options.dataFolder = defaultDataFolder();
     if (options.dataFolder.empty()) {
         std::fprintf(stderr, "stunt: no home folder to keep the game's data in; choose one with --data DIR\n");
@@ -311,11 +330,15 @@ int main(int argc, char** argv) {
         if (options.traceKinds.empty() || options.traceKinds.count(kind)) printTraceLine(seconds, kind, text);
     });
     engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
+    if (const engine::Status locked = engine::Files::lockDataFolder(); !locked) {
+        std::fprintf(stderr, "stunt: %s\n", locked.error().c_str());
+        return 1;
+    }
     if (const engine::Status opened = engine::Prefs::open(options.dataFolder / engine::kPrefsFileName); !opened) {
         std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
         return 1;
     }
-    if (!options.settingsFile.empty() && !applySettingsFile(options.settingsFile)) return 2;
+    if (!options.settingsFile.empty() && !applySettings(options.settingsFile, settingsText)) return 2;
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
     if (!options.headless) app::letThePlayerAct();
 
