@@ -53,7 +53,7 @@ void readiness(bool ready) {
 }
 
 void drawConfiguration() {
-    ImGui::Text("document server: %s", documentServer.empty() ? "-" : documentServer.c_str());
+    ImGui::TextWrapped("document server: %s", documentServer.empty() ? "-" : documentServer.c_str());
     ImGui::Text("configuration document: %s", std::string(sdk::xmlName(sdk::DocumentKind::xmltype)).c_str());
     ImGui::Text("ad delay: %s s", AdIDs::AdDelayValue.c_str());
     ImGui::Text("round robin: interstitials %s, banners %s, videos %s", MarquonAds::Ad_RoundRobin ? "on" : "off",
