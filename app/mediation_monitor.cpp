@@ -109,9 +109,7 @@ void drawCounters(const AdsMainManagerController& c) {
 void drawOrders(const AdsMainManagerController& c) {
     for (const Placement& placement : kPlacements) {
         std::string line = std::string(placement.name) + ":";
-        for (int order = 0;; ++order) {
-            const std::string key = c.get_adnetworkname(placement.list, order);
-            if (key == AdsMainManagerController::kNoNameFound) break;
+        for (const std::string& key : c.orderList(placement.list)) {
             line += " " + key;
             const platform::AdNetworkInfo* network = platform::adNetworkByKey(key);
             const bool rewardedList = placement.list == AdsMainManagerController::kRewardVideoList;
