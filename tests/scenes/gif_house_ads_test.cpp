@@ -164,6 +164,48 @@ TEST_F(GifHouseAdsTest, GifsThatCannotBeFetchedOrDecodedAreSkipped) {
     EXPECT_TRUE(fetchError);
 }
 
+// Tiny files can ask for a huge canvas: three 1 x 1 frames on 4096 x 4096 decode to 192 MiB. A
+// house-ad icon's canvas is at most 1024 x 1024; such files are refused and never cached.
+TEST_F(GifHouseAdsTest, AnIconWhoseCanvasIsNoIconsSizeIsRefusedAndNotCached) {
+    std::string tiny = gifOf(3, 1);
+    tiny[6] = tiny[8] = '\x00';  // the logical screen: 4096 x 4096
+    tiny[7] = tiny[9] = '\x10';
+    ASSERT_LT(tiny.size(), 1000u);
+    std::vector<std::string> apps;
+    for (int i = 0; i < 4; ++i) apps.push_back("com.g.canvas" + std::to_string(i));
+    apps.push_back("com.g.one");
+    listGifs(apps);
+    for (int i = 0; i < 4; ++i) server.serve("/promo/com.g.canvas" + std::to_string(i) + ".gif", tiny);
+    startHandler();
+    loadAll(1);
+    stepReal(1.0);
+    ASSERT_EQ(handler->Gifs.allGifs.size(), 1u);
+    EXPECT_EQ(handler->Gifs.allGifs[0]->Name, "com.g.one");
+    EXPECT_EQ(handler->keptBytes, 2u * 32 * 32 * 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.g.canvas" + std::to_string(i) + "_gif_0.png"));
+}
+
+// The budget holds across every GIF the run keeps: one past what is left is neither kept nor
+// cached, and the next run keeps to it again.
+TEST_F(GifHouseAdsTest, EveryGifKeptTogetherStaysWithinOneBudget) {
+    const std::size_t oneGif = 2 * 32 * 32 * 4;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "downloads" : "restores");
+        if (run == 1) relaunch();
+        listGifs({"com.g.one", "com.g.two", "com.g.three", "com.g.four"});
+        startHandler()->keptBytesBudget = oneGif * 5 / 2;
+        loadAll(2);
+        stepReal(1.0);
+        ASSERT_EQ(handler->Gifs.allGifs.size(), 2u);
+        EXPECT_EQ(handler->keptBytes, 2 * oneGif);
+        for (const char* refused : {"com.g.three", "com.g.four"})
+            EXPECT_TRUE(logged("Gif over the budget of " + std::to_string(oneGif * 5 / 2) + " bytes: " + refused));
+        EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.g.three_gif_0.png"));
+        EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.g.four_gif_0.png"));
+    }
+}
+
 TEST_F(GifHouseAdsTest, AGifWhoseNameCouldLeaveTheDataFolderIsNeverFetched) {
     listGifs({"..%2F..%2Fescape", "com.g.one"});
     startHandler();
