@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "game/progress.h"
 #include "game/scene_objects.h"
+#include "game/track.h"
 #include "mediation/ad_calling.h"
 #include "physics/collider.h"
 #include "physics/rigidbody.h"
@@ -16,7 +17,7 @@
 using game::setActive;
 
 namespace {
-bool ratingLevel(int level) { return level == 0 || level == 4 || level == 14; }
+bool ratingLevel(int level) { return level == 0 || level == 4 || level == game::kLevelCount - 1; }
 }  // namespace
 
 int ParkingbarScript::payment(int level) {

@@ -184,7 +184,6 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
     TrackDescription track;
     double roadLength = 0.0;
     bool haveStart = false;
-    bool haveEnd = false;
     int lineNumber = 0;
     std::size_t position = 0;
     while (position <= text.size()) {
@@ -208,10 +207,6 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
             error = readPose(line, track.start);
             if (!error) error = poseWithin(line, track.start);
             haveStart = true;
-        } else if (command == "end") {
-            error = readPose(line, track.end);
-            if (!error) error = poseWithin(line, track.end);
-            haveEnd = true;
         } else if (command == "width" || command == "water") {
             std::vector<double> v;
             std::optional<double> unused;
@@ -259,7 +254,6 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
     }
     const std::string prefix = std::string(source) + ": ";
     if (!haveStart) return engine::fail(prefix + "no 'start' line");
-    if (!haveEnd) return engine::fail(prefix + "no 'end' line");
     if (track.segments.empty()) return engine::fail(prefix + "no segments");
     if (track.segments.back().kind == SegmentKind::Ramp)
         return engine::fail(prefix + "a ramp must be followed by a gap");

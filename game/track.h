@@ -7,7 +7,6 @@
 //
 //     name Harbour road
 //     start -20 0 0 yaw 90            road surface under the start, heading (degrees, 90 = +X)
-//     end 700 8 62.9 yaw 180          the level's end point (the car's height above the road end)
 //     width 12                        road width in metres (default 12)
 //     water -6                        scenery: a water plane at this height (optional)
 //     straight 100                    length
@@ -58,7 +57,6 @@ struct Segment {
 struct TrackDescription {
     std::string name;
     Pose start;                      // road surface at the start
-    Pose end;                        // the level's end point, as the level set-up places it
     double width = 12.0;             // road width, metres
     std::optional<double> water;     // height of a water plane under the level
     std::vector<Segment> segments;

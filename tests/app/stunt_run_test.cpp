@@ -183,7 +183,8 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnl
         "unityads": {"fill": 0}, "chartboost": {"fill": 0}, "startapp": {"fill": 0},
         "ironsource": {"fill": 0}, "applovin": {"fill": 0}}})";
     const std::string second = run({"--seconds", "46", "--documents-only", "--settings", settings.string()},
-                                   "at 1 await on_CloseButton\nat 27 await OnPlay\nat 28 await LevelSelection 0\n"
+                                   "at 1 await on_CloseButton\nat 0 await GetReward\nat 0 await RateLater\n"
+                                   "at 0 await CloseDailyRewardPanel\nat 27 await OnPlay\nat 28 await LevelSelection 0\n"
                                    "at 40 await ModleSelctionBtn\nat 41 await game_start\nat 43 await OnPause\n"
                                    "at 45 await on_ClickAdButton\n");
     const auto homeAd = timeOf(second, "log\tFULL HOME ADD =============================");

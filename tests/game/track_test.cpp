@@ -17,14 +17,13 @@ namespace {
 
 using engine::Vec3;
 
-constexpr const char* kHeader = "start 0 0 0 yaw 90\nend 0 0 0 yaw 90\n";
+constexpr const char* kHeader = "start 0 0 0 yaw 90\nwidth 12\n";
 
 TEST(TrackReader, ReadsEverySegmentKind) {
     const auto track = game::parseTrack(
         "# a comment\n"
         "name  Two words  \n"
         "start -20 0 0 yaw 90\n"
-        "end 700 8 62.9 yaw 180   # where the car stops\n"
         "width 10\n"
         "water -4\n"
         "straight 100\n"
@@ -39,8 +38,6 @@ TEST(TrackReader, ReadsEverySegmentKind) {
     ASSERT_TRUE(track) << track.error();
     EXPECT_EQ(track->name, "Two words");
     EXPECT_EQ(track->start.position, Vec3(-20, 0, 0));
-    EXPECT_EQ(track->end.position, Vec3(700, 8, 62.9));
-    EXPECT_EQ(track->end.yaw, 180.0);
     EXPECT_EQ(track->width, 10.0);
     EXPECT_EQ(track->water, -4.0);
     ASSERT_EQ(track->segments.size(), 8u);
@@ -50,7 +47,7 @@ TEST(TrackReader, ReadsEverySegmentKind) {
     EXPECT_NEAR(curve.length, 40 * std::acos(-1.0) / 2, 1e-9);
     EXPECT_EQ(curve.rise, 2.0);
     EXPECT_EQ(curve.speed, 12.0);
-    EXPECT_EQ(curve.line, 9);
+    EXPECT_EQ(curve.line, 8);
     EXPECT_EQ(track->segments[4].rise, -1.0);                   // a gap drops
     EXPECT_EQ(track->segments[6].radius, 9.0);                  // the half-pipe's default
     EXPECT_EQ(track->segments[7].width, 4.0);
@@ -84,7 +81,7 @@ TEST(TrackReader, RefusesWithFileLineAndReason) {
         const auto track = game::parseTrack(std::string(kHeader) + c.body, "t.track");
         EXPECT_EQ(track.error(), c.error) << c.body;
     }
-    EXPECT_EQ(game::parseTrack("end 0 0 0 yaw 0\nstraight 1\n", "t.track").error(), "t.track: no 'start' line");
+    EXPECT_EQ(game::parseTrack("width 10\nstraight 1\n", "t.track").error(), "t.track: no 'start' line");
     EXPECT_EQ(game::parseTrack("start 0 0 0\nstraight 1\n", "t.track").error(),
               "t.track:1: 'start' takes X Y Z yaw DEGREES");
 }
@@ -113,10 +110,10 @@ TEST(TrackReader, RefusesSizesPastWhatALevelCanUse) {
         const auto track = game::parseTrack(std::string(kHeader) + c.body, "t.track");
         EXPECT_EQ(track.error(), c.error) << c.body;
     }
-    EXPECT_EQ(game::parseTrack("start 1e9 0 0 yaw 0\nend 0 0 0 yaw 0\nstraight 1\n", "t.track").error(),
+    EXPECT_EQ(game::parseTrack("start 1e9 0 0 yaw 0\nstraight 1\n", "t.track").error(),
               "t.track:1: a coordinate must be at most 100000");
-    EXPECT_EQ(game::parseTrack("start 0 0 0 yaw 0\nend 0 0 0 yaw 1e300\nstraight 1\n", "t.track").error(),
-              "t.track:2: a heading must be at most 360");
+    EXPECT_EQ(game::parseTrack("start 0 0 0 yaw 1e300\nstraight 1\n", "t.track").error(),
+              "t.track:1: a heading must be at most 360");
 
     // Counts and totals: the line past the limit is named; up to it the file reads.
     std::string atLimits = kHeader;
@@ -191,33 +188,18 @@ protected:
 // The level set-up moves the end point and the fail volume; each level object's road must meet
 // the first and stay above the second.
 TEST_F(LevelFiles, EveryLevelReachesItsEndPointAboveItsBoundary) {
-    struct Setup {
-        Vec3 end;
-        double yaw;
-        double boundary;
-    };
-    const double b = game::kBoundaryHeight;
-    const Setup setups[game::kLevelCount] = {
-        {{700, 8, 62.9}, 180, b},      {{1100, -31, 35.4}, 180, b},    {{925, -5.5, 33}, 180, b},
-        {{3209, 60, 120}, 180, b},     {{3024.2, -2.3, 283.8}, 180, b}, {{2283, -2.3, -631}, 270, b},
-        {{2551, 152, -19}, 180, b},    {{2861, -25, -5}, 180, b},      {{2865, -50, 34.7}, 180, b},
-        {{2283, -2.3, -631}, 270, b},  {{2900, -213, 202.5}, 180, b},  {{2641, 101, -86}, 180, b},
-        {{4750, -339, 181}, 180, -350}, {{2407, -28, -653.3}, 270, b},  {{2280, -380, 103}, 180, -400},
-    };
     for (int level = 0; level < game::kLevelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        const int object = game::levelSetup(level)->levelObject;
-        const auto line = game::TrackLines::of(object);
+        const game::LevelSetup& setup = *game::levelSetup(level);
+        const auto line = game::TrackLines::of(setup.levelObject);
         ASSERT_TRUE(line);
-        const Setup& setup = setups[level];
         const game::Pose end = line->endPose();
         // The car stands half a metre above the road.
-        EXPECT_LT(glm::distance(end.position + Vec3(0, 0.5, 0), setup.end), 1.0);
-        EXPECT_NEAR(std::fmod(end.yaw + 360.0, 360.0), setup.yaw, 1e-6);
+        EXPECT_LT(glm::distance(end.position + Vec3(0, 0.5, 0), setup.endPoint), 1.0);
+        EXPECT_NEAR(std::fmod(end.yaw + 360.0, 360.0), setup.endYaw, 1e-6);
         EXPECT_NEAR(glm::distance(line->points().front().position, Vec3(-20, 0, 0)), 0.0, 1e-9);
         EXPECT_DOUBLE_EQ(line->points().front().yaw, 90.0);
-        EXPECT_GT(line->lowest(), setup.boundary + 5.0);
-        EXPECT_EQ(line->track().end.position, setup.end);
+        EXPECT_GT(line->lowest(), setup.boundaryY.value_or(game::kBoundaryHeight) + 5.0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/application.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {
@@ -69,12 +70,15 @@ TEST_F(AnalyticsTest, EventsAreWrittenAsJsonLinesAndTraced) {
     FlurryAnalytics::start("flurry-key", "flurry-key");
     FlurryAnalytics::logEvent("Consent Check");
     FlurryAnalytics::logEvent("name with \"quotes\"\nand a newline");
+    FlurryAnalytics::logEvent("a \\ backslash, a\ttab and a \x01 control, caf\xc3\xa9");
+    stepFrames(1);
 
     const std::vector<std::tuple<std::string, std::string, double>> expected = {
         {"facebook", "fb_mobile_activate_app", 0.0},
         {"facebook", "ADShow Admob", 1.0},
         {"flurry", "Consent Check", 0.0},
         {"flurry", "name with \"quotes\"\nand a newline", 0.0},
+        {"flurry", "a \\ backslash, a\ttab and a \x01 control, caf\xc3\xa9", 0.0},
     };
     const auto& events = Analytics::events();
     std::vector<nlohmann::json> lines = fileLines();
@@ -104,10 +108,33 @@ TEST_F(AnalyticsTest, LinesAreAppendedToAnExistingFile) {
         earlier << R"({"service":"flurry","name":"earlier run","value":0,"time":1})" << '\n';
     }
     FlurryAnalytics::logEvent("this run");
+    stepFrames(1);
     std::vector<nlohmann::json> lines = fileLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["name"], "earlier run");
     EXPECT_EQ(lines[1]["name"], "this run");
+}
+
+// The lines of a frame are written together at the start of the next one, which runs while the
+// game is covered too; whatever is left is written when the launch ends.
+TEST_F(AnalyticsTest, LinesReachTheFileAtTheNextFrameEvenCoveredAndWhenTheLaunchEnds) {
+    FlurryAnalytics::logEvent("one");
+    FlurryAnalytics::logEvent("two");
+    EXPECT_EQ(fileLines().size(), 0u);
+    stepFrames(1);
+    EXPECT_EQ(fileLines().size(), 2u);
+
+    FlurryAnalytics::logEvent("before the pause");
+    engine::Application::cover();
+    stepFrames(1);
+    EXPECT_EQ(fileLines().size(), 3u);
+    engine::Application::uncover();
+
+    FlurryAnalytics::logEvent("last");
+    freshLaunch();
+    const std::vector<nlohmann::json> lines = fileLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3]["name"], "last");
 }
 
 TEST_F(AnalyticsTest, AnUnwritableFolderIsLoggedOnceAndEventsAreStillKept) {
