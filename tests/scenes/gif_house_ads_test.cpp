@@ -2,6 +2,9 @@
 // of build index 2 and its slot, playback and taps, refused caches and downloads, and the
 // interstitial house fall-back opening the two house screens in turn.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "adapters/ad_manager_template.h"
 #include "boot/fullinster_image_saver.h"
@@ -162,6 +165,28 @@ TEST_F(GifHouseAdsTest, GifsThatCannotBeFetchedOrDecodedAreSkipped) {
     bool fetchError = false;
     for (const auto& line : logLines()) fetchError |= line.rfind("File load error.\n", 0) == 0;
     EXPECT_TRUE(fetchError);
+}
+
+// A FIFO in the place of a cached frame or of the description never blocks the restore: the
+// cache counts as damaged and the GIF comes from its address again.
+TEST_F(GifHouseAdsTest, AFifoInTheCacheIsDamageAndTheGifIsDownloadedAgain) {
+    for (const char* replaced : {"com.g.one_gif_.txt", "com.g.one_gif_1.png"}) {
+        SCOPED_TRACE(replaced);
+        listGifs({"com.g.one"});
+        startHandler();
+        loadAll(1);
+        ASSERT_TRUE(engine::Files::exists(engine::Folder::Data, "com.g.one_gif_.txt"));
+        relaunch();
+        std::filesystem::remove(dataFolder() / replaced);
+        ASSERT_EQ(mkfifo((dataFolder() / replaced).c_str(), 0644), 0);
+        const int requests = server.totalRequests();
+        listGifs({"com.g.one"});
+        startHandler();
+        loadAll(1);
+        ASSERT_EQ(handler->Gifs.allGifs.size(), 1u);
+        EXPECT_EQ(server.totalRequests(), requests + 1);
+        relaunch();
+    }
 }
 
 // Tiny files can ask for a huge canvas: three 1 x 1 frames on 4096 x 4096 decode to 192 MiB. A
