@@ -46,11 +46,8 @@ bool isAdEvent(std::string_view name) {
     return false;
 }
 
-// What stands behind a network for mediation: the kinds of its registered adapters, or its SDK,
-// which mediation asks itself for ironSource and for AppLovin's readiness and preloads.
+// What stands behind a network for mediation: the kinds of its registered adapters.
 std::string registered(AdNetwork network) {
-    if (network == AdNetwork::IronSource) return "SDK";
-    if (network == AdNetwork::AppLovin) return AdAdapters::appLovin() ? "IRB + SDK" : "SDK";
     std::string kinds;
     if (AdAdapters::interstitial(network)) kinds += "I";
     if (AdAdapters::rewarded(network)) kinds += "R";

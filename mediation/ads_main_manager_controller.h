@@ -46,6 +46,7 @@
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "mediation/adapter_contract.h"
+#include "mediation/iron_source_ads.h"
 
 class AdsMainManagerController : public engine::Behaviour {
 public:
@@ -156,4 +157,6 @@ private:
     bool roundRobinGaveUp();
     // One step of the rewarded cascades: shows when ready (true), else asks for a load.
     bool rewardedStep(mediation::AdNetwork network, std::string_view event);
+
+    mediation::IronSourceAds ironSource_;  // registered while the controller lives
 };
