@@ -4,7 +4,9 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/object.h"
+#include "engine/process_state.h"
 #include "engine/scene.h"
 #include "engine/trace.h"
 #include "engine/ui_layout.h"
@@ -20,6 +22,16 @@ std::vector<Button*>& heldButtons() {
     static std::vector<Button*> held;
     return held;
 }
+
+// Two clicks at once stay below full scale.
+constexpr double kClickVolume = 0.45;
+
+std::string& clickSound() {
+    static std::string sound;
+    return sound;
+}
+
+const bool registered = ProcessState::add([] { clickSound().clear(); });
 
 }  // namespace
 
@@ -57,6 +69,7 @@ void Button::bind(std::string operation, int argument, std::function<void()> onC
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled() || !onClick_) return false;
     Trace::emit("press", argument_ ? operation_ + " " + std::to_string(*argument_) : operation_);
+    if (!clickSound().empty()) Audio::playOneShot(clickSound(), kClickVolume, SoundGroup::Ui);
     // A copy: the operation may rebind or destroy this button.
     auto onClick = onClick_;
     onClick();
@@ -106,6 +119,8 @@ bool Ui::pressBack() {
     }
     return false;
 }
+
+void Ui::setClickSound(std::string sound) { clickSound() = std::move(sound); }
 
 std::string Ui::textOf(std::string_view objectName) {
     for (Text* text : findComponents<Text>())

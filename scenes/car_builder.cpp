@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/mesh.h"
+#include "game/car_sounds.h"
+#include "game/sounds.h"
 #include "game/car_models.h"
 #include "game/player_panels.h"
 #include "physics/collider.h"
@@ -110,6 +113,19 @@ engine::Object* buildCar(int model, engine::Object* spawn) {
         object->addComponent<engine::MeshRenderer>()->mesh = wheel;
         vehicle->wheelModels[i] = object;
     }
+
+    auto* engineNote = root->addComponent<engine::AudioSource>();
+    engineNote->sound = game::sounds::engineNote(model);
+    engineNote->loop = true;
+    engineNote->spatial = true;
+    engineNote->playOnEnable = true;
+    auto* tyres = root->addComponent<engine::AudioSource>();
+    tyres->sound = std::string(game::sounds::kSqueal);
+    tyres->loop = true;
+    tyres->spatial = true;
+    auto* sounds = root->addComponent<game::CarSounds>();
+    sounds->engineNote = engineNote;
+    sounds->tyres = tyres;
 
     root->addComponent<Player_Panels>()->spawn_pos = spawn;
     root->setActive(false);
