@@ -1,0 +1,81 @@
+// A scripted drive heard from its sound: "stunt --headless --audio-out FILE" writes the run's mix,
+// and the file shows the engine note rising with the car's speed, the pause panel's digital silence
+// from the block after the press, the note back on resume, and the same bytes for one script and
+// seed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/program_test.h"
+#include "tests/support/sound_measure.h"
+
+namespace {
+
+using testing_support::digitallySilent;
+using testing_support::dominantFrequency;
+using testing_support::rms;
+
+// The script's moments (tests/app/scripts/drive_sound.txt), seconds since launch.
+constexpr double kThrottle = 17.0;
+constexpr double kPause = 21.0;
+constexpr double kResume = 23.0;
+constexpr double kBlock = 1.0 / 60.0;  // one frame's samples
+
+class SoundRunTest : public testing_support::ProgramTest {
+protected:
+    // Plays the drive into `name` in the test's folder; returns the file.
+    std::filesystem::path drive(const std::string& name) const {
+        const std::filesystem::path wav = folder() / (name + ".wav");
+        const auto o = run(STUNT_PATH, {"--headless", "--offline", "--data", (folder() / name).string(), "--script",
+                                        std::string(STUNT_TEST_SCRIPTS) + "/drive_sound.txt", "--audio-out",
+                                        wav.string(), "--trace", "press"});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find("press\tOnPause"), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("press\tOnResume"), std::string::npos) << o.out;
+        return wav;
+    }
+
+    // The engine note: the strongest frequency of the bass in 0.4 s from `at`.
+    static double note(const testing_support::Sound& mix, double at) {
+        return dominantFrequency(mix.between(at, at + 0.4), mix.sampleRate, 40, 500);
+    }
+};
+
+TEST_F(SoundRunTest, TheEngineNoteRisesWithSpeedThePauseIsSilentAndResumeBringsItBack) {
+    const testing_support::Sound mix = testing_support::readSound(drive("run"));
+    ASSERT_GT(mix.seconds(), 26.0);
+
+    // Full throttle from a standstill: the car gains speed every second, and so does the note.
+    double previous = 0.0;
+    for (double at = kThrottle + 0.2; at < kPause - 0.4; at += 0.8) {
+        const double heard = note(mix, at);
+        EXPECT_GT(heard, previous + 5.0) << "at " << at << " s";
+        previous = heard;
+    }
+    const double before = note(mix, kPause - 0.5);
+    EXPECT_GT(before, 1.6 * note(mix, kThrottle + 0.2));
+
+    // The press's frame fades; every sample from the next block to the resume is 0.
+    const double loud = rms(mix.between(kPause - 0.5, kPause));
+    EXPECT_GT(loud, 1000.0);
+    EXPECT_TRUE(digitallySilent(mix.between(kPause + kBlock, kResume)));
+
+    // The note is back at its pitch (the car kept its speed) and its loudness.
+    EXPECT_NEAR(note(mix, kResume + kBlock), before, before * 0.1);
+    EXPECT_GT(rms(mix.between(kResume + kBlock, kResume + 0.5)), 0.7 * loud);
+}
+
+TEST_F(SoundRunTest, OneScriptAndSeedGiveTheSameFileByteForByte) {
+    const auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string first = bytes(drive("first"));
+    const std::string second = bytes(drive("second"));
+    ASSERT_GT(first.size(), 44u * 1000u);
+    EXPECT_TRUE(first == second) << "the two runs' sounds differ";
+}
+
+}  // namespace
