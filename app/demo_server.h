@@ -20,6 +20,11 @@
 
 namespace demo {
 
+// Where the local configuration's addresses point: the documents below config/, the house-ad
+// pictures below promo/.
+inline constexpr const char* kAccountDocument = "config/account.xml";
+inline constexpr const char* kGameDocument = "config/game.xml";
+
 struct DemoServerSettings {
     std::string host = "127.0.0.1";  // loopback only
     int documentsPort = 8642;         // the port the demo documents' addresses name
@@ -28,6 +33,9 @@ struct DemoServerSettings {
     // pictures are gone: a run then shows house ads only from its cache.
     bool documentsOnly = false;
 };
+
+// The address the documents name the server by ("http://127.0.0.1:8642/").
+std::string documentsAddress(const DemoServerSettings& settings = {});
 
 class DemoServer {
 public:
@@ -46,6 +54,8 @@ public:
 
     // The paths answered with a file so far and how often, in path order ("config/game.xml 1").
     std::vector<std::string> answered() const;
+    // The file paths asked for that the folder does not have, and how often, in path order.
+    std::vector<std::string> missing() const;
 
 private:
     struct Impl;

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
@@ -32,6 +33,8 @@ constexpr Placement kPlacements[] = {{"selection", AdsMainManagerController::kSe
                                      {"banner", AdsMainManagerController::kBannerList},
                                      {"rewarded video", AdsMainManagerController::kRewardVideoList},
                                      {"native", AdsMainManagerController::kNativeList}};
+
+std::string documentServer;  // set once before the run
 
 constexpr const char* kHouseSources[] = {"StartApp", "GIF screen", "full-screen picture", "StartApp (wrapped)"};
 
@@ -63,6 +66,7 @@ void readiness(bool ready) {
 }
 
 void drawConfiguration() {
+    ImGui::Text("document server: %s", documentServer.empty() ? "-" : documentServer.c_str());
     ImGui::Text("configuration document: %s", std::string(sdk::xmlName(sdk::DocumentKind::xmltype)).c_str());
     ImGui::Text("ad delay: %s s", AdIDs::AdDelayValue.c_str());
     ImGui::Text("round robin: interstitials %s, banners %s, videos %s", MarquonAds::Ad_RoundRobin ? "on" : "off",
@@ -136,6 +140,8 @@ void drawDecisions() {
     if (shown == 0) ImGui::TextDisabled("no ad decisions yet");
 }
 }  // namespace
+
+void setDocumentServer(std::string address) { documentServer = std::move(address); }
 
 void drawMediationMonitor() {
     ImGui::SetNextWindowPos({16, 16}, ImGuiCond_FirstUseEver);

@@ -6,7 +6,7 @@
 // the offline mix open, the scene's own sources playing (engine note, driving music) and every
 // other sound of the game looping beside them; what it costs above gameplayFrame is the mixing.
 // mixFrame: the mix alone, every sound looping: frames of a scene with nothing else in it, 882
-// samples each.
+// samples each. The ratios after the table give the mix's share of a gameplay frame.
 // loadEverySound: reading and decoding every sound file into the mixer, as the game does once.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/fresh_runs.h"
+#include "bench/ratios.h"
 #include "engine/audio.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
@@ -98,15 +99,24 @@ void gameplayFrameHeard(benchmark::State& state) {
         [](GameplayRun& run) { run.frame(); });
 }
 
+// A scene of nothing but every sound looping, mixed offline.
+class MixRun {
+public:
+    MixRun() : runtime_({}, std::make_unique<engine::VirtualClock>(kStep)) {
+        (void)engine::Audio::openOffline({});
+        engine::Audio::loadSounds(STUNT_SOUND_FOLDER);
+        engine::SceneManager::addToBuild(0, "EverySound", [](engine::Scene&) { playEverySound(); });
+        runtime_.start(0);
+    }
+    void frame() { runtime_.step(); }
+
+private:
+    engine::Runtime runtime_;
+};
+
 void mixFrame(benchmark::State& state) {
-    engine::Runtime runtime({}, std::make_unique<engine::VirtualClock>(kStep));
-    (void)engine::Audio::openOffline({});
-    engine::Audio::loadSounds(STUNT_SOUND_FOLDER);
-    engine::SceneManager::addToBuild(0, "EverySound", [](engine::Scene&) { playEverySound(); });
-    runtime.start(0);
-    // An empty scene's frame: what it costs is the mix.
-    for (auto _ : state) runtime.step();
-    state.counters["voices"] = engine::Audio::playingCount();
+    bench::timeFreshRuns(
+        state, kSteps, "frame", [] { return std::make_unique<MixRun>(); }, [](MixRun& run) { run.frame(); });
 }
 
 void loadEverySound(benchmark::State& state) {
@@ -123,6 +133,10 @@ void loadEverySound(benchmark::State& state) {
 }
 
 }  // namespace
+
+// The mix's share of a gameplay frame, alone and inside the heard frame.
+const bool kCompared =
+    bench::compare("mixFrame", "gameplayFrame") && bench::compare("gameplayFrameHeard", "gameplayFrame");
 
 BENCHMARK(gameplayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(gameplayFrameHeard)->Unit(benchmark::kMicrosecond);

@@ -34,6 +34,15 @@ int lineAt(std::string_view text, std::ptrdiff_t offset) {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
+// The column (from 1, in bytes) of the element that starts at `offset`: pugixml gives the offset
+// of its name, one past the "<".
+int columnAt(std::string_view text, std::ptrdiff_t offset) {
+    if (offset < 1) return 0;
+    const std::size_t at = std::min(text.size(), static_cast<std::size_t>(offset) - 1);
+    const std::size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
+    return static_cast<int>(at - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
+}
+
 // Every attribute some document kind reads.
 const std::set<std::string_view>& knownAttributes() {
     static const std::set<std::string_view> known = [] {
@@ -136,8 +145,8 @@ bool containsAny(std::string_view text, std::string_view letters) {
 
 class ElementChecker {
 public:
-    ElementChecker(std::vector<Finding>& findings, std::string file, int line, std::string where)
-        : findings_(findings), file_(std::move(file)), line_(line), where_(std::move(where)) {}
+    ElementChecker(std::vector<Finding>& findings, std::string file, int line, int column, std::string where)
+        : findings_(findings), file_(std::move(file)), line_(line), column_(column), where_(std::move(where)) {}
 
     void check(pugi::xml_node ids, XML kind) {
         for (pugi::xml_attribute a : ids.attributes()) attributes_.emplace(a.name(), a.value());
@@ -170,7 +179,7 @@ private:
     }
 
     void add(Severity severity, std::string message) {
-        findings_.push_back({severity, file_, line_, where_ + std::move(message)});
+        findings_.push_back({severity, file_, line_, where_ + std::move(message), false, column_});
     }
 
     void collectRead(const std::vector<const AttributeRow*>& rowsA, bool identifiers, bool lists) {
@@ -341,6 +350,7 @@ private:
     std::vector<Finding>& findings_;
     std::string file_;
     int line_;
+    int column_;
     std::string where_;
     XML kind_ = XML::Local;
     std::map<std::string_view, std::string_view> attributes_;
@@ -386,12 +396,13 @@ std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const 
         sdk::setIdsElementObserver([&](pugi::xml_node ids, XML kind) {
             ++seen;
             const int line = lineAt(plain, ids.offset_debug());
+            const int column = columnAt(plain, ids.offset_debug());
             const std::string where = count > 1 ? "IDs element " + std::to_string(seen) + ": " : "";
-            findings.push_back(
-                {Severity::Note, file, line,
-                 where + "read as " + std::string(sdk::xmlName(kind)) +
-                     (count > 1 && seen == 2 ? " (a second IDs element is read as the next kind)" : "")});
-            ElementChecker(findings, file, line, where).check(ids, kind);
+            findings.push_back({Severity::Note, file, line,
+                                where + "read as " + std::string(sdk::xmlName(kind)) +
+                                    (count > 1 && seen == 2 ? " (a second IDs element is read as the next kind)" : ""),
+                                false, column});
+            ElementChecker(findings, file, line, column, where).check(ids, kind);
         });
         const XML kindBefore = sdk::DocumentKind::xmltype;
         engine::Status parsed = (*run)->feed(*document);
