@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <system_error>
@@ -126,7 +127,7 @@ void printUsage() {
         "                   else ~/.local/share/stunt-car-extreme)\n"
         "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends\n"
         "  --audio-out FILE headless: mix the run's sound offline and write it to FILE when the run ends\n"
-        "                   (a wave file, 44100 Hz stereo 16-bit; the same for one script and seed)\n"
+        "                   (a wave file, 22050 Hz stereo 16-bit; the same for one script and seed)\n"
         "  --script FILE    play the timed commands of FILE (below)\n"
         "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
         "  --trace KINDS    print only these trace kinds (comma list)\n"

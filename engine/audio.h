@@ -52,7 +52,9 @@ inline constexpr double kHoldBelowTimeScale = 0.05;
 inline constexpr double kSlowMotionPitchDrop = 0.5;
 
 struct OfflineAudioSettings {
-    int sampleRate = 44100;  // sample frames per second, stereo 16-bit
+    // Sample frames per second, stereo 16-bit: the rate the game's sounds are made at, which
+    // costs half the mixing of 44100.
+    int sampleRate = 22050;
 };
 
 class Audio {
