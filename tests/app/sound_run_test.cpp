@@ -25,15 +25,19 @@ constexpr double kBlock = 1.0 / 60.0;  // one frame's samples
 
 class SoundRunTest : public testing_support::ProgramTest {
 protected:
-    // Plays the drive into `name` in the test's folder; returns the file.
-    std::filesystem::path drive(const std::string& name) const {
+    // Plays the drive into `name` in the test's folder; returns the file. `fall` is when the car
+    // left the road (the fall volume's slow motion began).
+    std::filesystem::path drive(const std::string& name, double* fall = nullptr) const {
         const std::filesystem::path wav = folder() / (name + ".wav");
         const auto o = run(STUNT_PATH, {"--headless", "--offline", "--data", (folder() / name).string(), "--script",
                                         std::string(STUNT_TEST_SCRIPTS) + "/drive_sound.txt", "--audio-out",
-                                        wav.string(), "--trace", "press"});
+                                        wav.string(), "--trace", "press,time"});
         EXPECT_EQ(o.status, 0) << o.err;
         EXPECT_NE(o.out.find("press\tOnPause"), std::string::npos) << o.out;
         EXPECT_NE(o.out.find("press\tOnResume"), std::string::npos) << o.out;
+        const auto slowMotion = o.out.find("\ttime\t0.3\n");
+        EXPECT_NE(slowMotion, std::string::npos) << o.out;
+        if (fall && slowMotion != std::string::npos) *fall = std::stod(o.out.substr(o.out.rfind('\n', slowMotion) + 1));
         return wav;
     }
 
@@ -44,7 +48,8 @@ protected:
 };
 
 TEST_F(SoundRunTest, TheEngineNoteRisesWithSpeedThePauseIsSilentAndResumeBringsItBack) {
-    const testing_support::Sound mix = testing_support::readSound(drive("run"));
+    double fall = 0.0;
+    const testing_support::Sound mix = testing_support::readSound(drive("run", &fall));
     ASSERT_GT(mix.seconds(), 26.0);
 
     // Full throttle from a standstill: the car gains speed every second, and so does the note.
@@ -65,6 +70,14 @@ TEST_F(SoundRunTest, TheEngineNoteRisesWithSpeedThePauseIsSilentAndResumeBringsI
     // The note is back at its pitch (the car kept its speed) and its loudness.
     EXPECT_NEAR(note(mix, kResume + kBlock), before, before * 0.1);
     EXPECT_GT(rms(mix.between(kResume + kBlock, kResume + 0.5)), 0.7 * loud);
+
+    // Off the road: the listener volume 0 silences the engine, the fail sting (a cue) is heard
+    // over it, and once it has sounded (1.4 s) nothing is.
+    ASSERT_GT(fall, kResume);
+    const testing_support::Sound sting{mix.sampleRate, mix.between(fall + kBlock, fall + 1.0)};
+    EXPECT_GT(rms(sting.samples), 500.0);
+    EXPECT_GT(dominantFrequency(sting.samples, mix.sampleRate, 40, 500), 300.0) << "the sting's notes, not the engine";
+    EXPECT_TRUE(digitallySilent(mix.between(fall + 1.5, mix.seconds())));
 }
 
 TEST_F(SoundRunTest, OneScriptAndSeedGiveTheSameFileByteForByte) {

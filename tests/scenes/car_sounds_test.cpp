@@ -1,6 +1,6 @@
 // A car heard as a player hears it: the mix of a car on the level's road, rendered offline. Each
-// car model idles on its own note, a landing after a drop thumps above the engine, and slow
-// motion lowers the note.
+// car model idles on its own note, a landing after a drop thumps above the engine, tyres sliding
+// sideways squeal, and slow motion lowers the note.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "engine/time.h"
 #include "game/car_models.h"
 #include "game/level_setup.h"
+#include "physics/rigidbody.h"
 #include "physics/vehicle.h"
 #include "scenes/car_builder.h"
 #include "scenes/gameplay_scene.h"
@@ -23,6 +24,7 @@
 
 namespace {
 
+using testing_support::bandLevel;
 using testing_support::dominantFrequency;
 using testing_support::peak;
 
@@ -92,6 +94,20 @@ TEST_F(CarSoundsTest, ALandingAfterADropThumpsAboveTheEngine) {
     const double inTheAir = peak(mix.between(landed - 0.4, landed - 0.05));
     const double landing = peak(mix.between(landed - 0.05, landed + 0.2));
     EXPECT_GT(landing, 2.0 * inTheAir) << "engine alone " << inTheAir << ", landing " << landing;
+}
+
+TEST_F(CarSoundsTest, TyresSlidingSidewaysSqueal) {
+    buildCarOnRoad(0, 0.0);
+    stepReal(1.0);
+    const testing_support::Sound standing = mixSince(engine::Time::realtimeSinceStartup() - 0.25);
+    auto* body = car_->getComponent<physics::Rigidbody>();
+    body->setVelocity(car_->transform().right() * 9.0);
+    stepReal(0.3);
+    const testing_support::Sound sliding = mixSince(engine::Time::realtimeSinceStartup() - 0.25);
+    // The squeal's whistle, about 1100 Hz, comes in far above what the engine has there.
+    const double whistle = bandLevel(sliding.samples, sliding.sampleRate, 1050, 1150);
+    EXPECT_GT(whistle, 10.0 * bandLevel(standing.samples, standing.sampleRate, 1050, 1150));
+    EXPECT_NEAR(dominantFrequency(sliding.samples, sliding.sampleRate, 600, 3000), 1100.0, 60.0);
 }
 
 TEST_F(CarSoundsTest, SlowMotionLowersTheEngineNote) {

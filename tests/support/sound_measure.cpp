@@ -54,13 +54,20 @@ bool digitallySilent(const std::vector<double>& samples) {
     return std::all_of(samples.begin(), samples.end(), [](double s) { return s == 0.0; });
 }
 
-double dominantFrequency(const std::vector<double>& samples, int sampleRate, double low, double high) {
-    // Goertzel's filter per frequency, over a Hann window: a plain DFT at 1 Hz steps.
+namespace {
+
+struct Component {
+    double frequency = 0.0;
+    double amplitude = 0.0;  // of a sine over the whole window, in sample units
+};
+
+// Goertzel's filter per frequency, over a Hann window: a plain DFT at 1 Hz steps.
+Component strongest(const std::vector<double>& samples, int sampleRate, double low, double high) {
     const std::size_t n = samples.size();
     std::vector<double> windowed(n);
     for (std::size_t i = 0; i < n; ++i)
         windowed[i] = samples[i] * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n)));
-    double best = low, bestPower = -1.0;
+    Component best{low, -1.0};
     for (double f = low; f <= high; f += 1.0) {
         const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * f / sampleRate);
         double s1 = 0.0, s2 = 0.0;
@@ -70,12 +77,21 @@ double dominantFrequency(const std::vector<double>& samples, int sampleRate, dou
             s1 = s0;
         }
         const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
-        if (power > bestPower) {
-            bestPower = power;
-            best = f;
-        }
+        // A Hann window halves a sine's DFT magnitude: n / 4 for a unit sine.
+        const double amplitude = std::sqrt(std::max(power, 0.0)) * 4.0 / double(std::max<std::size_t>(n, 1));
+        if (amplitude > best.amplitude) best = {f, amplitude};
     }
     return best;
+}
+
+}  // namespace
+
+double dominantFrequency(const std::vector<double>& samples, int sampleRate, double low, double high) {
+    return strongest(samples, sampleRate, low, high).frequency;
+}
+
+double bandLevel(const std::vector<double>& samples, int sampleRate, double low, double high) {
+    return strongest(samples, sampleRate, low, high).amplitude;
 }
 
 }  // namespace testing_support

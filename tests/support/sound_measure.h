@@ -32,5 +32,7 @@ double peak(const std::vector<double>& samples);
 bool digitallySilent(const std::vector<double>& samples);
 // The frequency (Hz, 1 Hz steps) of the strongest component from `low` to `high` Hz.
 double dominantFrequency(const std::vector<double>& samples, int sampleRate, double low, double high);
+// The amplitude (sample units) of that strongest component.
+double bandLevel(const std::vector<double>& samples, int sampleRate, double low, double high);
 
 }  // namespace testing_support
