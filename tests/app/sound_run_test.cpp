@@ -8,11 +8,14 @@
 #include <iterator>
 #include <string>
 
+#include "engine/key_value_store.h"
+#include "game/sound_switches.h"
 #include "tests/support/program_test.h"
 #include "tests/support/sound_measure.h"
 
 namespace {
 
+using testing_support::bandLevel;
 using testing_support::digitallySilent;
 using testing_support::dominantFrequency;
 using testing_support::rms;
@@ -89,6 +92,43 @@ TEST_F(SoundRunTest, OneScriptAndSeedGiveTheSameFileByteForByte) {
     const std::string second = bytes(drive("second"));
     ASSERT_GT(first.size(), 44u * 1000u);
     EXPECT_TRUE(first == second) << "the two runs' sounds differ";
+}
+
+// When the trace line "KIND\tTEXT" came, in seconds; -1 when it did not.
+double when(const std::string& trace, const std::string& line) {
+    const auto at = trace.find("\t" + line + "\n");
+    return at == std::string::npos ? -1.0 : std::stod(trace.substr(trace.rfind('\n', at) + 1));
+}
+
+TEST_F(SoundRunTest, TheFinishPlaysItsFanfareAndTicksThenTheCompletionIsSilent) {
+    // A player who turned the music off, so the finish's sounds stand alone.
+    const std::filesystem::path data = folder() / "data";
+    std::filesystem::create_directories(data);
+    ASSERT_TRUE(engine::Prefs::open(data / engine::kPrefsFileName).ok());
+    engine::Prefs::setInt(game::SoundSwitches::kMusicOffKey, 1);
+    engine::Prefs::close();
+    const std::filesystem::path wav = folder() / "finish.wav";
+    const auto o = run(STUNT_PATH, {"--headless", "--offline", "--data", data.string(), "--autopilot", "0", "--seconds",
+                                    "70", "--audio-out", wav.string(), "--trace", "active,volume"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const double arrival = when(o.out, "active\tEndpoint/FinalCam on");
+    const double points = when(o.out, "active\tCanvas/PointsPanel on");
+    const double completed = when(o.out, "volume\t0");
+    ASSERT_GT(arrival, 0.0) << o.out;
+    ASSERT_GT(points, arrival);
+    ASSERT_GT(completed, points + 2.5);
+    const testing_support::Sound mix = testing_support::readSound(wav);
+    const auto level = [&mix](double from, double to, double low, double high) {
+        return bandLevel(mix.between(from, to), mix.sampleRate, low, high);
+    };
+
+    // The fanfare's last note, G5 (784 Hz), rings out over the car coming to rest.
+    EXPECT_NEAR(dominantFrequency(mix.between(arrival + 0.5, arrival + 1.5), mix.sampleRate, 700, 850), 784.0, 5.0);
+    EXPECT_GT(level(arrival + 0.5, arrival + 1.5, 775, 795), 5.0 * level(arrival - 1.0, arrival, 775, 795));
+    // The count-up ticks (1800 Hz) while the bars fill, and not before the car arrived.
+    EXPECT_GT(level(points + 0.1, completed - 2.0, 1750, 1850), 10.0 * level(arrival - 1.0, arrival, 1750, 1850));
+    // The completion sets the listener volume to 0: from the next block on, nothing.
+    EXPECT_TRUE(digitallySilent(mix.between(completed + kBlock, mix.seconds())));
 }
 
 }  // namespace
