@@ -54,6 +54,16 @@ bool isPlainXml(std::string_view text) {
     return text.starts_with('<');
 }
 
+// Whether `file`, with its links resolved, lies inside `folder` (resolved already): a link in the
+// folder to a file outside it is not served.
+bool insideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(file, error);
+    if (error) return false;
+    const auto relative = resolved.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 std::vector<std::string> countLines(const std::map<std::string, int>& counts) {
     std::vector<std::string> lines;
     for (const auto& [path, count] : counts) lines.push_back(path + " " + std::to_string(count));
@@ -73,7 +83,10 @@ engine::Status DemoServer::start(const std::filesystem::path& folder, const Demo
     stop();
     impl_ = std::make_unique<Impl>();
     Impl* impl = impl_.get();
-    impl_->server.Get(R"(/(.*))", [folder, settings, impl](const httplib::Request& request, httplib::Response& response) {
+    std::error_code error;
+    std::filesystem::path root = std::filesystem::canonical(folder, error);
+    if (error) root = folder;
+    impl_->server.Get(R"(/(.*))", [root, settings, impl](const httplib::Request& request, httplib::Response& response) {
         const std::string name = request.matches[1];
         // The root answers the connectivity probe.
         if (name.empty()) {
@@ -84,10 +97,10 @@ engine::Status DemoServer::start(const std::filesystem::path& folder, const Demo
             response.status = 404;
             return;
         }
-        const auto file = folder / name;
+        const auto file = root / name;
         std::error_code error;
         std::ifstream in(file, std::ios::binary);
-        if (!std::filesystem::is_regular_file(file, error) || !in) {
+        if (!std::filesystem::is_regular_file(file, error) || !insideFolder(file, root) || !in) {
             response.status = 404;
             std::lock_guard lock(impl->mutex);
             ++impl->missing[name];

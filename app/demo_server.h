@@ -1,10 +1,13 @@
 // DemoServer: the loopback HTTP server of the demo build.
 //
 // It serves the files of one folder (the asset folder's "server" folder: the encrypted account and
-// online game documents, house-ad pictures and GIFs) on 127.0.0.1, so a machine without internet
-// runs the whole configuration chain for real. The local configuration's addresses and the
-// connectivity probe point at it. Only GET of files below the folder is answered ("/" answers the
-// probe); anything else is 404. It counts what it answers, so a run can tell what it fetched.
+// online game documents, house-ad pictures and GIFs; or a folder of documents being tried out,
+// laid out the same way) on 127.0.0.1, so a machine without internet runs the whole configuration
+// chain for real. The local configuration's addresses and the connectivity probe point at it.
+// Only GET of files below the folder is answered ("/" answers the probe; a link to a file outside
+// the folder is not followed); anything else is 404. A document of config/ that is plain XML is
+// served encrypted with the build's pass phrase, as a real server holds it. It counts what it
+// answers and what it has no file for, so a run can tell what it fetched.
 //
 // The documents name one fixed port; each run's server listens on a free port of its own, and the
 // game's web requests to the documents' port are routed there while it runs, so runs side by side

@@ -123,6 +123,14 @@ void checkDocumentFolder(const std::filesystem::path& folder, const std::filesys
         if (!std::filesystem::is_regular_file(file, error)) {
             std::fprintf(stderr, "stunt: %s: missing; the server answers its download with 404 Not Found\n",
                          file.string().c_str());
+            // The boot asks for the game document only once an account document has come; lint
+            // would read it in the account document's place.
+            if (std::string_view(name) == demo::kAccountDocument) {
+                std::fprintf(stderr,
+                             "stunt: %s: not checked: without the account document the boot never asks for it\n",
+                             (folder / demo::kGameDocument).string().c_str());
+                break;
+            }
             continue;
         }
         if (isPlainXml(file))

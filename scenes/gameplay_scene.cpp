@@ -210,7 +210,7 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     auto* slider = bar->addComponent<engine::Slider>();
     slider->minValue = -1.0;
     slider->maxValue = 1.0;
-    wheel->addComponent<SteeringWheel>()->wheel = slider;
+    wheel->addComponent<game::SteeringWheel>()->wheel = slider;
     modes->steeringWheel = wheel;
     pedal("Brake", physics::MobileInput::kBrake, {{-270, kControlsRow}, {150, 150}, ui::kBottomRight}, "BRAKE");
     pedal("Gas", physics::MobileInput::kGas, {{-100, kControlsRow}, {150, 150}, ui::kBottomRight}, "GAS");

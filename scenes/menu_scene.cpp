@@ -197,7 +197,7 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
     engine::Object* calendar = popup("DailyReward", canvas);
     engine::Object* calendarPanel = ui::panel("Panel", calendar, {{0, 0}, {1040, 460}}, ui::kPanel);
     ui::text("Title", calendarPanel, {{0, 180}, {900, 70}}, "DAILY REWARDS", 44);
-    auto* calendarView = calendar->addComponent<DailyRewardCalendar>();
+    auto* calendarView = calendar->addComponent<game::DailyRewardCalendar>();
     constexpr int kDaysShown = 7;
     for (int day = 0; day < kDaysShown; ++day) {
         engine::Object* box = ui::panel(("Day" + std::to_string(day + 1)).c_str(), calendarPanel,

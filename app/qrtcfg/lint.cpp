@@ -70,7 +70,7 @@ Dispatcher dispatcherOf(std::string_view name, bool (*recognises)(const mediatio
         if (!info.key.empty() && recognises(mediation::mediatedNetwork(info.network))) d.keys.push_back(info.key);
     return d;
 }
-const Dispatcher& dispatcherFor(int mpId) {
+const Dispatcher& dispatcherFor(sdk::PlacementKind kind) {
     using mediation::MediatedNetwork;
     static const Dispatcher interstitial =
         dispatcherOf("interstitial", [](const MediatedNetwork& n) { return n.interstitial != nullptr; });
@@ -78,20 +78,23 @@ const Dispatcher& dispatcherFor(int mpId) {
     static const Dispatcher video =
         dispatcherOf("rewarded-video", [](const MediatedNetwork& n) { return n.rewarded != nullptr; });
     static const Dispatcher native = dispatcherOf("native", [](const MediatedNetwork& n) { return n.native; });
-    switch (mpId) {
-        case 3: return banner;
-        case 4: return video;
-        case 5: return native;
-        default: return interstitial;
+    switch (kind) {
+        case sdk::PlacementKind::Interstitial: return interstitial;
+        case sdk::PlacementKind::Banner: return banner;
+        case sdk::PlacementKind::RewardedVideo: return video;
+        case sdk::PlacementKind::Native: return native;
     }
+    return interstitial;
 }
 
-// Shapes of identifiers, by attribute name.
+// Shapes of identifiers: each text row of the attribute tables says its own (sdk/config_fields.def);
+// the cross-promotion lists, which getIDs reads by its own code, are addresses.
 struct Shape {
     std::regex pattern;
     std::string_view description;
 };
-const Shape* shapeFor(std::string_view attribute) {
+const Shape* shapeOf(sdk::ValueShape shape) {
+    using sdk::ValueShape;
     static const Shape admobUnit{std::regex("ca-app-pub-[0-9]{16}/[0-9]{10}"),
                                  "an AdMob ad unit (ca-app-pub-<16 digits>/<10 digits>)"};
     static const Shape placement{std::regex("[0-9]+_[0-9]+"), "an Audience Network placement (<digits>_<digits>)"};
@@ -102,35 +105,31 @@ const Shape* shapeFor(std::string_view attribute) {
     static const Shape address{std::regex("(https?|file)://[^\\s]+"), "an http, https or file address"};
     static const Shape integer{std::regex("-?[0-9]+"), "an integer percentage"};
     static const Shape seconds{std::regex("[0-9]+(\\.[0-9]+)?"), "a number of seconds"};
-    static const std::map<std::string_view, const Shape*> byName = [] {
-        std::map<std::string_view, const Shape*> m;
-        for (auto name : {"AdmobBanner", "AdmobBigBanner", "AdmobNormalBanner", "AdmobInter", "AdmobInter_Custom",
-                          "AdmobInter_High", "AdmobVideo", "ADmobnative"}) {
-            m[name] = &admobUnit;
-        }
-        for (const AttributeRow& row : sdk::tableA()) {
-            const std::string_view a = row.attribute;
-            const bool text = row.rule != Rule::Flag && row.rule != Rule::RequiredFlag && row.rule != Rule::Override &&
-                              row.rule != Rule::Order;
-            if (text && a.starts_with("FB") && a != "FBAnalyticID" && a != "FBClickFillAdjust" &&
-                a != "FBBannerClickAdjust") {
-                m[a] = &placement;
-            }
-        }
-        for (auto name : {"FBAnalyticID", "UnityAdID", "StartApp"}) m[name] = &digits;
-        m["CBAppID"] = &chartboostApp;
-        m["CBSignatureID"] = &chartboostSignature;
-        for (auto name : {"UR", "AUR"}) m[name] = &address;
-        for (auto list : {sdk::kPackageAttributes, sdk::kGifIconAttributes, sdk::kFullInsterAttributes}) {
-            for (std::string_view name : list) m[name] = &address;
-        }
-        m["FBClickFillAdjust"] = &integer;
-        m["FBBannerClickAdjust"] = &integer;
-        m["adDelay"] = &seconds;
+    switch (shape) {
+        case ValueShape::Any: return nullptr;
+        case ValueShape::AdmobUnit: return &admobUnit;
+        case ValueShape::AudiencePlacement: return &placement;
+        case ValueShape::Number: return &digits;
+        case ValueShape::ChartboostApp: return &chartboostApp;
+        case ValueShape::ChartboostSignature: return &chartboostSignature;
+        case ValueShape::Address: return &address;
+        case ValueShape::Percentage: return &integer;
+        case ValueShape::Seconds: return &seconds;
+    }
+    return nullptr;
+}
+const Shape* shapeFor(std::string_view attribute) {
+    static const std::map<std::string_view, sdk::ValueShape> byName = [] {
+        std::map<std::string_view, sdk::ValueShape> m;
+        for (const auto& table : {sdk::tableA(), sdk::tableD()})
+            for (const AttributeRow& row : table)
+                if (row.shape != sdk::ValueShape::Any) m[row.attribute] = row.shape;
+        for (auto list : {sdk::kPackageAttributes, sdk::kGifIconAttributes, sdk::kFullInsterAttributes})
+            for (std::string_view name : list) m[name] = sdk::ValueShape::Address;
         return m;
     }();
     auto it = byName.find(attribute);
-    return it == byName.end() ? nullptr : it->second;
+    return it == byName.end() ? nullptr : shapeOf(it->second);
 }
 
 bool isCanonicalFlag(std::string_view text) {
@@ -286,7 +285,7 @@ private:
     }
 
     void checkOrder(const AttributeRow& row, std::string_view text) {
-        const Dispatcher& dispatcher = dispatcherFor(row.mpId);
+        const Dispatcher& dispatcher = dispatcherFor(sdk::placementInfo(row.mpId).kind);
         const std::string name(row.attribute);
         int position = 0;
         std::size_t start = 0;
@@ -301,7 +300,7 @@ private:
                                            " contains blanks; keys are compared exactly, so the " +
                                            std::string(dispatcher.name) + " dispatcher does not recognise it");
             } else if (std::find(dispatcher.keys.begin(), dispatcher.keys.end(), key) == dispatcher.keys.end()) {
-                std::string hint = key == "unity" && row.mpId != 3 ? " (the Unity Ads key is \"unityad\")" : "";
+                std::string hint = key == "unity" && sdk::placementInfo(row.mpId).kind != sdk::PlacementKind::Banner ? " (the Unity Ads key is \"unityad\")" : "";
                 add(Severity::Warning, name + ": " + quoted(key) + at + " is not a key the " +
                                            std::string(dispatcher.name) + " dispatcher recognises" + hint);
             }

@@ -124,7 +124,7 @@ TEST_F(QrtcfgPreviewTest, BadUsageStopsBeforeTheGameRuns) {
         {{"preview", (folder() / "nowhere").string()}, "preview needs a folder of documents"},
         {{"preview", "--seconds", "soon", folder().string()}, "--seconds needs a number of seconds"},
         {{"preview", "--seconds", "-1", folder().string()}, "--seconds needs a number of seconds"},
-        {{"preview", "--script", (folder() / "missing.txt").string(), folder().string()}, "cannot read the script"},
+        {{"preview", "--script", (folder() / "missing.txt").string(), folder().string()}, "missing.txt: cannot open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -130,6 +130,7 @@ TEST_F(TrialDocumentsTest, ABrokenDocumentShowsTheLintFindingsAndTheBootsHandlin
         {"missing",
          nullptr,
          {"config/account.xml: missing; the server answers its download with 404 Not Found",
+          "config/game.xml: not checked: without the account document the boot never asks for it",
           "demo server had no file for config/account.xml 1"},
          "log\tL"},
         {"not XML",
