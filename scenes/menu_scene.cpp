@@ -14,6 +14,7 @@
 #include "game/integration_daily_rewards.h"
 #include "game/main_menu.h"
 #include "game/rate_me.h"
+#include "game/sounds.h"
 #include "game/track.h"
 #include "game/watch_video_caller.h"
 #include "game/welcome_reward.h"
@@ -24,6 +25,7 @@
 #include "promo/mini_add_icon.h"
 #include "scenes/consent_layout.h"
 #include "scenes/native_parts.h"
+#include "scenes/sound_parts.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -271,6 +273,7 @@ void buildMenuScene(engine::Scene&) {
     engine::createObject("MainMenuPrefab")->addComponent<MainMenuPrefab>();
 
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
+    addMusic(game::sounds::kMenuMusic);
     engine::Object* canvas = ui::canvas("Canvas");
     // The backdrop and the loading panel cover the whole screen, whatever its shape.
     ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop)
@@ -296,6 +299,7 @@ void buildMenuScene(engine::Scene&) {
     engine::Button* quitButton = ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet);
     quitButton->bind("OnQuit", [menu] { menu->OnQuit(); });
     quitButton->backButton = true;  // Escape (a phone's back key) on the main panel asks to quit
+    addSoundSwitches(screen, {{110, -40}, {190, 56}, ui::kTopLeft}, {{315, -40}, {190, 56}, ui::kTopLeft});
     menu->MainPanel = screen;
     // The cross-promotion icon at the screen's right edge, whatever its shape; the next icon slides
     // in from beyond the edge.
