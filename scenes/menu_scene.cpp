@@ -275,7 +275,7 @@ void buildMenuScene(engine::Scene&) {
     engine::Object* screen = engine::createObject("MainPanel", canvas);
     screen->addComponent<engine::RectTransform>()->stretchToParent();
     engine::Object* main = ui::panel("MainBox", screen, {{0, -20}, {520, 520}}, ui::kPanel);
-    ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
+    ui::text("Title", main, {{0, 200}, {500, 80}}, "STUNT CAR EXTREME", 44);
     ui::button("Play", main, {{0, 90}, {360, 80}}, "PLAY")->bind("OnPlay", [menu] { menu->OnPlay(); });
     ui::button("Rate", main, {{-95, -10}, {170, 70}}, "RATE", ui::kQuiet)->bind("rateUs", [menu] { menu->rateUs(); });
     ui::button("MoreApps", main, {{95, -10}, {170, 70}}, "MORE", ui::kQuiet)->bind("moreApps", [menu] {
