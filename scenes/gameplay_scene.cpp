@@ -96,14 +96,20 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
     ui::text("CashLabel", garage, {{-310, 45}, {200, 30}}, "CASH", 24);
     play->cash = ui::text("Cash", garage, {{-310, 0}, {200, 60}}, "", 40);
 
-    engine::Object* lock = ui::panel("LockImage", canvas, {{0, 140}, {220, 70}}, {0.7f, 0.1f, 0.1f, 0.85f});
+    // Above the car, one under the other: the lock of a car not owned and, for a few seconds after
+    // a purchase, its outcome on a backing of its own.
+    engine::Object* lock = ui::panel("LockImage", canvas, {{0, -70}, {220, 70}, ui::kTop}, {0.7f, 0.1f, 0.1f, 0.85f});
     ui::text("Locked", lock, {{0, 0}, {220, 70}}, "LOCKED", 36);
     lock->setActive(false);
     play->LockImage = lock;
-    play->PurchasedText = &ui::text("PurchasedText", canvas, {{0, 60}, {700, 60}}, "PURCHASED!", 44)->object();
-    play->PurchasedText->setActive(false);
-    play->LowCashText = &ui::text("LowCashText", canvas, {{0, 60}, {700, 60}}, "NOT ENOUGH CASH", 44)->object();
-    play->LowCashText->setActive(false);
+    const auto message = [canvas](const char* name, const char* words) {
+        engine::Object* backing = ui::panel(name, canvas, {{0, -160}, {520, 70}, ui::kTop}, {0.0f, 0.0f, 0.0f, 0.6f});
+        ui::text("Text", backing, {{0, 0}, {500, 60}}, words, 44);
+        backing->setActive(false);
+        return backing;
+    };
+    play->PurchasedText = message("PurchasedText", "PURCHASED!");
+    play->LowCashText = message("LowCashText", "NOT ENOUGH CASH");
     play->CarSelectionPanel = garage;
     // The cross-promotion icon above the garage bar's right end.
     promo::addMiniAdIcon(garage, {1, 1}, {-40, 170});
@@ -142,7 +148,7 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     // How many resets are left, on a backing under the button: "2 LEFT".
     engine::Object* left = ui::panel("ResetsLeft", &reset->object(), {{0, -70}, {120, 40}}, kBacking);
     play->restart_chance = ui::text("RestartChance", left, {{-30, 0}, {40, 40}}, "", 28);
-    ui::text("Left", left, {{18, 0}, {70, 40}}, "LEFT", 24);
+    ui::text("LeftLabel", left, {{18, 0}, {70, 40}}, "LEFT", 24);
     ui::button("CameraReverse", controls, {{-200, -60}, {90, 90}, ui::kTopRight}, "CAM", ui::kQuiet)
         ->bind("cameraReverse", [play] { play->cameraReverse(); });
     // The control mode is chosen while driving: the settings hold the game and give it back.
