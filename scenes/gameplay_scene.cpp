@@ -13,6 +13,7 @@
 #include "game/smooth_camera_orbit1.h"
 #include "game/steering_wheel.h"
 #include "game/track.h"
+#include "game/ui_helpers.h"
 #include "hosts/gameplay_prefab.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
@@ -227,11 +228,18 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     play->SettingPanel = settings;
 
     engine::Object* tip = ui::panel("TipPanel", canvas, {{0, 0}, {760, 420}}, ui::kPanel);
+    // A tap anywhere on the tip but its button shows the text being typed out whole (the tip
+    // shows at a crawl of a time scale, so typing it takes seconds); built first, so the rest
+    // lies over it.
+    engine::Button* tapToRead = ui::button("TapToRead", tip, {{0, 0}, {760, 420}}, "", {0, 0, 0, 0});
     ui::text("Title", tip, {{0, 150}, {700, 60}}, "HOW TO DRIVE", 44);
-    ui::text("Keys", tip, {{0, 40}, {700, 120}},
-             "Arrow keys or WASD to drive, Space to brake hard.\n"
-             "On a phone: the on-screen pedals and steering.",
-             28);
+    engine::Text* keys = ui::text("Keys", tip, {{0, 40}, {700, 120}},
+                                  "Arrow keys or WASD to drive, Space to brake hard.\n"
+                                  "On a phone: the on-screen pedals and steering.",
+                                  28);
+    tapToRead->bind("showWholeTip", [typed = engine::Ref<engine::Object>(&keys->object())] {
+        if (auto* typewriter = typed ? typed->getComponent<UITextTypeWriterF>() : nullptr) typewriter->showWhole();
+    });
     ui::button("Go", tip, {{0, -140}, {300, 80}}, "LET'S GO")->bind("game_start", [play] { play->game_start(); });
     tip->setActive(false);
     play->TipPanel = tip;

@@ -278,6 +278,17 @@ TEST_F(HelpersTest, TheTypewriterAddsACharacterAFrameAndStandsStillAtTimeScaleZe
     EXPECT_EQ(label->text.str(), "GO*!");
 }
 
+TEST_F(HelpersTest, ShowWholePutsTheRestUpAtOnceAndTheRevealEnds) {
+    engine::Text* label = typed("Ré-go!");
+    stepFrames(1);
+    EXPECT_EQ(label->text.str(), "R\xC3\xA9");
+    label->text = label->text.str() + "*";
+    label->object().getComponent<UITextTypeWriterF>()->showWhole();
+    EXPECT_EQ(label->text.str(), "Ré*-go!");
+    stepFrames(10);
+    EXPECT_EQ(label->text.str(), "Ré*-go!") << "nothing more is typed";
+}
+
 TEST_F(HelpersTest, AnEmptyTextRevealsNothing) {
     engine::Text* label = typed("");
     stepFrames(3);

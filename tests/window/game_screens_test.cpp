@@ -134,6 +134,11 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
     const engine::Texture tip = screenshot("tip");
     EXPECT_GT(share(tip, around("Go", 200, 30), orange), 0.7) << "the tip's button";
     EXPECT_EQ(engine::Time::timeScale(), 0.02);
+    EXPECT_LT(engine::Ui::textOf("Keys").size(), 20u) << "the tip is being typed out";
+    click("TapToRead");  // a tap on the tip
+    EXPECT_EQ(engine::Ui::textOf("Keys"),
+              "Arrow keys or WASD to drive, Space to brake hard.\nOn a phone: the on-screen pedals and steering.")
+        << "shows it whole";
     click("Go");
     stepFrames(2);
     auto* play = engine::findComponent<Game_Play>();
