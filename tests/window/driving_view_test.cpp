@@ -39,6 +39,12 @@ protected:
         bootToTheMenu();
         click(640, 290);  // PLAY
         ASSERT_TRUE(engine::Ui::press("LevelSelection", level));
+        stepFrames(2);
+        if (!AdScreen::fullScreen()) {
+            const engine::Texture loading = screenshot("loading");
+            EXPECT_GT(count(loading, 240, 125, 1040, 185, white), 1500) << "the level's number and name";
+            EXPECT_GT(count(loading, 140, 210, 1140, 250, gold), 500) << "a tip";
+        }
         ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay") || AdScreen::fullScreen().has_value(); }, 30.0));
         if (AdScreen::fullScreen()) closeAd();
         ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay"); }, 30.0));
