@@ -182,6 +182,22 @@ TEST_F(ScriptedPlayTest, AButtonTakesOnePressAFrameWhoeverPressesIt) {
     EXPECT_EQ(count("\tscene\tload 1 Boot single\n"), 1) << o.out;
 }
 
+// The session the README shows a newcomer: from a fresh data folder, against the demo server, the
+// boot, the menu, level 1 driven to its end point and paid, and the menu again.
+TEST_F(ScriptedPlayTest, TheFirstLookSessionPlaysTheBootTheMenuAndALevel) {
+    const auto o = play("a", {"--script", std::string(STUNT_SESSIONS) + "/first_look.txt", "--trace", "scene,press,store"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::size_t at = 0;
+    for (const char* line : {"\tscene\tload 1 Boot single\n", "\tscene\tload 4 GUI single\n", "\tpress\tOnPlay\n",
+                             "\tpress\tLevelSelection 0\n", "\tscene\tload 5 GamePlay single\n",
+                             "\tstore\tcashin=800\n", "\tstore\tlevel_number=1\n", "\tpress\tOnHome\n",
+                             "\tscene\tload 4 GUI single\n"}) {
+        const auto found = o.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
+        at = found + 1;
+    }
+}
+
 TEST_F(ScriptedPlayTest, TheAutopilotPlaysFromTheMenuToItsLevel) {
     // Level 1 is locked in a fresh data folder: the run opens every level first.
     const auto o = play("a", {"--offline", "--autopilot", "1", "--seconds", "120", "--trace", "press,store,log"});
