@@ -8,6 +8,7 @@
 
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/trace.h"
 #include "engine/ui.h"
 #include "engine/words.h"
@@ -168,7 +169,8 @@ void ScriptPlayer::run(const ScriptCommand& command) {
         engine::Input::setAxis(command.name, command.value);
         return;
     case Kind::Key:
-        engine::Input::setKey(command.key, command.on);
+        // The way the window's own keys go, so F1 opens the monitor and the arrows drive.
+        engine::Runtime::current()->backend().key(command.key, command.on);
         return;
     case Kind::Autopilot:
         if (hooks_.autopilot) hooks_.autopilot(command.on);

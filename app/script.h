@@ -9,7 +9,9 @@
 //     at 6 await game_start             from then on, clicks it in the first frame one can be clicked
 //                                       (later commands do not wait for it)
 //     at 20 axis Vertical 1             holds an input axis (-1..1): Horizontal, Vertical or Tilt
-//     at 21 key Space down              holds a key (names as engine::Key: A..Z, Up, Escape, ...)
+//     at 21 key Space down              holds a key as the window's keyboard does (names as
+//                                       engine::Key: A..Z, Up, Escape, F1, ...): Up drives, F1
+//                                       shows the monitor
 //     at 22 key Space up
 //     at 23 autopilot on                the autopilot drives the player's car (off: hands back)
 //     at 40 ad close                    the player closes the full-screen ad on screen, if any

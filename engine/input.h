@@ -37,7 +37,8 @@ public:
     // Wheel movement during this frame (y: positive away from the user).
     static Vec2 mouseScrollDelta();
     // A named axis as of this frame; 0 when unknown. "Horizontal" and "Vertical" (arrows, or A/D
-    // and W/S) are in [-1, 1]. "Mouse X" and "Mouse Y" are the pointer's movement during the frame
+    // and W/S: setKey writes them when one of these keys changes, so an axis a script or the
+    // autopilot set holds until the player touches a key) are in [-1, 1]. "Mouse X" and "Mouse Y" are the pointer's movement during the frame
     // at 0.1 per pixel (y up); "Mouse ScrollWheel" is the wheel's, 0.1 per notch away from the
     // user. The backend sets them before each frame.
     static double axis(std::string_view name);

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input.h"
+
 namespace engine {
 
 class World;
@@ -91,6 +93,10 @@ public:
     virtual ~Backend() = default;
     // Writes this frame's input through the Input set* functions.
     virtual void pollInput() {}
+    // A key of the player's keyboard goes down or up, from the backend's own events or from a
+    // script, so both reach the game the same way. A backend with screens of its own over the game
+    // (the window's tools and device screens) gives them the key first; by default it is the game's.
+    virtual void key(Key key, bool down) { Input::setKey(key, down); }
     // Draws the frame: the main camera's view, the UI model, and what covers the game.
     virtual void render() {}
     // Asks for a PNG of the next frame drawn, written to `path` (a script's "screenshot FILE",

@@ -88,7 +88,6 @@ struct WindowBackend::Parts {
     engine::Ref<engine::Button> pressedButton;
     engine::Ref<engine::Slider> draggedSlider;
     Vec2 motion{0.0};
-    Vec2 keyboardAxes{0.0};  // Horizontal and Vertical as the keys last wrote them
 
     ~Parts() {
         // GL objects go while their context is current.
@@ -112,27 +111,25 @@ struct WindowBackend::Parts {
     // SDL's pixels from the top-left into the layout's from the bottom-left.
     Vec2 fromTop(int x, int y) const { return {double(x), windowSize().y - double(y)}; }
 
-    void key(SDL_Keycode code, bool down, bool repeat);
     void pointerDown(int button, int x, int y);
     void pointerUp(int button, int x, int y);
     void dragSlider(int x);
-    void writeAxes();
+    void writeMouseAxes();
     void saveScreenshot(int width, int height);
 };
 
-void WindowBackend::Parts::key(SDL_Keycode code, bool down, bool repeat) {
-    const auto key = keyOf(code);
-    if (!key) return;
-    if (down && !repeat) {
-        for (Tool& tool : tools)
-            if (tool.toggle == *key) {
+void WindowBackend::key(engine::Key key, bool down) {
+    Parts& p = *parts_;
+    if (down) {
+        for (Tool& tool : p.tools)
+            if (tool.toggle == key) {
                 tool.shown = !tool.shown;
                 return;
             }
         // The back key goes to the device's screen on top first.
-        if (*key == Key::Escape && overlays->back()) return;
+        if (key == Key::Escape && p.overlays->back()) return;
     }
-    if (!repeat) engine::Input::setKey(*key, down);
+    engine::Input::setKey(key, down);
 }
 
 void WindowBackend::Parts::pointerDown(int button, int x, int y) {
@@ -185,25 +182,8 @@ void WindowBackend::Parts::dragSlider(int x) {
     }
 }
 
-void WindowBackend::Parts::writeAxes() {
+void WindowBackend::Parts::writeMouseAxes() {
     using engine::Input;
-    // Held keys as written this frame (Input's frame view starts after this call).
-    const Uint8* held = SDL_GetKeyboardState(nullptr);
-    auto pressed = [held](SDL_Scancode a, SDL_Scancode b) { return held[a] || held[b]; };
-    const bool keyboardFree = !ImGui::GetIO().WantCaptureKeyboard;
-    const double horizontal = keyboardFree ? double(pressed(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)) -
-                                                 double(pressed(SDL_SCANCODE_LEFT, SDL_SCANCODE_A))
-                                           : 0.0;
-    const double vertical = keyboardFree ? double(pressed(SDL_SCANCODE_UP, SDL_SCANCODE_W)) -
-                                               double(pressed(SDL_SCANCODE_DOWN, SDL_SCANCODE_S))
-                                         : 0.0;
-    // Written when the keys change, so an axis a script set holds until the player touches a key.
-    const Vec2 keys{horizontal, vertical};
-    if (keys != keyboardAxes) {
-        Input::setAxis("Horizontal", horizontal);
-        Input::setAxis("Vertical", vertical);
-        keyboardAxes = keys;
-    }
     Input::setAxis("Mouse X", motion.x * kMouseAxisPerPixel);
     Input::setAxis("Mouse Y", -motion.y * kMouseAxisPerPixel);
     motion = Vec2(0.0);
@@ -329,9 +309,13 @@ void WindowBackend::pollInput() {
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine::UiLayout::setScreenSize(p.windowSize());
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                p.key(event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+            case SDL_KEYUP: {
+                const auto key = keyOf(event.key.keysym.sym);
+                const bool down = event.type == SDL_KEYDOWN;
+                // A key that goes down while a tool's text field has the keyboard is the tool's.
+                if (key && event.key.repeat == 0 && !(down && ImGui::GetIO().WantCaptureKeyboard)) this->key(*key, down);
                 break;
+            }
             case SDL_MOUSEMOTION:
                 engine::Input::setMousePosition(p.fromTop(event.motion.x, event.motion.y));
                 p.motion += Vec2(event.motion.xrel, event.motion.yrel);
@@ -346,7 +330,7 @@ void WindowBackend::pollInput() {
             default: break;
         }
     }
-    p.writeAxes();
+    p.writeMouseAxes();
 }
 
 void WindowBackend::render() {

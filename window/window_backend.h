@@ -39,6 +39,9 @@ public:
     WindowBackend& operator=(const WindowBackend&) = delete;
 
     void pollInput() override;
+    // Shows or hides the tool of a toggle key, gives Escape to the device's screen on top, and
+    // hands every other key to the game.
+    void key(engine::Key key, bool down) override;
     void render() override;
     bool requestScreenshot(std::string path) override;
 

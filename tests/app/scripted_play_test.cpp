@@ -182,6 +182,29 @@ TEST_F(ScriptedPlayTest, AButtonTakesOnePressAFrameWhoeverPressesIt) {
     EXPECT_EQ(count("\tscene\tload 1 Boot single\n"), 1) << o.out;
 }
 
+// A script's keys are the window's keyboard: held arrows drive the car (here off the road at the
+// first bend, which fails the level).
+TEST_F(ScriptedPlayTest, TheArrowKeysOfAScriptDriveTheCar) {
+    const std::string script = write("keys.txt", R"(at 0 await On_tickbutton
+at 0 await On_consentokbutton
+at 0 await GetReward
+at 0 await RateLater
+at 0 await CloseDailyRewardPanel
+at 0 await OnPlay
+at 0 await LevelSelection 0
+at 0 await ModleSelctionBtn
+at 0 await game_start
+at 18 key Up down
+at 20 key Right down
+at 40 quit
+)").string();
+    const auto o = play("a", {"--offline", "--script", script, "--trace", "press,active"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto started = o.out.find("\tpress\tgame_start\n");
+    ASSERT_NE(started, std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\tactive\tCanvas/FailText on\n", started), std::string::npos) << o.out;
+}
+
 // The session the README shows a newcomer: from a fresh data folder, against the demo server, the
 // boot, the menu, level 1 driven to its end point and paid, and the menu again.
 TEST_F(ScriptedPlayTest, TheFirstLookSessionPlaysTheBootTheMenuAndALevel) {

@@ -234,6 +234,34 @@ TEST_F(StuntRunTest, WindowedItWritesAScreenshotOfItsLastFrame) {
     EXPECT_GT(yellow, 100) << "the title's letters";
 }
 
+// A script's F1 reaches the window as the keyboard's does: the mediation monitor opens over the
+// game (its texts, light on dark, in the window's top-left corner).
+TEST_F(StuntRunTest, WindowedAScriptsF1OpensTheMonitor) {
+    const std::filesystem::path before = folder() / "before.png", after = folder() / "after.png";
+    const testing_support::ProgramOutcome o = runWindowed(
+        STUNT_PATH, {"--data", (folder() / "data").string(), "--offline", "--seconds", "2", "--script",
+                     consentScript("at 1 screenshot " + before.string() + "\nat 1.2 key F1 down\nat 1.3 key F1 up\n" +
+                                   "at 1.6 screenshot " + after.string() + "\n")});
+    ASSERT_EQ(o.status, 0) << o.err;
+    auto lightPixels = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        const engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto picture = engine::decodePicture(bytes);
+        if (!picture) return -1;
+        int light = 0;
+        for (int y = 20; y < 400; ++y)
+            for (int x = 20; x < 500; ++x) {
+                const std::uint8_t* p = (*picture)->pixel(x, y);
+                light += p[0] > 200 && p[1] > 200 && p[2] > 200;
+            }
+        return light;
+    };
+    const int without = lightPixels(before);
+    const int with = lightPixels(after);
+    ASSERT_GE(without, 0) << o.err;
+    EXPECT_GT(with, without + 500) << "the monitor's texts";
+}
+
 TEST_F(StuntRunTest, ABadCommandLineIsRefusedWithItsUsage) {
     const std::string trace = run({"--seconds", "soon"});
     EXPECT_NE(trace.find("--seconds needs a number of seconds"), std::string::npos) << trace;
