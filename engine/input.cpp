@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <iterator>
 #include <map>
 
 #include "engine/check.h"
@@ -44,6 +45,22 @@ std::size_t buttonIndex(int button) {
     return std::size_t(button);
 }
 }  // namespace
+
+namespace {
+constexpr std::string_view kKeyNames[] = {
+    "Escape", "Space", "Return", "Backspace", "Tab", "LeftShift", "LeftControl", "LeftAlt", "Up", "Down", "Left",
+    "Right", "F1", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
+    "T", "U", "V", "W", "X", "Y", "Z"};
+static_assert(std::size(kKeyNames) == std::size_t(Key::Count), "one name per key, in the order of Key");
+}  // namespace
+
+std::string_view keyName(Key key) { return kKeyNames[index(key)]; }
+
+std::optional<Key> keyNamed(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kKeyNames); ++i)
+        if (kKeyNames[i] == name) return Key(i);
+    return std::nullopt;
+}
 
 bool Input::key(Key key) { return state().now.keys[index(key)]; }
 bool Input::keyDown(Key key) { return state().now.keys[index(key)] && !state().before.keys[index(key)]; }

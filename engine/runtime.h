@@ -42,10 +42,10 @@ namespace engine {
 class World;
 
 struct RuntimeSettings {
-    double fixedStep = 0.02;            // physics step, scaled seconds
-    double maxDeltaTime = 1.0 / 3.0;    // longest frame the game sees, seconds (after a stall)
-    int maxFixedStepsPerFrame = 17;     // physics steps one frame may run (0.333 s / 0.02 s)
-    double backgroundWaitCap = 5.0;     // headless: longest real wait per frame for background work
+    double fixedStep = 0.02;                  // physics step, scaled seconds
+    double maxDeltaTime = 1.0 / 3.0;          // longest frame the game sees, seconds (after a stall)
+    int maxFixedStepsPerFrame = 17;           // physics steps one frame may run (0.333 s / 0.02 s)
+    double backgroundWaitCap = 5.0;           // headless: longest real wait per frame for background work
     std::optional<std::uint32_t> randomSeed;  // none: seeded from the operating system
 };
 

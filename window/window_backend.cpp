@@ -1,10 +1,10 @@
 #include "window/window_backend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
 
 #include <array>
 #include <cstring>
@@ -60,6 +60,26 @@ int buttonOf(Uint8 sdlButton) {
     }
 }
 
+PlayerAction keyAction(Key key, bool down) {
+    PlayerAction action;
+    action.key = key;
+    action.down = down;
+    return action;
+}
+PlayerAction buttonAction(PlayerAction::Kind kind, const engine::Button& button, bool down) {
+    PlayerAction action;
+    action.kind = kind;
+    action.down = down;
+    action.operation = button.operation();
+    action.argument = button.argument();
+    return action;
+}
+PlayerAction adAction(PlayerAction::Kind kind) {
+    PlayerAction action;
+    action.kind = kind;
+    return action;
+}
+
 constexpr double kMouseAxisPerPixel = 0.1;
 constexpr double kWheelAxisPerNotch = 0.1;
 
@@ -82,6 +102,7 @@ struct WindowBackend::Parts {
     std::unique_ptr<DeviceOverlays> overlays;
     std::vector<Tool> tools;
     std::string screenshot;
+    std::function<void(const PlayerAction&)> listener;
 
     bool coveredByMinimise = false;
     std::array<bool, engine::Input::kMouseButtons> gameHolds{};  // the press went to the game
@@ -111,6 +132,12 @@ struct WindowBackend::Parts {
     // SDL's pixels from the top-left into the layout's from the bottom-left.
     Vec2 fromTop(int x, int y) const { return {double(x), windowSize().y - double(y)}; }
 
+    // Who took a key: a tool's toggle, the device's screen on top (Escape), or the game.
+    enum class KeyTaker { Tool, Overlay, Game };
+    KeyTaker key(Key key, bool down, DeviceOverlays::AdAction* ad);
+    // A key of the window's keyboard: as key(), and told to the listener.
+    void playerKey(Key key, bool down);
+    void report(const PlayerAction& action) const;
     void pointerDown(int button, int x, int y);
     void pointerUp(int button, int x, int y);
     void dragSlider(int x);
@@ -118,23 +145,39 @@ struct WindowBackend::Parts {
     void saveScreenshot(int width, int height);
 };
 
-void WindowBackend::key(engine::Key key, bool down) {
-    Parts& p = *parts_;
-    if (down) {
-        for (Tool& tool : p.tools)
-            if (tool.toggle == key) {
-                tool.shown = !tool.shown;
-                return;
-            }
-        // The back key goes to the device's screen on top first.
-        if (key == Key::Escape && p.overlays->back()) return;
-    }
+WindowBackend::Parts::KeyTaker WindowBackend::Parts::key(Key key, bool down, DeviceOverlays::AdAction* ad) {
+    // A tool's toggle key is the tool's, down and up.
+    for (Tool& tool : tools)
+        if (tool.toggle == key) {
+            if (down) tool.shown = !tool.shown;
+            return KeyTaker::Tool;
+        }
+    // The back key goes to the device's screen on top first.
+    if (down && key == Key::Escape && overlays->back(ad)) return KeyTaker::Overlay;
     engine::Input::setKey(key, down);
+    return KeyTaker::Game;
 }
+
+void WindowBackend::Parts::playerKey(Key key, bool down) {
+    DeviceOverlays::AdAction ad = DeviceOverlays::AdAction::None;
+    const KeyTaker taker = this->key(key, down, &ad);
+    if (taker == KeyTaker::Game) report(keyAction(key, down));
+    if (ad == DeviceOverlays::AdAction::Close) report(adAction(PlayerAction::Kind::AdClose));
+}
+
+void WindowBackend::Parts::report(const PlayerAction& action) const {
+    if (listener) listener(action);
+}
+
+void WindowBackend::key(engine::Key key, bool down) { parts_->key(key, down, nullptr); }
 
 void WindowBackend::Parts::pointerDown(int button, int x, int y) {
     if (button < 0 || ImGui::GetIO().WantCaptureMouse) return;
-    if (overlays->press({double(x), double(y)}) || engine::Application::isCovered()) return;
+    DeviceOverlays::AdAction ad = DeviceOverlays::AdAction::None;
+    const bool overlaid = overlays->press({double(x), double(y)}, &ad);
+    if (ad == DeviceOverlays::AdAction::Close) report(adAction(PlayerAction::Kind::AdClose));
+    if (ad == DeviceOverlays::AdAction::Click) report(adAction(PlayerAction::Kind::AdClick));
+    if (overlaid || engine::Application::isCovered()) return;
     if (const auto hit = engine::UiLayout::hit(fromTop(x, y))) {
         // The UI takes the press; the game never hears of it.
         if (button != 0) return;
@@ -145,6 +188,7 @@ void WindowBackend::Parts::pointerDown(int button, int x, int y) {
         } else if (hit->button) {
             // Held until released, wherever the pointer goes (a pedal stays down while dragged off).
             pressedButton = hit->button;
+            report(buttonAction(PlayerAction::Kind::Hold, *hit->button, true));
             hit->button->setHeld(true);
         }
         return;
@@ -164,10 +208,15 @@ void WindowBackend::Parts::pointerUp(int button, int x, int y) {
     draggedSlider = nullptr;
     engine::Button* pressed = pressedButton.get();
     pressedButton = nullptr;
-    if (pressed) pressed->setHeld(false);
-    if (!pressed || engine::Application::isCovered()) return;
+    if (!pressed) return;
+    report(buttonAction(PlayerAction::Kind::Hold, *pressed, false));
+    pressed->setHeld(false);
+    if (engine::Application::isCovered()) return;
     // A click is a press and a release on the same button.
-    if (const auto hit = engine::UiLayout::hit(fromTop(x, y)); hit && hit->button == pressed) pressed->click();
+    if (const auto hit = engine::UiLayout::hit(fromTop(x, y)); hit && hit->button == pressed) {
+        report(buttonAction(PlayerAction::Kind::Click, *pressed, false));
+        pressed->click();
+    }
 }
 
 void WindowBackend::Parts::dragSlider(int x) {
@@ -276,6 +325,10 @@ engine::Result<std::unique_ptr<WindowBackend>> WindowBackend::open(const WindowS
 WindowBackend::WindowBackend(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 WindowBackend::~WindowBackend() = default;
 
+void WindowBackend::setPlayerListener(std::function<void(const PlayerAction&)> listener) {
+    parts_->listener = std::move(listener);
+}
+
 void WindowBackend::addTool(engine::Key toggle, std::function<void()> draw) {
     parts_->tools.push_back({toggle, std::move(draw)});
 }
@@ -313,7 +366,8 @@ void WindowBackend::pollInput() {
                 const auto key = keyOf(event.key.keysym.sym);
                 const bool down = event.type == SDL_KEYDOWN;
                 // A key that goes down while a tool's text field has the keyboard is the tool's.
-                if (key && event.key.repeat == 0 && !(down && ImGui::GetIO().WantCaptureKeyboard)) this->key(*key, down);
+                if (key && event.key.repeat == 0 && !(down && ImGui::GetIO().WantCaptureKeyboard))
+                    p.playerKey(*key, down);
                 break;
             }
             case SDL_MOUSEMOTION:
@@ -321,7 +375,9 @@ void WindowBackend::pollInput() {
                 p.motion += Vec2(event.motion.xrel, event.motion.yrel);
                 p.dragSlider(event.motion.x);
                 break;
-            case SDL_MOUSEBUTTONDOWN: p.pointerDown(buttonOf(event.button.button), event.button.x, event.button.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+                p.pointerDown(buttonOf(event.button.button), event.button.x, event.button.y);
+                break;
             case SDL_MOUSEBUTTONUP: p.pointerUp(buttonOf(event.button.button), event.button.x, event.button.y); break;
             case SDL_MOUSEWHEEL:
                 if (!ImGui::GetIO().WantCaptureMouse) engine::Input::addScroll({event.wheel.x, event.wheel.y});

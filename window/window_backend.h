@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,22 @@
 #include "window/window_settings.h"
 
 namespace window {
+
+// One thing the player did in the window that reaches the game, for whoever records a session.
+struct PlayerAction {
+    enum class Kind {
+        Key,      // a key went down or up
+        Click,    // a click on a button (press and release on it)
+        Hold,     // a finger (the pointer) went down on a button or let go of it
+        AdClose,  // the full-screen ad's close button, or Escape over it
+        AdClick,  // a click on the full-screen ad's card
+    };
+    Kind kind = Kind::Key;
+    engine::Key key = engine::Key::Space;  // Key
+    bool down = false;                     // Key, Hold
+    std::string operation;                 // Click, Hold: the button's operation
+    std::optional<int> argument;           // Click: the button's argument
+};
 
 class WindowBackend : public engine::Backend {
 public:
@@ -48,6 +65,9 @@ public:
     // A tool window drawn with Dear ImGui over everything while shown; `toggle` shows and hides
     // it, also while the game is covered. Hidden tools cost nothing.
     void addTool(engine::Key toggle, std::function<void()> draw);
+
+    // Hears each action of the player as it happens (during pollInput), before the game acts on it.
+    void setPlayerListener(std::function<void(const PlayerAction&)> listener);
 
     // What the last frame drew of the world.
     const SceneStats& sceneStats() const;
