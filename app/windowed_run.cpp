@@ -1,5 +1,7 @@
 #include "app/windowed_run.h"
 
+#include <vector>
+
 #include "app/mediation_monitor.h"
 #include "platform/daily_rewards.h"
 #include "platform/native_dialog.h"
@@ -10,7 +12,16 @@ namespace app {
 
 namespace {
 
-ScriptCommand commandOf(const window::PlayerAction& action) {
+std::vector<ScriptCommand> commandsOf(const window::PlayerAction& action) {
+    if (action.kind == window::PlayerAction::Kind::Axes) {
+        std::vector<ScriptCommand> axes(2);
+        for (ScriptCommand& axis : axes) axis.kind = ScriptCommand::Kind::Axis;
+        axes[0].name = "Horizontal";
+        axes[0].value = action.horizontal;
+        axes[1].name = "Vertical";
+        axes[1].value = action.vertical;
+        return axes;
+    }
     using Kind = window::PlayerAction::Kind;
     ScriptCommand command;
     command.name = action.operation;
@@ -33,8 +44,9 @@ ScriptCommand commandOf(const window::PlayerAction& action) {
             command.kind = ScriptCommand::Kind::Ad;
             command.name = "click";
             break;
+        case Kind::Axes: break;
     }
-    return command;
+    return {command};
 }
 
 }  // namespace
@@ -45,7 +57,9 @@ engine::Result<RunBackend> openBackend(bool headless, std::function<void(ScriptC
     if (!window) return engine::fail(window.error());
     (*window)->addTool(engine::Key::F1, drawMediationMonitor);
     if (player)
-        (*window)->setPlayerListener([player](const window::PlayerAction& action) { player(commandOf(action)); });
+        (*window)->setPlayerListener([player](const window::PlayerAction& action) {
+            for (const ScriptCommand& command : commandsOf(action)) player(command);
+        });
     return RunBackend{std::make_unique<engine::RealClock>(), std::move(*window)};
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui.h"
 #include "engine/ui_layout.h"
 #include "window/device_overlays.h"
+#include "window/gamepad.h"
 #include "window/gl_textures.h"
 #include "window/scene_renderer.h"
 #include "window/ui_fonts.h"
@@ -100,6 +101,8 @@ struct WindowBackend::Parts {
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<UiRenderer> ui;
     std::unique_ptr<DeviceOverlays> overlays;
+    std::unique_ptr<Gamepad> gamepad;
+    bool gamepads = false;  // the game-controller subsystem started
     std::vector<Tool> tools;
     std::string screenshot;
     std::function<void(const PlayerAction&)> listener;
@@ -119,6 +122,8 @@ struct WindowBackend::Parts {
         if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
         if (imguiSdl) ImGui_ImplSDL2_Shutdown();
         if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+        gamepad.reset();
+        if (gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -318,6 +323,27 @@ engine::Result<std::unique_ptr<WindowBackend>> WindowBackend::open(const WindowS
     parts->textures = std::make_unique<GlTextures>();
     parts->ui = std::make_unique<UiRenderer>(*parts->textures, parts->fonts);
     parts->overlays = std::make_unique<DeviceOverlays>(parts->settings, parts->fonts);
+    // Without gamepads the window plays on with the keyboard and the mouse.
+    parts->gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!parts->gamepads) engine::Log::write(std::string("window: no gamepads: ") + SDL_GetError());
+    Parts* p = parts.get();
+    parts->gamepad = std::make_unique<Gamepad>(
+        Gamepad::Hooks{.key = [p](Key key, bool down) { p->playerKey(key, down); },
+                       .click =
+                           [p](engine::Button& button) {
+                               p->report(buttonAction(PlayerAction::Kind::Click, button, false));
+                               button.click();
+                           },
+                       .axes =
+                           [p](double horizontal, double vertical) {
+                               PlayerAction action;
+                               action.kind = PlayerAction::Kind::Axes;
+                               action.horizontal = horizontal;
+                               action.vertical = vertical;
+                               p->report(action);
+                               engine::Input::setAxis("Horizontal", horizontal);
+                               engine::Input::setAxis("Vertical", vertical);
+                           }});
     engine::UiLayout::setScreenSize(parts->windowSize());
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(parts)));
 }
@@ -379,6 +405,15 @@ void WindowBackend::pollInput() {
                 p.pointerDown(buttonOf(event.button.button), event.button.x, event.button.y);
                 break;
             case SDL_MOUSEBUTTONUP: p.pointerUp(buttonOf(event.button.button), event.button.x, event.button.y); break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERAXISMOTION:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (!engine::Application::isCovered() || event.type != SDL_CONTROLLERBUTTONDOWN ||
+                    event.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+                    p.gamepad->handle(event);
+                break;
             case SDL_MOUSEWHEEL:
                 if (!ImGui::GetIO().WantCaptureMouse) engine::Input::addScroll({event.wheel.x, event.wheel.y});
                 engine::Input::setAxis("Mouse ScrollWheel", event.wheel.y * kWheelAxisPerNotch);
@@ -404,6 +439,7 @@ void WindowBackend::render() {
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     PointerState pointer;
     pointer.pressed = p.pressedButton.get();
+    pointer.focused = p.gamepad->focused();
     if (!engine::Application::isCovered() && !DeviceOverlays::modal()) {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);

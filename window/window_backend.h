@@ -1,7 +1,8 @@
 // WindowBackend: the windowed way of running. An SDL2 window with an OpenGL 3.3 core context
 // (entry points through libepoxy) in which each frame draws the main camera's view of the meshes,
 // the UI model over it, and the device's screens over both (shown ads, native dialogs, e-mail and
-// link toasts); input from the keyboard and the mouse goes into engine::Input and to the UI.
+// link toasts); input from the keyboard, the mouse and gamepads (window/gamepad.h) goes into
+// engine::Input and to the UI.
 //
 // The runtime calls pollInput() and render() once per frame, also while the application is
 // covered, so the screen that covers the game is drawn and answers the player. Closing the window
@@ -38,12 +39,15 @@ struct PlayerAction {
         Hold,     // a finger (the pointer) went down on a button or let go of it
         AdClose,  // the full-screen ad's close button, or Escape over it
         AdClick,  // a click on the full-screen ad's card
+        Axes,     // a gamepad moved the driving axes
     };
     Kind kind = Kind::Key;
     engine::Key key = engine::Key::Space;  // Key
     bool down = false;                     // Key, Hold
     std::string operation;                 // Click, Hold: the button's operation
     std::optional<int> argument;           // Click: the button's argument
+    double horizontal = 0.0;               // Axes: "Horizontal", -1..1
+    double vertical = 0.0;                 // Axes: "Vertical", -1..1
 };
 
 class WindowBackend : public engine::Backend {
