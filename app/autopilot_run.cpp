@@ -4,6 +4,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "game/autopilot.h"
+#include "game/main_menu.h"
 #include "game/progress.h"
 #include "physics/vehicle.h"
 
@@ -11,7 +12,6 @@ namespace app {
 
 namespace {
 
-constexpr int kLevelsPerPage = 5;
 
 // The car model the garage shows: the active object tagged "Player".
 const engine::Object* shownCar() { return engine::findObjectWithTag("Player"); }
@@ -51,8 +51,8 @@ AutopilotRun::AutopilotRun(int level) {
                (level <= engine::Prefs::getInt(game::keys::kCompare) || engine::Ui::tap("UnloackLevels"));
     });
     steps_.push_back([] { return clearMenu() && engine::Ui::tap("OnPlay"); });
-    if (level >= kLevelsPerPage) steps_.push_back(press("levelp2"));
-    if (level >= 2 * kLevelsPerPage) steps_.push_back(press("levelp3"));
+    for (int page = 0; page < level / MainMenu::kLevelsPerPage; ++page)
+        steps_.push_back(press(MainMenu::kLevelPages[page].nextOperation));
     steps_.push_back([level] { return engine::Ui::tap("LevelSelection", level); });
     // In the garage: back to model 0, the car the player sees (each press of the previous-car
     // button shows the previous model a frame later).

@@ -4,6 +4,7 @@
 //     stunt --headless --seconds 5 --offline      the same phone without a network
 //     stunt --headless --script play.txt --seed 7 --trace press,store,scene
 //     stunt --autopilot 7                         the autopilot plays level 7 from the menu
+//     stunt --documents try/                      the demo server serves the documents of try/
 //     stunt                                       the window: a player plays
 //
 // Headless runs use a virtual clock and print a trace, one line per event; its format is
@@ -31,8 +32,10 @@
 #include "app/autopilot_run.h"
 #include "app/demo_server.h"
 #include "app/input_file.h"
+#include "app/mediation_monitor.h"
 #include "app/script.h"
 #include "app/session_recording.h"
+#include "app/trial_documents.h"
 #include "app/windowed_run.h"
 #include "engine/application.h"
 #include "engine/files.h"
@@ -40,12 +43,14 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/trace.h"
+#include "engine/web_request.h"
 #include "game/autopilot.h"
 #include "game/track.h"
 #include "platform/device.h"
 #include "platform/sandbox/sandbox.h"
 #include "platform/settings_file.h"
 #include "scenes/build_list.h"
+#include "sdk/build_settings.h"
 
 namespace {
 
@@ -62,6 +67,8 @@ struct Options {
     std::set<std::string, std::less<>> traceKinds;  // empty: every kind
     std::optional<int> autopilotLevel;              // none: nobody plays but the script or the player
     std::filesystem::path screenshot;               // empty: none; else a PNG of the last frame at the end
+    std::filesystem::path documents;                // empty: the demo documents; else the folder served instead
+    std::string server;                             // empty: the demo server; else the documents' address routed here
     std::filesystem::path record;                   // empty: none; else the window's session as a play script
 };
 
@@ -110,7 +117,7 @@ void printUsage() {
     std::puts(
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
         "             [--data DIR] [--screenshot FILE] [--script FILE] [--seed N] [--trace KINDS] [--autopilot L]\n"
-        "             [--record FILE]\n"
+        "             [--documents DIR | --server URL] [--record FILE]\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
@@ -126,7 +133,12 @@ void printUsage() {
         "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
         "  --trace KINDS    print only these trace kinds (comma list)\n"
         "  --autopilot L    from the menu, pick level L (0-14; opening every level if L is not open yet),\n"
-        "                   drive car model 0 and let the autopilot drive it");
+        "                   drive car model 0 and let the autopilot drive it\n"
+        "  --documents DIR  the demo server serves DIR in place of the demo documents: config/account.xml,\n"
+        "                   config/game.xml (encrypted, or plain XML that it encrypts) and the house-ad\n"
+        "                   pictures the documents name under http://127.0.0.1:8642/; they are linted first\n"
+        "  --server URL     fetch the documents and house ads named under http://127.0.0.1:8642/ from\n"
+        "                   URL (http or https) instead; no demo server starts");
     std::fputs(kScriptHelp, stdout);
     std::fputs(kTraceHelp, stdout);
 }
@@ -214,6 +226,20 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 if (comma > 0) options.traceKinds.emplace(kind);
                 kinds.remove_prefix(std::min(comma + 1, kinds.size()));
             }
+        } else if (arg == "--documents" && hasValue) {
+            options.documents = argv[++i];
+            std::error_code error;
+            if (!std::filesystem::is_directory(options.documents, error)) {
+                std::fprintf(stderr, "stunt: --documents needs a folder, not '%s'\n", argv[i]);
+                return false;
+            }
+        } else if (arg == "--server" && hasValue) {
+            auto address = app::serverAddress(argv[++i]);
+            if (!address) {
+                std::fprintf(stderr, "stunt: %s\n", address.error().c_str());
+                return false;
+            }
+            options.server = std::move(*address);
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
         } else if (arg == "--record" && hasValue) {
@@ -286,6 +312,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stunt: --record records a player in the window (leave out --headless and --autopilot)\n");
         return 2;
     }
+    if (!options.documents.empty() && !options.server.empty()) {
+        std::fprintf(stderr, "stunt: --documents and --server name two sources of the documents; give one\n");
+        return 2;
+    }
     if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
     if (std::error_code error; !std::filesystem::is_directory(options.assetFolder, error)) {
         std::fprintf(stderr, "stunt: the asset folder %s is missing or not a folder\n",
@@ -338,6 +368,10 @@ int main(int argc, char** argv) {
         if (options.traceKinds.empty() || options.traceKinds.count(kind)) printTraceLine(seconds, kind, text);
     });
     engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
+    if (const engine::Status locked = engine::Files::lockDataFolder(); !locked) {
+        std::fprintf(stderr, "stunt: %s\n", locked.error().c_str());
+        return 1;
+    }
     if (const engine::Status opened = engine::Prefs::open(options.dataFolder / engine::kPrefsFileName); !opened) {
         std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
         return 1;
@@ -346,13 +380,21 @@ int main(int argc, char** argv) {
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
     if (!options.headless || replay) app::letThePlayerAct();
 
+    if (!options.documents.empty())
+        app::checkDocumentFolder(options.documents,
+                                 options.assetFolder / (std::string(sdk::build::kGameId) + "UserDetails.xml"),
+                                 platform::Device::settings().platform);
     demo::DemoServer server;
-    if (!options.offline) {
+    if (!options.server.empty()) {
+        engine::WebRequest::routeAddress(demo::documentsAddress(), options.server);
+    } else if (!options.offline) {
         demo::DemoServerSettings serverSettings;
         serverSettings.documentsOnly = options.documentsOnly;
-        if (const engine::Status started = server.start(options.assetFolder / "server", serverSettings); !started)
+        const auto folder = options.documents.empty() ? options.assetFolder / "server" : options.documents;
+        if (const engine::Status started = server.start(folder, serverSettings); !started)
             std::fprintf(stderr, "stunt: %s; the configuration documents will not download\n", started.error().c_str());
     }
+    app::setDocumentServer(options.server.empty() ? demo::documentsAddress() : options.server);
 
     scenes::addBuildList();
     script.emplace(
@@ -384,6 +426,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     // What the run fetched from the demo server, for whoever checks what came from caches.
     for (const std::string& line : server.answered()) std::fprintf(stderr, "demo server answered %s\n", line.c_str());
+    for (const std::string& line : server.missing())
+        std::fprintf(stderr, "demo server had no file for %s\n", line.c_str());
     engine::Prefs::close();
     if (recorder) {
         if (const engine::Status written = recorder->finish(); !written) {

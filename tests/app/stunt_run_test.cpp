@@ -1,6 +1,8 @@
 // The game executable, run headless as a user would: offline, and against the demo
 // configuration server it starts itself.
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -100,6 +102,29 @@ TEST_F(StuntRunTest, ADamagedStoreMovedAsideLeavesATraceAndAFreshStart) {
     EXPECT_NE(line.find("kept as " + (folder() / "data" / "prefs.db.corrupt-1").string()), std::string::npos) << line;
     EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db.corrupt-1"));
     EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db"));
+}
+
+// Two games on one data folder would drop each other's writes and read each other's level: the
+// second is refused at start, and a stale temporary file of a killed run is swept.
+TEST_F(StuntRunTest, ASecondGameOnTheSameDataFolderIsRefused) {
+    const std::filesystem::path data = folder() / "data";
+    std::filesystem::create_directories(data / "gif");
+    std::ofstream(data / "gif" / ".write-1-0.tmp") << "torn";
+    const int lock = ::open((data / ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);  // the first game
+    const testing_support::ProgramOutcome second =
+        ProgramTest::run(STUNT_PATH, {"--headless", "--data", data.string(), "--offline", "--seconds", "1"});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("is in use by another game"), std::string::npos) << second.err;
+    EXPECT_EQ(second.out, "");
+    EXPECT_FALSE(std::filesystem::exists(data / "prefs.db"));
+    EXPECT_TRUE(std::filesystem::exists(data / "gif" / ".write-1-0.tmp"));
+    close(lock);
+
+    const std::string trace = run({"--offline", "--seconds", "1"});
+    EXPECT_NE(trace.find("\tscene\t"), std::string::npos) << trace;
+    EXPECT_FALSE(std::filesystem::exists(data / "gif" / ".write-1-0.tmp"));
 }
 
 TEST_F(StuntRunTest, WithoutDataTheProgressLivesInTheUsersDataFolder) {
