@@ -25,6 +25,8 @@
 
 namespace physics {
 
+class VehicleController;
+
 class ChaseCamera : public engine::Behaviour {
 public:
     static constexpr std::string_view kObjectName = "ChaseCamera";
@@ -37,6 +39,9 @@ public:
     double rotationDamping = 3.0; // per second: how fast the heading follows
 
     void lateUpdate() override;
+
+private:
+    engine::Ref<VehicleController> car_;  // the car followed without a target
 };
 
 class SmoothFollowCamera : public engine::Behaviour {
@@ -48,6 +53,9 @@ public:
     double rotationDamping = 3.0;  // per second
 
     void lateUpdate() override;
+
+private:
+    engine::Ref<VehicleController> car_;  // the car followed without a target
 };
 
 }  // namespace physics
