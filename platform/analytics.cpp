@@ -114,6 +114,12 @@ bool openFile() {
     }
     std::error_code error;
     std::filesystem::create_directories(s.filePath->parent_path(), error);
+    // A FIFO or device in the file's place would block the open or swallow the events.
+    const auto status = std::filesystem::status(*s.filePath, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        logWriteFailure("not a regular file: " + s.filePath->string());
+        return false;
+    }
     s.file = std::ofstream(*s.filePath, std::ios::app | std::ios::binary);
     if (!s.file) {
         logWriteFailure("cannot append to " + s.filePath->string());

@@ -1,6 +1,7 @@
 #include "platform/analytics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,19 @@ TEST_F(AnalyticsTest, AnUnwritableFolderIsLoggedOnceAndEventsAreStillKept) {
     // A file where the data folder should be makes every append fail.
     std::filesystem::remove_all(dataFolder());
     { std::ofstream blocker(dataFolder()); }
+    FlurryAnalytics::logEvent("one");
+    FlurryAnalytics::logEvent("two");
+    EXPECT_EQ(Analytics::events().size(), 2u);
+    int failures = 0;
+    for (const std::string& line : logLines()) failures += line.rfind("Analytics: ", 0) == 0;
+    EXPECT_EQ(failures, 1);
+}
+
+// A FIFO in the file's place never blocks the game: the events are kept in memory, the failure
+// logged once.
+TEST_F(AnalyticsTest, AFifoInThePlaceOfTheFileNeverBlocks) {
+    std::filesystem::create_directories(dataFolder());
+    ASSERT_EQ(mkfifo((dataFolder() / "analytics.jsonl").c_str(), 0644), 0);
     FlurryAnalytics::logEvent("one");
     FlurryAnalytics::logEvent("two");
     EXPECT_EQ(Analytics::events().size(), 2u);
