@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "physics/rigidbody.h"
@@ -52,12 +53,24 @@ void ChaseCamera::lateUpdate() {
     // The heading of travel, so that a sliding or flying car is followed where it goes; the
     // car's own heading when it is slow or reversing.
     engine::Vec3 heading = t.forward();
+    double speed = 0.0;
     if (const auto* body = car->getComponent<Rigidbody>()) {
         const engine::Vec3 v = body->velocity();
+        speed = glm::length(v);
         if (glm::length(engine::Vec3(v.x, 0.0, v.z)) > 3.0 && glm::dot(v, heading) > 0.0) heading = v;
     }
+    widenWithSpeed(speed);
     follow(transform(), t.position(), yawOf(heading), distance, height, rotationDamping, heightDamping,
            t.position() + engine::Vec3(0.0, lookHeight, 0.0));
+}
+
+void ChaseCamera::widenWithSpeed(double speed) {
+    auto* camera = object().getComponent<engine::Camera>();
+    if (!camera) return;
+    // Another writer (a boost) has the view until it puts it back at rest.
+    if (camera->fieldOfView != fieldOfViewSet_ && camera->fieldOfView != restFieldOfView) return;
+    camera->fieldOfView = restFieldOfView + speedWidening * std::clamp(speed / wideningSpeed, 0.0, 1.0);
+    fieldOfViewSet_ = camera->fieldOfView;
 }
 
 void SmoothFollowCamera::lateUpdate() {
