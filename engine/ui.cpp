@@ -53,8 +53,10 @@ Button::~Button() {
 void Button::setHeld(bool held) {
     if (held == held_) return;
     held_ = held;
-    if (held) heldButtons().push_back(this);
-    else std::erase(heldButtons(), this);
+    if (held)
+        heldButtons().push_back(this);
+    else
+        std::erase(heldButtons(), this);
 }
 
 void Button::bind(std::string operation, std::function<void()> onClick) {
