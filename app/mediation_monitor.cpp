@@ -104,9 +104,7 @@ void drawCounters(const AdsMainManagerController& c) {
 void drawOrders(const AdsMainManagerController& c) {
     for (const sdk::PlacementInfo& placement : sdk::kPlacements) {
         std::string line = std::string(placement.name) + ":";
-        for (int order = 0;; ++order) {
-            const std::string key = c.get_adnetworkname(sdk::mpIdOf(placement.placement), order);
-            if (key == AdsMainManagerController::kNoNameFound) break;
+        for (const std::string& key : c.orderList(sdk::mpIdOf(placement.placement))) {
             line += " " + key;
             const platform::AdNetworkInfo* network = platform::adNetworkByKey(key);
             const bool rewardedList = placement.kind == sdk::PlacementKind::RewardedVideo;

@@ -86,9 +86,15 @@ public:
 
 // Where a text's lines sit inside its rectangle.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Component {
@@ -217,6 +223,8 @@ public:
     // Presses the back button on top (the last clickable one marked backButton in drawing
     // order); false when there is none. The runtime calls it when Escape goes down.
     static bool pressBack();
+    // The sound every click of a button plays (engine/audio.h, the Ui group); empty: none.
+    static void setClickSound(std::string sound);
     // The text of the first active Text on an object named `objectName`; empty when none.
     static std::string textOf(std::string_view objectName);
 };

@@ -13,12 +13,13 @@ namespace physics {
 
 namespace {
 
-// The camera's target: the one set, or else the first active car.
-engine::Object* targetOf(const engine::Ref<engine::Object>& target) {
+// The camera's target: the one set, or else the first active car. The car found is kept in
+// `found` and looked for again only once it is gone or switched off: the search walks the scene.
+engine::Object* targetOf(const engine::Ref<engine::Object>& target, engine::Ref<VehicleController>& found) {
     engine::Object* object = target.get();
     if (object && object->activeInHierarchy()) return object;
-    auto* car = engine::findComponent<VehicleController>();
-    return car ? &car->object() : nullptr;
+    if (!found || !found->isActiveAndEnabled()) found = engine::findComponent<VehicleController>();
+    return found ? &found->object() : nullptr;
 }
 
 double yawOf(engine::Vec3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
@@ -46,7 +47,7 @@ void follow(engine::Transform& camera, engine::Vec3 target, double wantedYaw, do
 }  // namespace
 
 void ChaseCamera::lateUpdate() {
-    engine::Object* car = targetOf(target);
+    engine::Object* car = targetOf(target, car_);
     if (!car) return;
     const engine::Transform& t = car->transform();
     // The heading of travel, so that a sliding or flying car is followed where it goes; the
@@ -73,7 +74,7 @@ void ChaseCamera::widenWithSpeed(double speed) {
 }
 
 void SmoothFollowCamera::lateUpdate() {
-    engine::Object* followed = targetOf(target);
+    engine::Object* followed = targetOf(target, car_);
     if (!followed) return;
     const engine::Transform& t = followed->transform();
     follow(transform(), t.position(), t.eulerAngles().y, distance, height, rotationDamping, heightDamping, t.position());

@@ -29,6 +29,8 @@
 
 namespace physics {
 
+class VehicleController;
+
 class ChaseCamera : public engine::Behaviour {
 public:
     static constexpr std::string_view kObjectName = "ChaseCamera";
@@ -48,6 +50,7 @@ public:
 private:
     void widenWithSpeed(double speed);
     double fieldOfViewSet_ = -1.0;  // what it last set the view to; none yet
+    engine::Ref<VehicleController> car_;  // the car followed without a target
 };
 
 class SmoothFollowCamera : public engine::Behaviour {
@@ -59,6 +62,9 @@ public:
     double rotationDamping = 3.0;  // per second
 
     void lateUpdate() override;
+
+private:
+    engine::Ref<VehicleController> car_;  // the car followed without a target
 };
 
 }  // namespace physics

@@ -12,6 +12,7 @@
 #include "game/car_models.h"
 #include "game/driving_hud.h"
 #include "game/game_play.h"
+#include "game/sounds.h"
 #include "game/smooth_camera_orbit1.h"
 #include "game/steering_wheel.h"
 #include "game/track.h"
@@ -25,6 +26,7 @@
 #include "scenes/car_builder.h"
 #include "scenes/finish_content.h"
 #include "scenes/native_parts.h"
+#include "scenes/sound_parts.h"
 #include "scenes/track_builder.h"
 #include "scenes/ui_parts.h"
 
@@ -248,7 +250,7 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     auto* slider = bar->addComponent<engine::Slider>();
     slider->minValue = -1.0;
     slider->maxValue = 1.0;
-    wheel->addComponent<SteeringWheel>()->wheel = slider;
+    wheel->addComponent<game::SteeringWheel>()->wheel = slider;
     modes->steeringWheel = wheel;
     pedal("Brake", physics::MobileInput::kBrake, {{-270, kControlsRow}, {150, 150}, ui::kBottomRight}, "BRAKE");
     pedal("Gas", physics::MobileInput::kGas, {{-100, kControlsRow}, {150, 150}, ui::kBottomRight}, "GAS");
@@ -277,19 +279,20 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     // Over the whole screen, so that the driving buttons under it cannot be pressed while it is open.
     engine::Object* settings = ui::panel("SettingPanel", canvas, {{0, 0}, {1280, 720}}, {0.0f, 0.0f, 0.0f, 0.45f});
     settings->getComponent<engine::RectTransform>()->stretchToParent();
-    engine::Object* card = ui::panel("Card", settings, {{0, 0}, {560, 440}}, ui::kPanel);
-    ui::text("Title", card, {{0, 165}, {500, 60}}, "CONTROLS", 44);
-    engine::Button* touchMode = ui::button("Buttons", card, {{0, 80}, {360, 70}}, "TOUCH BUTTONS");
+    engine::Object* card = ui::panel("Card", settings, {{0, 0}, {560, 540}}, ui::kPanel);
+    ui::text("Title", card, {{0, 215}, {500, 60}}, "CONTROLS", 44);
+    engine::Button* touchMode = ui::button("Buttons", card, {{0, 130}, {360, 70}}, "TOUCH BUTTONS");
     touchMode->bind("Buttons_C", [play] { play->Buttons_C(); });
-    engine::Button* tiltMode = ui::button("Tilt", card, {{0, 0}, {360, 70}}, "TILT");
+    engine::Button* tiltMode = ui::button("Tilt", card, {{0, 50}, {360, 70}}, "TILT");
     tiltMode->bind("Tilt_C", [play] { play->Tilt_C(); });
-    engine::Button* wheelMode = ui::button("Steering", card, {{0, -80}, {360, 70}}, "STEERING WHEEL");
+    engine::Button* wheelMode = ui::button("Steering", card, {{0, -30}, {360, 70}}, "STEERING WHEEL");
     wheelMode->bind("Steering_C", [play] { play->Steering_C(); });
     card->addComponent<ControlModeFaces>()->faces = {
         {physics::MobileInputMode::Buttons, touchMode->object().getComponent<engine::Image>()},
         {physics::MobileInputMode::Tilt, tiltMode->object().getComponent<engine::Image>()},
         {physics::MobileInputMode::SteeringWheel, wheelMode->object().getComponent<engine::Image>()}};
-    engine::Button* close = ui::button("Close", card, {{0, -160}, {300, 70}}, "CLOSE", ui::kQuiet);
+    addSoundSwitches(card, {{-95, -120}, {170, 70}}, {{95, -120}, {170, 70}});
+    engine::Button* close = ui::button("Close", card, {{0, -210}, {300, 70}}, "CLOSE", ui::kQuiet);
     close->bind("Close_Setting", [play] { play->Close_Setting(); });
     close->backButton = true;
     settings->setActive(false);
@@ -321,6 +324,7 @@ void buildGameplayScene(engine::Scene&) {
     engine::createObject("GameplayPrefab")->addComponent<GameplayPrefab>();
 
     auto* play = engine::createObject("GamePlay")->addComponent<Game_Play>();
+    addMusic(game::sounds::kDrivingMusic);
 
     engine::Object* start = engine::createObject("Start");
     start->transform().setPosition(kStartPosition);

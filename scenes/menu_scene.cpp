@@ -17,6 +17,7 @@
 #include "game/rate_me.h"
 #include "game/level_setup.h"
 #include "game/progress.h"
+#include "game/sounds.h"
 #include "game/track.h"
 #include "game/track_lines.h"
 #include "game/watch_video_caller.h"
@@ -28,6 +29,7 @@
 #include "promo/mini_add_icon.h"
 #include "scenes/consent_layout.h"
 #include "scenes/native_parts.h"
+#include "scenes/sound_parts.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -227,7 +229,7 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
     engine::Object* calendar = popup("DailyReward", canvas);
     engine::Object* calendarPanel = ui::panel("Panel", calendar, {{0, 0}, {1040, 460}}, ui::kPanel);
     ui::text("Title", calendarPanel, {{0, 180}, {900, 70}}, "DAILY REWARDS", 44);
-    auto* calendarView = calendar->addComponent<DailyRewardCalendar>();
+    auto* calendarView = calendar->addComponent<game::DailyRewardCalendar>();
     constexpr int kDaysShown = 7;
     for (int day = 0; day < kDaysShown; ++day) {
         engine::Object* box = ui::panel(("Day" + std::to_string(day + 1)).c_str(), calendarPanel,
@@ -303,6 +305,7 @@ void buildMenuScene(engine::Scene&) {
     engine::createObject("MainMenuPrefab")->addComponent<MainMenuPrefab>();
 
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
+    addMusic(game::sounds::kMenuMusic);
     engine::Object* canvas = ui::canvas("Canvas");
     // The backdrop and the loading panel cover the whole screen, whatever its shape.
     ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop)
@@ -328,6 +331,7 @@ void buildMenuScene(engine::Scene&) {
     engine::Button* quitButton = ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet);
     quitButton->bind("OnQuit", [menu] { menu->OnQuit(); });
     quitButton->backButton = true;  // Escape (a phone's back key) on the main panel asks to quit
+    addSoundSwitches(screen, {{110, -40}, {190, 56}, ui::kTopLeft}, {{315, -40}, {190, 56}, ui::kTopLeft});
     menu->MainPanel = screen;
     // The cross-promotion icon at the screen's right edge, whatever its shape; the next icon slides
     // in from beyond the edge.

@@ -177,6 +177,11 @@ void UiRenderer::draw(ImDrawList& list, const std::vector<engine::UiElement>& el
         if (const auto* slider = enabledComponent<engine::Slider>(object)) drawSlider(list, *slider, box);
         if (const auto* text = enabledComponent<engine::Text>(object))
             drawText(list, fonts_, *text, box, element.scale.y, look);
+        if (pointer.focused && object.getComponent<engine::Button>() == pointer.focused) {
+            const float width = float(std::max(3.0, 4.0 * element.scale.y));
+            list.AddRect({box.min.x - width, box.min.y - width}, {box.max.x + width, box.max.y + width},
+                         IM_COL32(255, 255, 255, 255), 6.0f, 0, width);
+        }
     }
 }
 
