@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -38,6 +39,7 @@
 #include "app/trial_documents.h"
 #include "app/windowed_run.h"
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/background.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
@@ -46,6 +48,7 @@
 #include "engine/trace.h"
 #include "engine/web_request.h"
 #include "game/autopilot.h"
+#include "game/sound_switches.h"
 #include "game/track.h"
 #include "platform/device.h"
 #include "platform/sandbox/sandbox.h"
@@ -66,11 +69,12 @@ struct Options {
     std::filesystem::path script;                   // empty: no script
     std::uint32_t seed = 1;                         // headless runs repeat exactly
     std::set<std::string, std::less<>> traceKinds;  // empty: every kind
-    std::optional<int> autopilotLevel;              // none: nobody plays but the script or the player
-    std::filesystem::path screenshot;               // empty: none; else a PNG of the last frame at the end
-    std::filesystem::path documents;                // empty: the demo documents; else the folder served instead
-    std::string server;                             // empty: the demo server; else the documents' address routed here
-    std::filesystem::path record;                   // empty: none; else the window's session as a play script
+    std::optional<int> autopilotLevel;  // none: nobody plays but the script or the player
+    std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
+    std::filesystem::path audioOut;     // empty: none; else the headless run's mix as a wave file
+    std::filesystem::path documents;    // empty: the demo documents; else the folder served instead
+    std::string server;                 // empty: the demo server; else the documents' address routed here
+    std::filesystem::path record;       // empty: none; else the window's session as a play script
 };
 
 // A settings file holds a few sections of numbers and names; a megabyte is far more than one needs.
@@ -121,8 +125,8 @@ constexpr const char* kTraceHelp =
 void printUsage() {
     std::puts(
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
-        "             [--data DIR] [--screenshot FILE] [--script FILE] [--seed N] [--trace KINDS] [--autopilot L]\n"
-        "             [--documents DIR | --server URL] [--record FILE]\n"
+        "             [--data DIR] [--screenshot FILE] [--audio-out FILE] [--script FILE] [--seed N] [--trace KINDS]\n"
+        "             [--autopilot L] [--documents DIR | --server URL] [--record FILE]\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
@@ -132,6 +136,8 @@ void printUsage() {
         "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
         "                   else ~/.local/share/stunt-car-extreme)\n"
         "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends\n"
+        "  --audio-out FILE headless: mix the run's sound offline and write it to FILE when the run ends\n"
+        "                   (a wave file, 22050 Hz stereo 16-bit; the same for one script and seed)\n"
         "  --record FILE    windowed: write what the player (and a --script) did, with each frame's time,\n"
         "                   as a play script; \"--headless --script FILE\" replays it to the same trace\n"
         "  --script FILE    play the timed commands of FILE (below)\n"
@@ -247,6 +253,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.server = std::move(*address);
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
+        } else if (arg == "--audio-out" && hasValue) {
+            options.audioOut = argv[++i];
         } else if (arg == "--record" && hasValue) {
             options.record = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
@@ -298,6 +306,30 @@ bool loadScript(const std::filesystem::path& file, std::vector<app::ScriptComman
     return true;
 }
 
+// Windowed: the sound device (or silence, as the log says); headless: the offline mix when asked
+// for. False after saying why the offline mix cannot start.
+bool openAudio(const Options& options) {
+    if (!options.headless) {
+        engine::Audio::openDevice();
+    } else if (!options.audioOut.empty()) {
+        if (const engine::Status opened = engine::Audio::openOffline({}); !opened) {
+            std::fprintf(stderr, "stunt: --audio-out: %s\n", opened.error().c_str());
+            return false;
+        }
+    }
+    engine::Audio::loadSounds();
+    game::SoundSwitches::apply();
+    return true;
+}
+
+bool writeAudio(const std::filesystem::path& file) {
+    const engine::Bytes wav = engine::encodeWav(engine::Audio::offlineMix());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    if (!out) std::fprintf(stderr, "stunt: cannot write the sound to %s\n", file.string().c_str());
+    return bool(out);
+}
+
 void printTraceLine(double seconds, std::string_view kind, std::string_view text) {
     const std::string line = engine::Trace::format(seconds, kind, text);
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -311,6 +343,10 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) return 2;
     if (options.headless && !options.screenshot.empty()) {
         std::fprintf(stderr, "stunt: --screenshot needs the window (leave out --headless)\n");
+        return 2;
+    }
+    if (!options.headless && !options.audioOut.empty()) {
+        std::fprintf(stderr, "stunt: --audio-out needs --headless (the window plays through the sound device)\n");
         return 2;
     }
     if (!options.record.empty() && (options.headless || options.autopilotLevel)) {
@@ -383,6 +419,7 @@ int main(int argc, char** argv) {
     }
     if (!options.settingsFile.empty() && !applySettings(options.settingsFile, settingsText)) return 2;
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
+    if (!openAudio(options)) return 1;
     if (!options.headless || replay) app::letThePlayerAct();
 
     if (!options.documents.empty())
@@ -432,6 +469,7 @@ int main(int argc, char** argv) {
     }
     if (!options.screenshot.empty() && runtime.backend().requestScreenshot(options.screenshot.string()))
         runtime.backend().render();
+    if (!options.audioOut.empty() && !writeAudio(options.audioOut)) return 1;
     std::fflush(stdout);
     // What the run fetched from the demo server, for whoever checks what came from caches.
     for (const std::string& line : server.answered()) std::fprintf(stderr, "demo server answered %s\n", line.c_str());

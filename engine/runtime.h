@@ -16,6 +16,8 @@
 //   6. routines resumed; scheduled calls
 //   7. late update; GUI passes; rendering
 //   8. end-of-frame routines; objects destroyed during the frame go; scene loads and unloads
+//   9. the audio mix takes this frame's listener, time scale and sources (also while covered;
+//      engine/audio.h)
 //
 // Headless runs use a VirtualClock that advances a fixed step per frame, so runs are exact and
 // repeatable; while background work is in flight the headless runtime holds the clock (up to a

@@ -253,9 +253,9 @@ void DeviceOverlays::drawFullScreen(ImDrawList& list, Vec2 screen) {
     if (ad->kind == platform::sandbox::AdKind::RewardedVideo) {
         char line[64];
         if (ad->completed)
-            std::snprintf(line, sizeof line, "Reward earned");
+            std::snprintf(line, sizeof line, "Video complete");
         else
-            std::snprintf(line, sizeof line, "Reward in %d s", int(std::ceil(ad->remainingSeconds)));
+            std::snprintf(line, sizeof line, "Video ends in %d s", int(std::ceil(ad->remainingSeconds)));
         centredText(list, fonts_.pick(medium), medium, centreX, g.card.max.y - 110 * s, IM_COL32_WHITE, line);
         const double done = ad->videoSeconds > 0 ? 1.0 - ad->remainingSeconds / ad->videoSeconds : 1.0;
         const ImVec2 barMin(float(g.card.min.x + 60 * s), float(g.card.max.y - 50 * s));

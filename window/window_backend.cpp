@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -82,6 +83,9 @@ PlayerAction adAction(PlayerAction::Kind kind) {
 }
 
 constexpr double kMouseAxisPerPixel = 0.1;
+// The narrowest window shape (width over height) the game's layout is made for: the garage's and
+// the driving panel's rows need about 1175 canvas units across. Narrower windows are letterboxed.
+constexpr double kNarrowestShape = 1.5;
 constexpr double kWheelAxisPerNotch = 0.1;
 
 struct Tool {
@@ -129,13 +133,30 @@ struct WindowBackend::Parts {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    Vec2 windowSize() const {
+    // The part of the window the game draws in, in window pixels from the top-left: all of it, or
+    // in a window narrower than kNarrowestShape a band across its middle of that shape, with black
+    // bars above and below, so the layout never runs into itself.
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Area area() const {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
-        return {w, h};
+        const int tallest = int(std::floor(double(w) / kNarrowestShape));
+        if (h <= tallest) return {0, 0, w, h};
+        return {0, (h - tallest) / 2, w, tallest};
     }
-    // SDL's pixels from the top-left into the layout's from the bottom-left.
-    Vec2 fromTop(int x, int y) const { return {double(x), windowSize().y - double(y)}; }
+    Vec2 areaSize() const {
+        const Area a = area();
+        return {a.width, a.height};
+    }
+    // SDL's window pixels from the top-left into the game area's, still from the top-left.
+    SDL_Point inArea(int x, int y) const {
+        const Area a = area();
+        return {x - a.x, y - a.y};
+    }
+    // Game-area pixels from the top-left into the layout's from the bottom-left.
+    Vec2 fromTop(SDL_Point at) const { return {double(at.x), double(area().height) - double(at.y)}; }
 
     // Who took a key: a tool's toggle, the device's screen on top (Escape), or the game.
     enum class KeyTaker { Tool, Overlay, Game };
@@ -143,8 +164,8 @@ struct WindowBackend::Parts {
     // A key of the window's keyboard: as key(), and told to the listener.
     void playerKey(Key key, bool down);
     void report(const PlayerAction& action) const;
-    void pointerDown(int button, int x, int y);
-    void pointerUp(int button, int x, int y);
+    void pointerDown(int button, SDL_Point at);
+    void pointerUp(int button, SDL_Point at);
     void dragSlider(int x);
     void writeMouseAxes();
     void saveScreenshot(int width, int height);
@@ -176,20 +197,20 @@ void WindowBackend::Parts::report(const PlayerAction& action) const {
 
 void WindowBackend::key(engine::Key key, bool down) { parts_->key(key, down, nullptr); }
 
-void WindowBackend::Parts::pointerDown(int button, int x, int y) {
+void WindowBackend::Parts::pointerDown(int button, SDL_Point at) {
     if (button < 0 || ImGui::GetIO().WantCaptureMouse) return;
     DeviceOverlays::AdAction ad = DeviceOverlays::AdAction::None;
-    const bool overlaid = overlays->press({double(x), double(y)}, &ad);
+    const bool overlaid = overlays->press({double(at.x), double(at.y)}, &ad);
     if (ad == DeviceOverlays::AdAction::Close) report(adAction(PlayerAction::Kind::AdClose));
     if (ad == DeviceOverlays::AdAction::Click) report(adAction(PlayerAction::Kind::AdClick));
     if (overlaid || engine::Application::isCovered()) return;
-    if (const auto hit = engine::UiLayout::hit(fromTop(x, y))) {
+    if (const auto hit = engine::UiLayout::hit(fromTop(at))) {
         // The UI takes the press; the game never hears of it.
         if (button != 0) return;
         if (hit->slider && hit->slider->interactable) {
             draggedSlider = hit->slider;
             hit->slider->setHeld(true);
-            dragSlider(x);
+            dragSlider(at.x);
         } else if (hit->button) {
             // Held until released, wherever the pointer goes (a pedal stays down while dragged off).
             pressedButton = hit->button;
@@ -202,7 +223,7 @@ void WindowBackend::Parts::pointerDown(int button, int x, int y) {
     engine::Input::setMouseButton(button, true);
 }
 
-void WindowBackend::Parts::pointerUp(int button, int x, int y) {
+void WindowBackend::Parts::pointerUp(int button, SDL_Point at) {
     if (button < 0) return;
     if (gameHolds[std::size_t(button)]) {
         gameHolds[std::size_t(button)] = false;
@@ -218,7 +239,7 @@ void WindowBackend::Parts::pointerUp(int button, int x, int y) {
     pressed->setHeld(false);
     if (engine::Application::isCovered()) return;
     // A click is a press and a release on the same button.
-    if (const auto hit = engine::UiLayout::hit(fromTop(x, y)); hit && hit->button == pressed) {
+    if (const auto hit = engine::UiLayout::hit(fromTop(at)); hit && hit->button == pressed) {
         report(buttonAction(PlayerAction::Kind::Click, *pressed, false));
         pressed->click();
     }
@@ -344,7 +365,7 @@ engine::Result<std::unique_ptr<WindowBackend>> WindowBackend::open(const WindowS
                                engine::Input::setAxis("Horizontal", horizontal);
                                engine::Input::setAxis("Vertical", vertical);
                            }});
-    engine::UiLayout::setScreenSize(parts->windowSize());
+    engine::UiLayout::setScreenSize(parts->areaSize());
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(parts)));
 }
 
@@ -368,7 +389,7 @@ bool WindowBackend::requestScreenshot(std::string path) {
 
 void WindowBackend::pollInput() {
     Parts& p = *parts_;
-    engine::UiLayout::setScreenSize(p.windowSize());
+    engine::UiLayout::setScreenSize(p.areaSize());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
@@ -385,7 +406,7 @@ void WindowBackend::pollInput() {
                     p.coveredByMinimise = false;
                     engine::Application::uncover();
                 }
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine::UiLayout::setScreenSize(p.windowSize());
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine::UiLayout::setScreenSize(p.areaSize());
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -397,14 +418,16 @@ void WindowBackend::pollInput() {
                 break;
             }
             case SDL_MOUSEMOTION:
-                engine::Input::setMousePosition(p.fromTop(event.motion.x, event.motion.y));
+                engine::Input::setMousePosition(p.fromTop(p.inArea(event.motion.x, event.motion.y)));
                 p.motion += Vec2(event.motion.xrel, event.motion.yrel);
-                p.dragSlider(event.motion.x);
+                p.dragSlider(p.inArea(event.motion.x, event.motion.y).x);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                p.pointerDown(buttonOf(event.button.button), event.button.x, event.button.y);
+                p.pointerDown(buttonOf(event.button.button), p.inArea(event.button.x, event.button.y));
                 break;
-            case SDL_MOUSEBUTTONUP: p.pointerUp(buttonOf(event.button.button), event.button.x, event.button.y); break;
+            case SDL_MOUSEBUTTONUP:
+                p.pointerUp(buttonOf(event.button.button), p.inArea(event.button.x, event.button.y));
+                break;
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:
             case SDL_CONTROLLERAXISMOTION:
@@ -428,10 +451,23 @@ void WindowBackend::render() {
     Parts& p = *parts_;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(p.window, &width, &height);
-    const Vec2 screen = p.windowSize();
+    const Parts::Area area = p.area();
+    const Vec2 screen = p.areaSize();
     engine::UiLayout::setScreenSize(screen);
 
-    p.scene->draw(width, height, *p.textures);
+    // The bars of a letterboxed window are black; the scene fills the game area (in the drawable's
+    // pixels, from the bottom-left).
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(p.window, &windowWidth, &windowHeight);
+    const double toDrawable = windowWidth > 0 ? double(width) / double(windowWidth) : 1.0;
+    const int sceneX = int(area.x * toDrawable), sceneY = int((windowHeight - area.y - area.height) * toDrawable);
+    const int sceneWidth = int(area.width * toDrawable), sceneHeight = int(area.height * toDrawable);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(sceneX, sceneY, sceneWidth, sceneHeight);
+    p.scene->draw(sceneWidth, sceneHeight, *p.textures, sceneX, sceneY);
+    glDisable(GL_SCISSOR_TEST);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -443,10 +479,19 @@ void WindowBackend::render() {
     if (!engine::Application::isCovered() && !DeviceOverlays::modal()) {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        if (const auto hit = engine::UiLayout::hit(p.fromTop(x, y))) pointer.hovered = hit->button;
+        if (const auto hit = engine::UiLayout::hit(p.fromTop(p.inArea(x, y)))) pointer.hovered = hit->button;
     }
+    // The UI and the overlays draw in game-area pixels, then move into the area; the tools below
+    // keep to the whole window.
+    list.PushClipRect({0.0f, 0.0f}, {float(screen.x), float(screen.y)});
     p.ui->draw(list, engine::UiLayout::elements(), screen.y, pointer);
     p.overlays->draw(list, screen);
+    list.PopClipRect();
+    const ImVec2 offset(float(area.x), float(area.y));
+    for (ImDrawVert& vertex : list.VtxBuffer) vertex.pos = {vertex.pos.x + offset.x, vertex.pos.y + offset.y};
+    for (ImDrawCmd& command : list.CmdBuffer)
+        command.ClipRect = {command.ClipRect.x + offset.x, command.ClipRect.y + offset.y,
+                            command.ClipRect.z + offset.x, command.ClipRect.w + offset.y};
     for (Tool& tool : p.tools)
         if (tool.shown) tool.draw();
     ImGui::Render();
