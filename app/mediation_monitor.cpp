@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
@@ -12,6 +13,7 @@
 #include "platform/ad_network.h"
 #include "platform/analytics.h"
 #include "sdk/ad_ids.h"
+#include "sdk/config_tables.h"
 #include "sdk/document_kind.h"
 #include "sdk/marquon_ads.h"
 
@@ -22,16 +24,7 @@ using mediation::AdAdapters;
 using mediation::AdNetwork;
 namespace calls = mediation::calls;
 
-struct Placement {
-    const char* name;
-    int list;
-};
-constexpr Placement kPlacements[] = {{"selection", AdsMainManagerController::kSelectionList},
-                                     {"gp", AdsMainManagerController::kGpList},
-                                     {"exit", AdsMainManagerController::kExitList},
-                                     {"banner", AdsMainManagerController::kBannerList},
-                                     {"rewarded video", AdsMainManagerController::kRewardVideoList},
-                                     {"native", AdsMainManagerController::kNativeList}};
+std::string documentServer;  // set once before the run
 
 constexpr const char* kHouseSources[] = {"StartApp", "GIF screen", "full-screen picture", "StartApp (wrapped)"};
 
@@ -43,11 +36,8 @@ bool isAdEvent(std::string_view name) {
     return false;
 }
 
-// What stands behind a network for mediation: the kinds of its registered adapters, or its SDK,
-// which mediation asks itself for ironSource and for AppLovin's readiness and preloads.
+// What stands behind a network for mediation: the kinds of its registered adapters.
 std::string registered(AdNetwork network) {
-    if (network == AdNetwork::IronSource) return "SDK";
-    if (network == AdNetwork::AppLovin) return AdAdapters::appLovin() ? "IRB + SDK" : "SDK";
     std::string kinds;
     if (AdAdapters::interstitial(network)) kinds += "I";
     if (AdAdapters::rewarded(network)) kinds += "R";
@@ -63,6 +53,7 @@ void readiness(bool ready) {
 }
 
 void drawConfiguration() {
+    ImGui::TextWrapped("document server: %s", documentServer.empty() ? "-" : documentServer.c_str());
     ImGui::Text("configuration document: %s", std::string(sdk::xmlName(sdk::DocumentKind::xmltype)).c_str());
     ImGui::Text("ad delay: %s s", AdIDs::AdDelayValue.c_str());
     ImGui::Text("round robin: interstitials %s, banners %s, videos %s", MarquonAds::Ad_RoundRobin ? "on" : "off",
@@ -107,14 +98,14 @@ void drawCounters(const AdsMainManagerController& c) {
 
 // Each placement's order list as mediation walks it next, with each network's readiness now.
 void drawOrders(const AdsMainManagerController& c) {
-    for (const Placement& placement : kPlacements) {
+    for (const sdk::PlacementInfo& placement : sdk::kPlacements) {
         std::string line = std::string(placement.name) + ":";
         for (int order = 0;; ++order) {
-            const std::string key = c.get_adnetworkname(placement.list, order);
+            const std::string key = c.get_adnetworkname(sdk::mpIdOf(placement.placement), order);
             if (key == AdsMainManagerController::kNoNameFound) break;
             line += " " + key;
             const platform::AdNetworkInfo* network = platform::adNetworkByKey(key);
-            const bool rewardedList = placement.list == AdsMainManagerController::kRewardVideoList;
+            const bool rewardedList = placement.kind == sdk::PlacementKind::RewardedVideo;
             if (network &&
                 (rewardedList ? calls::rewardedReady(network->network) : calls::interstitialReady(network->network)))
                 line += "*";
@@ -136,6 +127,8 @@ void drawDecisions() {
     if (shown == 0) ImGui::TextDisabled("no ad decisions yet");
 }
 }  // namespace
+
+void setDocumentServer(std::string address) { documentServer = std::move(address); }
 
 void drawMediationMonitor() {
     ImGui::SetNextWindowPos({16, 16}, ImGuiCond_FirstUseEver);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "engine/application.h"
@@ -10,6 +11,7 @@
 #include "engine/trace.h"
 #include "engine/ui.h"
 #include "engine/words.h"
+#include "physics/mobile_input.h"
 #include "platform/sandbox/ad_screen.h"
 
 namespace app {
@@ -17,6 +19,8 @@ namespace app {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 template <typename T>
 bool number(std::string_view word, T& value) {
@@ -45,6 +49,9 @@ std::optional<engine::Key> keyNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// The axes a player moves: the keyboard's (or a stick's) steering and throttle, the device's tilt.
+constexpr std::string_view kAxisNames[] = {"Horizontal", "Vertical", physics::MobileInput::kTiltAxis};
+
 // Reads the command after "at SECONDS"; the error text when it is not understood.
 std::optional<std::string> readCommand(const std::vector<std::string_view>& w, ScriptCommand& command) {
     const std::string_view verb = w[2];
@@ -65,6 +72,8 @@ std::optional<std::string> readCommand(const std::vector<std::string_view>& w, S
     } else if (verb == "axis") {
         command.kind = Kind::Axis;
         if (auto e = takes(2, 2, "NAME VALUE")) return e;
+        if (std::find(std::begin(kAxisNames), std::end(kAxisNames), w[3]) == std::end(kAxisNames))
+            return "unknown axis '" + std::string(w[3]) + "' (Horizontal, Vertical or Tilt)";
         command.name = w[3];
         if (!number(w[4], command.value) || !std::isfinite(command.value) || command.value < -1.0 ||
             command.value > 1.0)
@@ -107,7 +116,9 @@ std::optional<std::string> readCommand(const std::vector<std::string_view>& w, S
 engine::Result<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string_view fileName) {
     std::vector<ScriptCommand> commands;
     int lineNumber = 0;
-    std::size_t position = 0;
+    int awaits = 0;
+    // An editor may begin a UTF-8 file with a byte-order mark.
+    std::size_t position = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (position < text.size()) {
         const std::size_t newline = std::min(text.find('\n', position), text.size());
         std::string_view line = text.substr(position, newline - position);
@@ -124,6 +135,8 @@ engine::Result<std::vector<ScriptCommand>> parseScript(std::string_view text, st
         if (!number(w[1], command.at) || !std::isfinite(command.at) || command.at < 0.0)
             return engine::fail(where + engine::quoted(w[1]) + " is not a number of seconds");
         if (auto error = readCommand(w, command)) return engine::fail(where + *error);
+        if (command.kind == Kind::Await && ++awaits > kMaxAwaits)
+            return engine::fail(where + "a script waits on at most " + std::to_string(kMaxAwaits) + " presses");
         commands.push_back(std::move(command));
     }
     std::stable_sort(commands.begin(), commands.end(),
@@ -135,21 +148,21 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHooks hook
     : commands_(std::move(commands)), hooks_(std::move(hooks)) {}
 
 void ScriptPlayer::runDue(double now) {
-    std::erase_if(waiting_, [](const ScriptCommand& c) { return engine::Ui::press(c.name, c.argument); });
+    std::erase_if(waiting_, [](const ScriptCommand& c) { return engine::Ui::tap(c.name, c.argument); });
     while (next_ < commands_.size() && commands_[next_].at <= now) run(commands_[next_++]);
 }
 
 void ScriptPlayer::run(const ScriptCommand& command) {
     switch (command.kind) {
     case Kind::Press:
-        if (!engine::Ui::press(command.name, command.argument)) {
+        if (!engine::Ui::tap(command.name, command.argument)) {
             const std::string pressed =
                 command.argument ? command.name + " " + std::to_string(*command.argument) : command.name;
             engine::Trace::emit("press", pressed + " refused");
         }
         return;
     case Kind::Await:
-        if (!engine::Ui::press(command.name, command.argument)) waiting_.push_back(command);
+        if (!engine::Ui::tap(command.name, command.argument)) waiting_.push_back(command);
         return;
     case Kind::Axis:
         engine::Input::setAxis(command.name, command.value);

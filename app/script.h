@@ -3,11 +3,12 @@
 // One command a line, "at SECONDS COMMAND", SECONDS since launch (virtual seconds when headless);
 // `#` starts a comment, blank lines are skipped:
 //
-//     at 4 press OnPlay                 clicks the active, interactable button of the operation
+//     at 4 press OnPlay                 clicks the button of the operation as a finger would
+//                                       (engine::Ui::tap: active, interactable, not covered)
 //     at 5 press LevelSelection 3       ... bound to that argument
 //     at 6 await game_start             from then on, clicks it in the first frame one can be clicked
 //                                       (later commands do not wait for it)
-//     at 20 axis Vertical 1             holds an input axis (-1..1)
+//     at 20 axis Vertical 1             holds an input axis (-1..1): Horizontal, Vertical or Tilt
 //     at 21 key Space down              holds a key (names as engine::Key: A..Z, Up, Escape, ...)
 //     at 22 key Space up
 //     at 23 autopilot on                the autopilot drives the player's car (off: hands back)
@@ -17,10 +18,12 @@
 //     at 90 quit
 //
 // Reading checks every line first: a malformed one stops the run before it starts, with the file
-// name, the line number and what is wrong. Commands run in the order of their times (lines of one
+// name, the line number and what is wrong. A script is at most kMaxScriptBytes long and awaits at
+// most kMaxAwaits presses, so that every frame's look for awaited buttons stays short. Commands run in the order of their times (lines of one
 // time in file order), each at the end of the first frame that starts at or after its time.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +34,9 @@
 #include "engine/result.h"
 
 namespace app {
+
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
+constexpr int kMaxAwaits = 1000;
 
 struct ScriptCommand {
     enum class Kind { Press, Await, Axis, Key, Autopilot, Ad, Screenshot, Quit };

@@ -4,6 +4,7 @@
 //     stunt --headless --seconds 5 --offline      the same phone without a network
 //     stunt --headless --script play.txt --seed 7 --trace press,store,scene
 //     stunt --autopilot 7                         the autopilot plays level 7 from the menu
+//     stunt --documents try/                      the demo server serves the documents of try/
 //     stunt                                       the window: a player plays
 //
 // Headless runs use a virtual clock and print a trace, one line per event; its format is
@@ -16,9 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
+#include <system_error>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,7 +28,10 @@
 
 #include "app/autopilot_run.h"
 #include "app/demo_server.h"
+#include "app/input_file.h"
+#include "app/mediation_monitor.h"
 #include "app/script.h"
+#include "app/trial_documents.h"
 #include "app/windowed_run.h"
 #include "engine/application.h"
 #include "engine/files.h"
@@ -35,12 +39,14 @@
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/trace.h"
+#include "engine/web_request.h"
 #include "game/autopilot.h"
 #include "game/track.h"
 #include "platform/device.h"
 #include "platform/sandbox/sandbox.h"
 #include "platform/settings_file.h"
 #include "scenes/build_list.h"
+#include "sdk/build_settings.h"
 
 namespace {
 
@@ -57,18 +63,25 @@ struct Options {
     std::set<std::string, std::less<>> traceKinds;  // empty: every kind
     std::optional<int> autopilotLevel;  // none: nobody plays but the script or the player
     std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
+    std::filesystem::path documents;    // empty: the demo documents; else the folder served instead
+    std::string server;                 // empty: the demo server; else the documents' address routed here
 };
+
+// A settings file holds a few sections of numbers and names; a megabyte is far more than one needs.
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
 constexpr std::string_view kTraceKinds[] = {"log",   "scene", "ad",     "mediation", "analytics", "link",
                                             "store", "time",  "volume", "active",    "text",      "press"};
 
 constexpr const char* kScriptHelp =
     "script: one command a line, \"at SECONDS COMMAND\", SECONDS since launch (virtual when headless);\n"
-    "  # starts a comment. A malformed line stops the run before it starts.\n"
-    "  press OPERATION [INT]   click the active, interactable button of the operation (and argument)\n"
+    "  # starts a comment. A malformed line stops the run before it starts. At most 16 MiB and\n"
+    "  1000 await lines.\n"
+    "  press OPERATION [INT]   click the button of the operation (and argument) as a finger would: an\n"
+    "                          active, interactable one that no panel covers, once a frame\n"
     "  await OPERATION [INT]   from then on, press it in the first frame its button can be clicked\n"
     "                          (later commands do not wait for it)\n"
-    "  axis NAME VALUE         hold an input axis at -1..1 (Horizontal, Vertical)\n"
+    "  axis NAME VALUE         hold an input axis at -1..1 (Horizontal, Vertical, Tilt)\n"
     "  key NAME down|up        a key (A..Z, Up, Down, Left, Right, Space, Return, Escape, ...)\n"
     "  autopilot on|off        the autopilot drives the player's car, or hands it back\n"
     "  ad close|complete|skip|click  what the player does to the full-screen ad on screen (none: nothing)\n"
@@ -99,6 +112,7 @@ void printUsage() {
     std::puts(
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
         "             [--data DIR] [--screenshot FILE] [--script FILE] [--seed N] [--trace KINDS] [--autopilot L]\n"
+        "             [--documents DIR | --server URL]\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
@@ -112,7 +126,12 @@ void printUsage() {
         "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
         "  --trace KINDS    print only these trace kinds (comma list)\n"
         "  --autopilot L    from the menu, pick level L (0-14; opening every level if L is not open yet),\n"
-        "                   drive car model 0 and let the autopilot drive it");
+        "                   drive car model 0 and let the autopilot drive it\n"
+        "  --documents DIR  the demo server serves DIR in place of the demo documents: config/account.xml,\n"
+        "                   config/game.xml (encrypted, or plain XML that it encrypts) and the house-ad\n"
+        "                   pictures the documents name under http://127.0.0.1:8642/; they are linted first\n"
+        "  --server URL     fetch the documents and house ads named under http://127.0.0.1:8642/ from\n"
+        "                   URL (http or https) instead; no demo server starts");
     std::fputs(kScriptHelp, stdout);
     std::fputs(kTraceHelp, stdout);
 }
@@ -199,6 +218,20 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 if (comma > 0) options.traceKinds.emplace(kind);
                 kinds.remove_prefix(std::min(comma + 1, kinds.size()));
             }
+        } else if (arg == "--documents" && hasValue) {
+            options.documents = argv[++i];
+            std::error_code error;
+            if (!std::filesystem::is_directory(options.documents, error)) {
+                std::fprintf(stderr, "stunt: --documents needs a folder, not '%s'\n", argv[i]);
+                return false;
+            }
+        } else if (arg == "--server" && hasValue) {
+            auto address = app::serverAddress(argv[++i]);
+            if (!address) {
+                std::fprintf(stderr, "stunt: %s\n", address.error().c_str());
+                return false;
+            }
+            options.server = std::move(*address);
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
@@ -213,10 +246,21 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Reads the settings file into the device and the sandbox networks; false after saying why.
-bool applySettingsFile(const std::filesystem::path& file) {
+// Reads a file named on the command line; false after saying why.
+bool readInput(const std::filesystem::path& file, std::size_t maxBytes, std::string& text) {
+    auto read = app::readInputFile(file, maxBytes);
+    if (!read) {
+        std::fprintf(stderr, "stunt: %s\n", read.error().c_str());
+        return false;
+    }
+    text = std::move(*read);
+    return true;
+}
+
+// Puts the settings file's text into the device and the sandbox networks; false after saying why.
+bool applySettings(const std::filesystem::path& file, std::string_view text) {
     platform::sandbox::SandboxFileSettings sandbox;
-    auto settings = platform::SettingsFile::load(file, sandbox.sections());
+    auto settings = platform::SettingsFile::parse(text, file.filename().string(), sandbox.sections());
     if (!settings) {
         std::fprintf(stderr, "stunt: %s\n", settings.error().c_str());
         return false;
@@ -228,12 +272,8 @@ bool applySettingsFile(const std::filesystem::path& file) {
 
 // Reads the script named on the command line; false after saying what is wrong where.
 bool loadScript(const std::filesystem::path& file, std::vector<app::ScriptCommand>& commands) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "stunt: cannot read the script %s\n", file.string().c_str());
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!readInput(file, app::kMaxScriptBytes, text)) return false;
     auto parsed = app::parseScript(text, file.string());
     if (!parsed) {
         std::fprintf(stderr, "stunt: %s\n", parsed.error().c_str());
@@ -258,9 +298,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stunt: --screenshot needs the window (leave out --headless)\n");
         return 2;
     }
+    if (!options.documents.empty() && !options.server.empty()) {
+        std::fprintf(stderr, "stunt: --documents and --server name two sources of the documents; give one\n");
+        return 2;
+    }
     if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
+    if (std::error_code error; !std::filesystem::is_directory(options.assetFolder, error)) {
+        std::fprintf(stderr, "stunt: the asset folder %s is missing or not a folder\n", options.assetFolder.string().c_str());
+        return 2;
+    }
     std::vector<app::ScriptCommand> commands;
     if (!options.script.empty() && !loadScript(options.script, commands)) return 2;
+    std::string settingsText;
+    if (!options.settingsFile.empty() && !readInput(options.settingsFile, kMaxSettingsBytes, settingsText)) return 2;
     if (options.dataFolder.empty()) options.dataFolder = defaultDataFolder();
     if (options.dataFolder.empty()) {
         std::fprintf(stderr, "stunt: no home folder to keep the game's data in; choose one with --data DIR\n");
@@ -280,22 +330,34 @@ int main(int argc, char** argv) {
         if (options.traceKinds.empty() || options.traceKinds.count(kind)) printTraceLine(seconds, kind, text);
     });
     engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
+    if (const engine::Status locked = engine::Files::lockDataFolder(); !locked) {
+        std::fprintf(stderr, "stunt: %s\n", locked.error().c_str());
+        return 1;
+    }
     if (const engine::Status opened = engine::Prefs::open(options.dataFolder / engine::kPrefsFileName); !opened) {
         std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
         return 1;
     }
-    if (!options.settingsFile.empty() && !applySettingsFile(options.settingsFile)) return 2;
+    if (!options.settingsFile.empty() && !applySettings(options.settingsFile, settingsText)) return 2;
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
     if (!options.headless) app::letThePlayerAct();
 
+    if (!options.documents.empty())
+        app::checkDocumentFolder(options.documents,
+                                 options.assetFolder / (std::string(sdk::build::kGameId) + "UserDetails.xml"),
+                                 platform::Device::settings().platform);
     demo::DemoServer server;
-    if (!options.offline) {
+    if (!options.server.empty()) {
+        engine::WebRequest::routeAddress(demo::documentsAddress(), options.server);
+    } else if (!options.offline) {
         demo::DemoServerSettings serverSettings;
         serverSettings.documentsOnly = options.documentsOnly;
-        if (const engine::Status started = server.start(options.assetFolder / "server", serverSettings); !started)
+        const auto folder = options.documents.empty() ? options.assetFolder / "server" : options.documents;
+        if (const engine::Status started = server.start(folder, serverSettings); !started)
             std::fprintf(stderr, "stunt: %s; the configuration documents will not download\n",
                          started.error().c_str());
     }
+    app::setDocumentServer(options.server.empty() ? demo::documentsAddress() : options.server);
 
     scenes::addBuildList();
     app::ScriptPlayer script(std::move(commands), {.autopilot = game::Autopilot::engage,
@@ -317,6 +379,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     // What the run fetched from the demo server, for whoever checks what came from caches.
     for (const std::string& line : server.answered()) std::fprintf(stderr, "demo server answered %s\n", line.c_str());
+    for (const std::string& line : server.missing())
+        std::fprintf(stderr, "demo server had no file for %s\n", line.c_str());
     engine::Prefs::close();
     return 0;
 }

@@ -41,7 +41,7 @@ std::string fullOnlineGameDocument() {
             case sdk::Rule::Flag:
             case sdk::Rule::RequiredFlag:
             case sdk::Rule::Override: value = ++n % 2 ? "true" : "false"; break;
-            case sdk::Rule::Order: value = std::string(sdk::kDefaultOrders[static_cast<std::size_t>(row.mpId)]); break;
+            case sdk::Rule::Order: value = std::string(sdk::placementInfo(row.mpId).defaultOrder); break;
             default:
                 value = row.attribute.starts_with("Admob") || row.attribute == "ADmobnative"
                             ? "ca-app-pub-4412345678901234/" + std::to_string(1000000000 + ++n)

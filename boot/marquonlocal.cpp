@@ -292,7 +292,7 @@ void Marquonlocal::loadstart_upads() {
     if (NetConnected) {
         if (MarquonAds::AD_NativePopupFlag) {
             setActive(NativePopup, true);
-            if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->OnDialogPopUp();
+            if (boot::PopupViewHost* popups = boot::PopupViewHost::PopupView_ins.get()) popups->OnDialogPopUp();
             engine::Log::write(" native true");
             engine::Time::setTimeScale(0.0);
         } else if (MarquonAds::AD_FullScreenHomeFlag && firstHousePictureAvailable()) {
@@ -301,7 +301,7 @@ void Marquonlocal::loadstart_upads() {
             hidePanelHomeAd();
             admanagercreated = false;
             FullInster_ImageController::isLoadingScene = true;
-            if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->FullScreenAd();
+            if (boot::PopupViewHost* popups = boot::PopupViewHost::PopupView_ins.get()) popups->FullScreenAd();
             engine::Time::setTimeScale(0.0);
         } else {
             engine::Log::write("startApp in else =============================");
@@ -354,7 +354,7 @@ void Marquonlocal::FullAd() {
         admanagercreated = false;
         FullInster_ImageController::isLoadingScene = true;
         engine::Log::write("HomeAd Called");
-        if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->HomeAd();
+        if (boot::PopupViewHost* popups = boot::PopupViewHost::PopupView_ins.get()) popups->HomeAd();
     } else {
         invoke("laodfbantivead", 0.0, [this] { laodfbantivead(); });
     }

@@ -55,8 +55,8 @@ private:
 
 // The wall of a tube along Z between two angles (0 degrees at the bottom, growing towards +X).
 // A partial arc gets flat faces across the wall at both of its ends.
-Mesh arcWall(double radius, double thickness, double length, double fromDegrees, double toDegrees,
-             int segments, Color color) {
+Mesh arcWall(double radius, double thickness, double length, double fromDegrees, double toDegrees, int segments,
+             Color color) {
     STUNT_CHECK(radius > 0.0 && thickness > 0.0 && length > 0.0 && segments >= 3);
     Builder build(color, false);
     const double outer = radius + thickness;
@@ -192,6 +192,24 @@ Mesh Mesh::cylinder(double radius, double height, int segments, Color color) {
     return build.finish();
 }
 
+Mesh Mesh::cone(double radius, double height, int segments, Color color) {
+    STUNT_CHECK(radius > 0.0 && height > 0.0 && segments >= 3);
+    Builder build(color, false);
+    const Vec3 tip(0, height / 2, 0), base(0, -height / 2, 0);
+    const double slope = radius / height;  // the side's normal leans up by this much
+    for (int i = 0; i < segments; ++i) {
+        const double a0 = glm::two_pi<double>() * i / segments, a1 = glm::two_pi<double>() * (i + 1) / segments;
+        const Vec3 d0(std::cos(a0), 0.0, std::sin(a0)), d1(std::cos(a1), 0.0, std::sin(a1));
+        const Vec3 middle = glm::normalize(d0 + d1);
+        build.triangle(build.vertex(tip, middle + Vec3(0, slope, 0)),
+                       build.vertex(base + d0 * radius, d0 + Vec3(0, slope, 0)),
+                       build.vertex(base + d1 * radius, d1 + Vec3(0, slope, 0)));
+        build.triangle(build.vertex(base, {0, -1, 0}), build.vertex(base + d0 * radius, {0, -1, 0}),
+                       build.vertex(base + d1 * radius, {0, -1, 0}));
+    }
+    return build.finish();
+}
+
 Mesh Mesh::tube(double radius, double thickness, double length, int segments, Color color) {
     return arcWall(radius, thickness, length, 0.0, 360.0, segments, color);
 }
@@ -218,6 +236,48 @@ Mesh Mesh::quad(Vec2 size, Vec2 pivot, Color color) {
                build.vertex({high.x, low.y, 0}, towardsViewer, {1, 1}),
                build.vertex({high.x, high.y, 0}, towardsViewer, {1, 0}),
                build.vertex({low.x, high.y, 0}, towardsViewer, {0, 0}));
+    return build.finish();
+}
+
+Mesh Mesh::extrusion(const std::vector<Vec2>& outline, double width, double bevel, Color color) {
+    const std::size_t n = outline.size();
+    STUNT_CHECK(n >= 3 && width > 2.0 * bevel && bevel >= 0.0);
+    Builder build(color, false);
+    double area = 0.0;
+    Vec2 centre(0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 a = outline[i], b = outline[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+        centre += a;
+    }
+    centre /= double(n);
+    const double turn = area > 0.0 ? 1.0 : -1.0;  // outward is to the right of a counter-clockwise edge
+    auto outward = [&](std::size_t i) {
+        const Vec2 d = glm::normalize(outline[(i + 1) % n] - outline[i]);
+        return Vec2(d.y, -d.x) * turn;
+    };
+    // Each corner drawn in by `bevel` along the mitre of its two edges.
+    std::vector<Vec2> inner(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 before = outward((i + n - 1) % n), after = outward(i);
+        inner[i] = outline[i] - (before + after) * (bevel / std::max(1.0 + glm::dot(before, after), 0.2));
+    }
+    const double half = width / 2, band = half - bevel;
+    auto at = [](Vec2 p, double x) { return Vec3(x, p.y, p.x); };
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const Vec2 o = outward(i);
+        const Vec3 normal(0.0, o.y, o.x);
+        build.face(at(outline[i], -band), at(outline[j], -band), at(outline[j], band), at(outline[i], band), normal);
+        for (double side : {-1.0, 1.0}) {
+            if (bevel > 0.0)
+                build.face(at(outline[i], side * band), at(outline[j], side * band), at(inner[j], side * half),
+                           at(inner[i], side * half), glm::normalize(normal + Vec3(side, 0.0, 0.0)));
+            const Vec3 end(side, 0.0, 0.0);
+            build.triangle(build.vertex(at(centre, side * half), end), build.vertex(at(inner[i], side * half), end),
+                           build.vertex(at(inner[j], side * half), end));
+        }
+    }
     return build.finish();
 }
 

@@ -41,7 +41,7 @@ struct Bounds {
 
 struct Mesh {
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;           // unit length
+    std::vector<Vec3> normals;  // unit length
     std::vector<Color> colors;
     std::vector<Vec2> uvs;               // empty, or (0, 0) = the texture's top-left, v downwards
     std::vector<std::uint32_t> indices;  // three per triangle
@@ -65,6 +65,8 @@ struct Mesh {
     static Mesh wedge(Vec3 size, Color color = {});
     // A closed cylinder standing along Y.
     static Mesh cylinder(double radius, double height, int segments = 24, Color color = {});
+    // A cone standing along Y: its base of `radius` at y = -height / 2, its tip at +height / 2.
+    static Mesh cone(double radius, double height, int segments = 16, Color color = {});
     // A straight tube along Z to drive through: inner radius `radius`, wall `thickness`.
     static Mesh tube(double radius, double thickness, double length, int segments = 32, Color color = {});
     // The lower half of a tube along Z: the axis is at the origin, the rims at y = 0 on x = ±radius
@@ -76,6 +78,11 @@ struct Mesh {
     // pictures: `pivot` is the point of the rectangle at the origin, (0, 0) bottom-left, (1, 1)
     // top-right. Textured: the whole texture, upright.
     static Mesh quad(Vec2 size, Vec2 pivot = Vec2(0.5), Color color = {});
+    // A solid made by pushing `outline` (points in the ZY plane: x along Z, y up, in order round a
+    // shape that each point sees its centre from, such as a car's side view) `width` along X,
+    // centred on x = 0. Its long edges are bevelled: the two flat ends are the outline drawn in by
+    // `bevel` metres, joined to the full outline by slanted strips. Flat-shaded facets.
+    static Mesh extrusion(const std::vector<Vec2>& outline, double width, double bevel = 0.0, Color color = {});
 };
 
 // Shows `mesh` with the object's transform; the mesh may be shared by many renderers.

@@ -4,8 +4,10 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/application.h"
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/time.h"
 #include "engine/trace.h"
 #include "engine/ui_layout.h"
 #include "engine/world.h"
@@ -57,6 +59,7 @@ void Button::bind(std::string operation, int argument, std::function<void()> onC
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled() || !onClick_) return false;
     Trace::emit("press", argument_ ? operation_ + " " + std::to_string(*argument_) : operation_);
+    clickedInFrame_ = Time::frameCount();
     // A copy: the operation may rebind or destroy this button.
     auto onClick = onClick_;
     onClick();
@@ -83,6 +86,24 @@ Button* Ui::findButton(std::string_view operation, std::optional<int> argument) 
 
 bool Ui::press(std::string_view operation, std::optional<int> argument) {
     Button* button = findButton(operation, argument);
+    return button && button->click();
+}
+
+Button* Ui::reachableButton(std::string_view operation, std::optional<int> argument) {
+    if (Application::isCovered()) return nullptr;
+    for (const UiElement& element : UiLayout::elements()) {
+        Button* button = element.object->getComponent<Button>();
+        if (!button || !button->interactable || !button->isActiveAndEnabled() || button->operation() != operation ||
+            (argument && button->argument() != argument) || button->clickedInFrame_ == Time::frameCount())
+            continue;
+        const std::optional<UiHit> hit = UiLayout::hit((element.box.min + element.box.max) * 0.5);
+        if (hit && hit->button == button) return button;
+    }
+    return nullptr;
+}
+
+bool Ui::tap(std::string_view operation, std::optional<int> argument) {
+    Button* button = reachableButton(operation, argument);
     return button && button->click();
 }
 

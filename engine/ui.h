@@ -36,6 +36,7 @@
 // presses the last such button that can be clicked (the panel on top).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -150,6 +151,8 @@ private:
     std::optional<int> argument_;
     std::function<void()> onClick_;
     bool held_ = false;
+    std::int64_t clickedInFrame_ = -1;  // Time::frameCount() of the last click that ran
+    friend class Ui;
 };
 
 // A horizontal bar with a handle; the player drags it, code sets it.
@@ -195,6 +198,13 @@ public:
     // Clicks the first button bound to `operation` (and to `argument`, when given) that can be
     // clicked (active, enabled, interactable). Returns false when there is none.
     static bool press(std::string_view operation, std::optional<int> argument = std::nullopt);
+    // Clicks such a button as a finger would, so scripts play as a player does: only a button that
+    // a pointer at its centre reaches (UiLayout::hit: no panel over it), while nothing covers the
+    // application, and at most once per button in a frame (a press that takes the screen away
+    // leaves its button on screen until the frame ends). Returns false when there is none.
+    static bool tap(std::string_view operation, std::optional<int> argument = std::nullopt);
+    // The button tap() would click now; null when there is none.
+    static Button* reachableButton(std::string_view operation, std::optional<int> argument = std::nullopt);
     // The first such button; null when there is none.
     static Button* findButton(std::string_view operation, std::optional<int> argument = std::nullopt);
     // Holds (or lets go of) the first such button, as a finger on it would. False when none.

@@ -6,6 +6,8 @@
 #include "engine/object.h"
 #include "platform/daily_rewards.h"
 
+namespace game {
+
 using platform::DailyRewards;
 
 void DailyRewardCalendar::onEnable() {
@@ -42,3 +44,5 @@ void DailyRewardCalendar::showCalendar() {
         status->text = "Next prize in " + std::to_string(hours) + " h";
     }
 }
+
+}  // namespace game

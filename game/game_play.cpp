@@ -93,7 +93,8 @@ void Game_Play::Steering_C() {
 void Game_Play::OnRestart() { loadScene(game::kGameplaySceneName); }
 
 void Game_Play::OnCompleteRestart() {
-    engine::Prefs::setInt(game::keys::kLevelNumber, engine::Prefs::getInt(game::keys::kLevelNumber) - 1);
+    engine::Prefs::setInt(game::keys::kLevelNumber,
+                          game::keys::saturatingAdd(engine::Prefs::getInt(game::keys::kLevelNumber), -1));
     loadScene(game::kGameplaySceneName);
 }
 
@@ -182,15 +183,19 @@ void Game_Play::CarCheck() {
     setActive(Selectbtn, owned);
     setActive(LockImage, !owned);
     if (owned) return;
-    if (const game::CarPrice* price = game::carPrice(ModleNum); price && CashRequired) CashRequired->text = price->shown;
+    if (const game::CarPrice* price = game::carPrice(ModleNum); price && CashRequired)
+        CashRequired->text = price->shown;
 }
 
 void Game_Play::buyCars() {
     const game::CarPrice* price = game::carPrice(ModleNum);
     const int balance = engine::Prefs::getInt(game::keys::kCash);
     if (price && balance >= price->charged) {
-        engine::Prefs::setInt(game::keys::kCash, balance - price->charged);
-        engine::Prefs::setInt(game::keys::carKey(ModleNum), 1);
+        {
+            engine::Prefs::Transaction purchase;  // never the cash spent without the car, or the reverse
+            engine::Prefs::setInt(game::keys::kCash, balance - price->charged);
+            engine::Prefs::setInt(game::keys::carKey(ModleNum), 1);
+        }
         showCash();
         setActive(buybtn, false);
         setActive(PurchasedText, true);
@@ -229,8 +234,11 @@ void Game_Play::game_start() {
 }
 
 void Game_Play::UnlockCar() {
-    engine::Prefs::setInt(game::keys::kCarsUnlocked, 1);
-    for (int model = 1; model <= game::keys::kLastOwnableModel; ++model)
-        engine::Prefs::setInt(game::keys::carKey(model), 1);
+    {
+        engine::Prefs::Transaction unlock;
+        engine::Prefs::setInt(game::keys::kCarsUnlocked, 1);
+        for (int model = 1; model <= game::keys::kLastOwnableModel; ++model)
+            engine::Prefs::setInt(game::keys::carKey(model), 1);
+    }
     CarCheck();
 }

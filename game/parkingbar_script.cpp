@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "game/progress.h"
 #include "game/scene_objects.h"
+#include "game/track.h"
 #include "mediation/ad_calling.h"
 #include "physics/collider.h"
 #include "physics/rigidbody.h"
@@ -16,13 +17,15 @@
 using game::setActive;
 
 namespace {
-bool ratingLevel(int level) { return level == 0 || level == 4 || level == 14; }
+bool ratingLevel(int level) { return level == 0 || level == 4 || level == game::kLevelCount - 1; }
 }  // namespace
 
 int ParkingbarScript::payment(int level) {
     int amount = kBasePayment;
-    if (level >= 5 && level <= 8) amount += kMiddleTierExtra;
-    else if (level >= 9) amount += kTopTierExtra;
+    if (level >= 5 && level <= 8)
+        amount += kMiddleTierExtra;
+    else if (level >= 9)
+        amount += kTopTierExtra;
     return amount;
 }
 
@@ -34,7 +37,8 @@ void ParkingbarScript::awake() {
 }
 
 void ParkingbarScript::credit(int amount) {
-    engine::Prefs::setInt(game::keys::kCash, engine::Prefs::getInt(game::keys::kCash) + amount);
+    engine::Prefs::setInt(game::keys::kCash,
+                          game::keys::saturatingAdd(engine::Prefs::getInt(game::keys::kCash), amount));
 }
 
 void ParkingbarScript::onTriggerEnter(engine::Object& other) {
@@ -110,7 +114,8 @@ engine::Routine ParkingbarScript::completed() {
         AdCalling::showAd("gp");
     }
     if (unlockL) {
-        const int next = engine::Prefs::getInt(game::keys::kLevelNumber) + 1;
+        engine::Prefs::Transaction completion;  // the level played on and the level opened, together
+        const int next = game::keys::saturatingAdd(engine::Prefs::getInt(game::keys::kLevelNumber), 1);
         engine::Prefs::setInt(game::keys::kLevelNumber, next);
         if (engine::Prefs::getInt(game::keys::kCompare) < next) engine::Prefs::setInt(game::keys::kCompare, next);
     }

@@ -24,6 +24,8 @@ const bool registered = engine::ProcessState::add([] {
 void AdsMainManagerController::awake() {
     instance = this;
     engine::keepAcrossScenes(&object());
+    mediation::AdAdapters::setInterstitial(mediation::AdNetwork::IronSource, &ironSource_);
+    mediation::AdAdapters::setRewarded(mediation::AdNetwork::IronSource, &ironSource_);
 }
 
 void AdsMainManagerController::start() {
@@ -36,6 +38,10 @@ void AdsMainManagerController::start() {
 
 void AdsMainManagerController::onDestroy() {
     if (instance == this) instance = nullptr;
+    if (mediation::AdAdapters::interstitial(mediation::AdNetwork::IronSource) == &ironSource_) {
+        mediation::AdAdapters::setInterstitial(mediation::AdNetwork::IronSource, nullptr);
+        mediation::AdAdapters::setRewarded(mediation::AdNetwork::IronSource, nullptr);
+    }
 }
 
 std::string AdsMainManagerController::get_adnetworkname(int mp_id, int order) const {

@@ -1,5 +1,7 @@
 #include "scenes/gameplay_scene.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -52,6 +54,68 @@ public:
     }
 };
 
+// The garage's card of the car shown: its name and bars of its speed, acceleration and grip
+// against the other models'. Names and bars are laid out once; each frame only the shown car's
+// name is opaque and the bars' lengths follow it, so choosing a car changes no text.
+class GarageCard : public engine::Behaviour {
+public:
+    static constexpr int kStats = 3;
+    engine::Ref<Game_Play> play;
+    std::vector<engine::Ref<engine::Text>> names;                  // one per model
+    std::array<engine::Ref<engine::RectTransform>, kStats> fills;  // speed, acceleration, grip
+    double fullLength = 200.0;                                     // canvas units of a full bar
+
+    // A model's figure of stat `stat`: top speed, force per mass, tyre grip.
+    static double figure(int model, int stat) {
+        const game::CarHandling& h = game::carModel(model).handling;
+        return stat == 0 ? h.topSpeed : stat == 1 ? h.engineForce / h.mass : h.grip;
+    }
+
+    // Between 0.3 (the garage's lowest figure) and 1 (its highest).
+    static double share(int model, int stat) {
+        double low = figure(0, stat), high = low;
+        for (int m = 1; m < game::kCarModelCount; ++m) {
+            low = std::min(low, figure(m, stat));
+            high = std::max(high, figure(m, stat));
+        }
+        return high > low ? 0.3 + 0.7 * (figure(model, stat) - low) / (high - low) : 1.0;
+    }
+
+    void update() override {
+        if (!play) return;
+        const int shown = std::clamp(play->ModleNum, 0, game::kCarModelCount - 1);
+        for (int m = 0; m < int(names.size()); ++m)
+            if (names[std::size_t(m)]) names[std::size_t(m)]->color.a = m == shown ? 1.0f : 0.0f;
+        for (int stat = 0; stat < kStats; ++stat) {
+            engine::RectTransform* fill = fills[std::size_t(stat)].get();
+            if (!fill) continue;
+            fill->size.x = fullLength * share(shown, stat);
+            fill->anchoredPosition.x = fill->size.x * 0.5;
+        }
+    }
+};
+
+void buildGarageCard(Game_Play* play, engine::Object* garage) {
+    engine::Object* card = ui::panel("CarCard", garage, {{-220, 430}, {380, 190}, ui::kTopRight}, ui::kPanel);
+    auto* look = card->addComponent<GarageCard>();
+    look->play = engine::Ref<Game_Play>(play);
+    for (int m = 0; m < game::kCarModelCount; ++m) {
+        engine::Text* name = ui::text("CarName", card, {{0, 62}, {360, 50}}, game::carModel(m).name, 38);
+        name->color.a = 0.0f;
+        look->names.emplace_back(name);
+    }
+    const char* labels[GarageCard::kStats] = {"SPEED", "ACCEL", "GRIP"};
+    for (int stat = 0; stat < GarageCard::kStats; ++stat) {
+        const double y = 10.0 - 38.0 * stat;
+        engine::Text* label = ui::text("StatName", card, {{-120, y}, {120, 30}}, labels[stat], 20);
+        label->alignment = engine::TextAnchor::MiddleLeft;
+        engine::Object* bar = ui::panel("StatBar", card, {{60, y}, {look->fullLength, 16}}, {1, 1, 1, 0.15f});
+        engine::Object* fill = ui::panel("StatFill", bar, {{0, 0}, {look->fullLength, 16}, ui::kLeft}, ui::kButton);
+        look->fills[std::size_t(stat)] =
+            engine::Ref<engine::RectTransform>(fill->getComponent<engine::RectTransform>());
+    }
+}
+
 // The rotation that looks from `from` to `to`.
 engine::Quat lookingAt(engine::Vec3 from, engine::Vec3 to) {
     const engine::Vec3 d = glm::normalize(to - from);
@@ -101,6 +165,7 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
     play->CarSelectionPanel = garage;
     // The cross-promotion icon above the garage bar's right end.
     promo::addMiniAdIcon(garage, {1, 1}, {-40, 170});
+    buildGarageCard(play, garage);
 }
 
 void buildDriving(Game_Play* play, engine::Object* canvas) {
@@ -143,7 +208,7 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     auto* slider = bar->addComponent<engine::Slider>();
     slider->minValue = -1.0;
     slider->maxValue = 1.0;
-    wheel->addComponent<SteeringWheel>()->wheel = slider;
+    wheel->addComponent<game::SteeringWheel>()->wheel = slider;
     modes->steeringWheel = wheel;
     pedal("Brake", physics::MobileInput::kBrake, {{-270, kControlsRow}, {150, 150}, ui::kBottomRight}, "BRAKE");
     pedal("Gas", physics::MobileInput::kGas, {{-100, kControlsRow}, {150, 150}, ui::kBottomRight}, "GAS");

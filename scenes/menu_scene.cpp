@@ -29,7 +29,6 @@
 namespace scenes {
 
 namespace {
-constexpr int kLevelsPerPage = 5;
 constexpr engine::Color kBackdrop{0.12f, 0.32f, 0.55f, 1.0f};
 constexpr engine::Color kOpen{0.20f, 0.65f, 0.30f, 1.0f};
 constexpr engine::Color kLocked{0.30f, 0.30f, 0.34f, 1.0f};
@@ -57,7 +56,7 @@ private:
 
 // A level button: child 0 its open look (the level's number), child 1 its locked look.
 engine::Button* levelButton(MainMenu* menu, engine::Object* page, int level) {
-    const int column = level % kLevelsPerPage;
+    const int column = level % MainMenu::kLevelsPerPage;
     const ui::Box box{{-440.0 + 220.0 * column, 0.0}, {180.0, 180.0}};
     engine::Object* object = engine::createObject(("Level" + std::to_string(level + 1)).c_str(), page);
     ui::place(object, box);
@@ -196,7 +195,7 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
     engine::Object* calendar = popup("DailyReward", canvas);
     engine::Object* calendarPanel = ui::panel("Panel", calendar, {{0, 0}, {1040, 460}}, ui::kPanel);
     ui::text("Title", calendarPanel, {{0, 180}, {900, 70}}, "DAILY REWARDS", 44);
-    auto* calendarView = calendar->addComponent<DailyRewardCalendar>();
+    auto* calendarView = calendar->addComponent<game::DailyRewardCalendar>();
     constexpr int kDaysShown = 7;
     for (int day = 0; day < kDaysShown; ++day) {
         engine::Object* box = ui::panel(("Day" + std::to_string(day + 1)).c_str(), calendarPanel,
@@ -238,16 +237,26 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
     });
 }
 
-engine::Object* levelPage(MainMenu* menu, engine::Object* canvas, const char* name, int page) {
-    engine::Object* object = ui::panel(name, canvas, {{0, -20}, {1180, 420}}, ui::kPanel);
-    ui::text("Title", object, {{0, 170}, {1000, 60}},
-             "LEVELS " + std::to_string(page * kLevelsPerPage + 1) + " - " +
-                 std::to_string(page * kLevelsPerPage + kLevelsPerPage),
-             40);
-    for (int i = 0; i < kLevelsPerPage; ++i)
-        menu->LevelNum.push_back(levelButton(menu, object, page * kLevelsPerPage + i));
-    object->setActive(false);
-    return object;
+// The level pages, in order, each with its buttons and its two paging buttons.
+void buildLevelPages(MainMenu* menu, engine::Object* canvas) {
+    constexpr int perPage = MainMenu::kLevelsPerPage;
+    for (int page = 0; page < MainMenu::kLevelPageCount; ++page) {
+        const MainMenu::LevelPage& kind = MainMenu::kLevelPages[page];
+        engine::Object* object = ui::panel(kind.panelName, canvas, {{0, -20}, {1180, 420}}, ui::kPanel);
+        ui::text("Title", object, {{0, 170}, {1000, 60}},
+                 "LEVELS " + std::to_string(page * perPage + 1) + " - " + std::to_string(page * perPage + perPage), 40);
+        for (int i = 0; i < perPage; ++i) menu->LevelNum.push_back(levelButton(menu, object, page * perPage + i));
+        const auto back = kind.back;
+        backButton(object, kind.backLabel)->bind(kind.backOperation, [menu, back] { (menu->*back)(); });
+        if (kind.nextOperation) {
+            const auto next = kind.next;
+            ui::button("Next", object, {{450, -160}, {200, 60}}, "MORE >")->bind(kind.nextOperation, [menu, next] {
+                (menu->*next)();
+            });
+        }
+        object->setActive(false);
+        menu->*kind.panel = object;
+    }
 }
 }  // namespace
 
@@ -294,17 +303,7 @@ void buildMenuScene(engine::Scene&) {
 
     menu->levels = &ui::text("SelectLevel", canvas, {{0, 250}, {800, 70}}, "SELECT A LEVEL", 48)->object();
     menu->levels->setActive(false);
-    engine::Object* page1 = levelPage(menu, canvas, "LevelPanal", 0);
-    backButton(page1, "BACK")->bind("LevelBackbtn", [menu] { menu->LevelBackbtn(); });
-    ui::button("Next", page1, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp2", [menu] { menu->levelp2(); });
-    engine::Object* page2 = levelPage(menu, canvas, "LevelPanel2", 1);
-    backButton(page2, "< BACK")->bind("levelp1", [menu] { menu->levelp1(); });
-    ui::button("Next", page2, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp3", [menu] { menu->levelp3(); });
-    engine::Object* page3 = levelPage(menu, canvas, "levelPanel3", 2);
-    backButton(page3, "< BACK")->bind("levelp3back", [menu] { menu->levelp3back(); });
-    menu->LevelPanal = page1;
-    menu->LevelPanel2 = page2;
-    menu->levelPanel3 = page3;
+    buildLevelPages(menu, canvas);
 
     engine::Object* quit = ui::panel("QuitPanel", canvas, {{0, 0}, {560, 300}}, ui::kPanel);
     ui::text("Question", quit, {{0, 70}, {500, 60}}, "Quit the game?", 40);
@@ -342,7 +341,6 @@ void buildMenuScene(engine::Scene&) {
     // Last, so that their popups lie over everything else.
     buildRewardPanels(canvas, screen);
     buildPrivacyPanels(canvas, screen);
-    static_assert(game::kLevelCount == 3 * kLevelsPerPage);
 }
 
 }  // namespace scenes

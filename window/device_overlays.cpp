@@ -43,21 +43,10 @@ struct NetworkLook {
     ImU32 color;
 };
 
-ImU32 colorOf(Network network) {
-    switch (network) {
-        case Network::AdMob: return IM_COL32(26, 115, 232, 255);
-        case Network::AudienceNetwork: return IM_COL32(66, 103, 178, 255);
-        case Network::UnityAds: return IM_COL32(34, 34, 34, 255);
-        case Network::Chartboost: return IM_COL32(86, 170, 40, 255);
-        case Network::StartApp: return IM_COL32(232, 98, 24, 255);
-        case Network::IronSource: return IM_COL32(20, 40, 90, 255);
-        case Network::AppLovin: return IM_COL32(16, 150, 200, 255);
-    }
-    return IM_COL32(128, 128, 128, 255);
-}
-
 NetworkLook lookOf(Network network) {
-    return {std::string(platform::adNetworkInfo(network).displayName), colorOf(network)};
+    const platform::AdNetworkInfo& info = platform::adNetworkInfo(network);
+    const std::uint32_t c = info.brandColor;
+    return {std::string(info.displayName), IM_COL32((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff, 255)};
 }
 
 const char* kindTitle(platform::sandbox::AdKind kind) {

@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, AutopilotFinishTest, ::testing::Range(0, 15),
 // A first game of level 0 that steers hard right off the opening straight.
 constexpr const char* kOffTheRoad = R"(at 0.1 press On_tickbutton
 at 0.2 press On_consentokbutton
+at 0 await GetReward      # the panels over the menu's first opening
+at 0 await RateLater
+at 0 await CloseDailyRewardPanel
 at 28 press OnPlay
 at 29 press LevelSelection 0
 at 42 press ModleSelctionBtn

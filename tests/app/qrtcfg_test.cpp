@@ -223,7 +223,8 @@ TEST_F(QrtcfgTest, LintGradesDocuments) {
           "attribute AdmobBaner is read by no document kind"}) {
         EXPECT_NE(warned.out.find(expected), std::string::npos) << expected << "\n" << warned.out;
     }
-    EXPECT_NE(warned.out.find(doubtful + ":3: warning:"), std::string::npos) << "findings carry the element's line";
+    EXPECT_NE(warned.out.find(doubtful + ":3:1: warning:"), std::string::npos)
+        << "findings carry the line and column of the element";
 
     const std::string account =
         file("account.xml",

@@ -1,6 +1,8 @@
 // The game executable, run headless as a user would: offline, and against the demo
 // configuration server it starts itself.
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -103,6 +105,29 @@ TEST_F(StuntRunTest, ADamagedStoreMovedAsideLeavesATraceAndAFreshStart) {
     EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db"));
 }
 
+// Two games on one data folder would drop each other's writes and read each other's level: the
+// second is refused at start, and a stale temporary file of a killed run is swept.
+TEST_F(StuntRunTest, ASecondGameOnTheSameDataFolderIsRefused) {
+    const std::filesystem::path data = folder() / "data";
+    std::filesystem::create_directories(data / "gif");
+    std::ofstream(data / "gif" / ".write-1-0.tmp") << "torn";
+    const int lock = ::open((data / ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);  // the first game
+    const testing_support::ProgramOutcome second =
+        ProgramTest::run(STUNT_PATH, {"--headless", "--data", data.string(), "--offline", "--seconds", "1"});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("is in use by another game"), std::string::npos) << second.err;
+    EXPECT_EQ(second.out, "");
+    EXPECT_FALSE(std::filesystem::exists(data / "prefs.db"));
+    EXPECT_TRUE(std::filesystem::exists(data / "gif" / ".write-1-0.tmp"));
+    close(lock);
+
+    const std::string trace = run({"--offline", "--seconds", "1"});
+    EXPECT_NE(trace.find("\tscene\t"), std::string::npos) << trace;
+    EXPECT_FALSE(std::filesystem::exists(data / "gif" / ".write-1-0.tmp"));
+}
+
 TEST_F(StuntRunTest, WithoutDataTheProgressLivesInTheUsersDataFolder) {
     const std::filesystem::path home = folder() / "home", xdg = folder() / "xdg";
     struct Case {
@@ -158,11 +183,11 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnl
     std::ofstream(settings) << R"({"networks": {"admob": {"fill": 0}, "audience": {"fill": 0},
         "unityads": {"fill": 0}, "chartboost": {"fill": 0}, "startapp": {"fill": 0},
         "ironsource": {"fill": 0}, "applovin": {"fill": 0}}})";
-    const std::string second =
-        run({"--seconds", "46", "--documents-only", "--settings", settings.string()},
-            "at 1 await on_CloseButton\nat 27 await OnPlay\nat 28 await LevelSelection 0\n"
-            "at 29 await OnSceneExitbtn\nat 40 await ModleSelctionBtn\nat 41 await game_start\nat 43 await OnPause\n"
-            "at 45 await on_ClickAdButton\n");
+    const std::string second = run({"--seconds", "46", "--documents-only", "--settings", settings.string()},
+                                   "at 1 await on_CloseButton\nat 0 await GetReward\nat 0 await RateLater\n"
+                                   "at 0 await CloseDailyRewardPanel\nat 27 await OnPlay\nat 28 await LevelSelection 0\n"
+                                   "at 29 await OnSceneExitbtn\nat 40 await ModleSelctionBtn\nat 41 await game_start\n"
+                                   "at 43 await OnPause\nat 45 await on_ClickAdButton\n");
     const auto homeAd = timeOf(second, "log\tFULL HOME ADD =============================");
     ASSERT_TRUE(homeAd) << second;
     EXPECT_EQ(timeOf(second, "scene\tload 3 FullScreenAd additive"), homeAd);

@@ -245,6 +245,19 @@ TEST_F(WebRequestTest, ARoutedPortReachesAnotherServerUnderTheSameAddress) {
     EXPECT_NE(WebRequest::fetchNow(address + "/good", settings).error, "");
 }
 
+// A routed address prefix goes to another server; once the route is gone, the address goes where
+// it names (nobody listens there).
+TEST_F(WebRequestTest, ARoutedAddressPrefixIsFetchedFromItsTarget) {
+    TestServer server;
+    const std::string named = "http://127.0.0.1:" + std::to_string(freePort()) + "/";
+    WebRequest::routeAddress(named, server.url("/"));
+    auto routed = WebRequest::fetchNow(named + "good", settings);
+    EXPECT_EQ(routed.error, "");
+    EXPECT_EQ(engine::asText(routed.body), "hello world");
+    WebRequest::routeAddress(named, "");
+    EXPECT_NE(WebRequest::fetchNow(named + "good", settings).error, "");
+}
+
 // A certificate for 127.0.0.1 that no authority signed.
 struct SelfSigned {
     SelfSigned() {

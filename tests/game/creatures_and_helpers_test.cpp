@@ -298,7 +298,7 @@ TEST_F(HelpersTest, AShowroomObjectSwitchedOffGoesBackToHeight35) {
 // ---- Trigger content lines of a track description
 
 TEST(TrackMarkersTest, StandAtTheStartOfTheNextSegmentAndRefuseBadLines) {
-    const auto track = game::parseTrack("start 0 0 0 yaw 90\nend 1 0 0 yaw 0\nfall 200\nstraight 50\nspawn\n"
+    const auto track = game::parseTrack("start 0 0 0 yaw 90\nfall 200\nstraight 50\nspawn\n"
                                         "stunt start\nboost right 75\nramp 20 2\ngap 10 2\nstunt end\nspikes left\n"
                                         "creatures right\nstraight 20\n",
                                         "t.track");
@@ -327,7 +327,7 @@ TEST(TrackMarkersTest, StandAtTheStartOfTheNextSegmentAndRefuseBadLines) {
                           Case{"boost up 70", "'boost' takes left|right|centre and a whole field of view below 180"},
                           Case{"boost left 70.5", "'boost' takes left|right|centre and a whole field of view below 180"},
                           Case{"creatures", "'creatures' takes left|right"}}) {
-        const auto bad = game::parseTrack(std::string("start 0 0 0 yaw 90\nend 1 0 0 yaw 0\n") + c.line + "\nstraight 5\n", "t.track");
+        const auto bad = game::parseTrack(std::string("start 0 0 0 yaw 90\nwidth 12\n") + c.line + "\nstraight 5\n", "t.track");
         ASSERT_FALSE(bad) << c.line;
         EXPECT_EQ(bad.error(), std::string("t.track:3: ") + c.error);
     }

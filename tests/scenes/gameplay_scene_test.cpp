@@ -148,6 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
         return "model" + std::to_string(info.param.model) + "_with" + std::to_string(info.param.balance);
     });
 
+// The cash spent and the car bought are one write: a power cut between them used to keep the
+// debit and lose the car.
+TEST_F(GameplayTest, APowerCutInAPurchaseKeepsTheCashAndTheCarTogether) {
+    engine::Prefs::setInt("cashin", 1500);
+    openGameplay();
+    ASSERT_TRUE(engine::Ui::press("NextModleBtn"));
+    stepFrames(2);
+    ASSERT_TRUE(killedAfterWriting("cashin", [] { engine::Ui::press("buyCars"); }));
+    EXPECT_EQ(engine::Prefs::getInt("cashin"), 1500);
+    EXPECT_EQ(engine::Prefs::getInt("car1"), 0);
+}
+
 TEST_F(GameplayTest, NextAndPreviousWrapAndASecondPressDuringTheWaitIsIgnored) {
     openGameplay();
     ASSERT_TRUE(engine::Ui::press("PreviousModleBtn"));

@@ -2,6 +2,8 @@
 // level start with its 10 s wait, unlocking all levels and the quit dialog.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/application.h"
 #include "engine/key_value_store.h"
 #include "engine/scene.h"
@@ -75,8 +77,14 @@ TEST_P(MenuCompareTest, ButtonsUpToCompareOpenAndTheRestStayLocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compare, MenuCompareTest,
-                         ::testing::Values(CompareCase{0, 0}, CompareCase{1, 1}, CompareCase{15, 14}),
-                         [](const auto& info) { return "compare" + std::to_string(info.param.compare); });
+                         // An edited or old store's negative value still leaves level 0 open.
+                         ::testing::Values(CompareCase{0, 0}, CompareCase{1, 1}, CompareCase{15, 14},
+                                           CompareCase{-1, 0}, CompareCase{-2147483647 - 1, 0}),
+                         [](const auto& info) {
+                             const int compare = info.param.compare;
+                             return "compare" + std::string(compare < 0 ? "Minus" : "") +
+                                    std::to_string(compare < 0 ? -(std::int64_t(compare)) : compare);
+                         });
 
 TEST_F(MenuTest, UnlockingAllLevelsAfterTheLastLowersCompareToFourteen) {
     engine::Prefs::setInt("compare", 15);

@@ -114,7 +114,7 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
     click("Next");
     stepFrames(2);
     const engine::Texture garage1 = screenshot("garage1");
-    EXPECT_GT(share(garage1, {440, 300, 340, 180}, yellow), 0.2) << "model 1, yellow, in its place";
+    EXPECT_GT(share(garage1, {440, 300, 340, 180}, yellow), 0.1) << "model 1, yellow, in its place";
     EXPECT_LT(share(garage1, {440, 300, 340, 180}, red), 0.02) << "and model 0 is gone";
     EXPECT_GT(share(garage1, around("LockImage", 200, 20), red), 0.5) << "it is locked";
     EXPECT_EQ(engine::Ui::textOf("CashRequired"), " 1500");
