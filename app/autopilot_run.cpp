@@ -47,7 +47,8 @@ AutopilotRun::AutopilotRun(int level) {
         return engine::Ui::findButton("OnPlay") != nullptr;  // the menu is open
     });
     steps_.push_back([level] {
-        return clearMenu() && (level <= engine::Prefs::getInt(game::keys::kCompare) || engine::Ui::tap("UnloackLevels"));
+        return clearMenu() &&
+               (level <= engine::Prefs::getInt(game::keys::kCompare) || engine::Ui::tap("UnloackLevels"));
     });
     steps_.push_back([] { return clearMenu() && engine::Ui::tap("OnPlay"); });
     for (int page = 0; page < level / MainMenu::kLevelsPerPage; ++page)

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,9 @@
 namespace app {
 
 namespace {
+// Pixels between the monitor and the window's edges where it opens and at most.
+constexpr float kMonitorMargin = 16.0f;
+
 using mediation::AdAdapters;
 using mediation::AdNetwork;
 namespace calls = mediation::calls;
@@ -100,9 +104,7 @@ void drawCounters(const AdsMainManagerController& c) {
 void drawOrders(const AdsMainManagerController& c) {
     for (const sdk::PlacementInfo& placement : sdk::kPlacements) {
         std::string line = std::string(placement.name) + ":";
-        for (int order = 0;; ++order) {
-            const std::string key = c.get_adnetworkname(sdk::mpIdOf(placement.placement), order);
-            if (key == AdsMainManagerController::kNoNameFound) break;
+        for (const std::string& key : c.orderList(sdk::mpIdOf(placement.placement))) {
             line += " " + key;
             const platform::AdNetworkInfo* network = platform::adNetworkByKey(key);
             const bool rewardedList = placement.kind == sdk::PlacementKind::RewardedVideo;
@@ -110,7 +112,7 @@ void drawOrders(const AdsMainManagerController& c) {
                 (rewardedList ? calls::rewardedReady(network->network) : calls::interstitialReady(network->network)))
                 line += "*";
         }
-        ImGui::TextUnformatted(line.c_str());
+        ImGui::TextWrapped("%s", line.c_str());
     }
     ImGui::TextDisabled("* ready now");
 }
@@ -131,10 +133,21 @@ void drawDecisions() {
 void setDocumentServer(std::string address) { documentServer = std::move(address); }
 
 void drawMediationMonitor() {
-    ImGui::SetNextWindowPos({16, 16}, ImGuiCond_FirstUseEver);
+    // Inside the game's window whatever its size: what does not fit scrolls.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const ImVec2 largest(std::max(kMonitorMargin, display.x - 2 * kMonitorMargin),
+                         std::max(kMonitorMargin, display.y - 2 * kMonitorMargin));
+    ImGui::SetNextWindowPos({kMonitorMargin, kMonitorMargin}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({560, 640}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints({std::min(240.0f, largest.x), std::min(160.0f, largest.y)}, largest);
     ImGui::SetNextWindowBgAlpha(0.9f);
-    if (ImGui::Begin("Mediation monitor (F1)")) {
+    const bool open = ImGui::Begin("Mediation monitor (F1)");
+    // Moved or left behind by a shrinking window, it comes back inside.
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    const ImVec2 inside(std::clamp(at.x, 0.0f, std::max(0.0f, display.x - size.x)),
+                        std::clamp(at.y, 0.0f, std::max(0.0f, display.y - size.y)));
+    if (inside.x != at.x || inside.y != at.y) ImGui::SetWindowPos(inside);
+    if (open) {
         drawConfiguration();
         const AdsMainManagerController* controller = AdsMainManagerController::instance;
         if (ImGui::CollapsingHeader("Readiness", ImGuiTreeNodeFlags_DefaultOpen)) drawReadiness();

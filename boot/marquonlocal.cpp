@@ -260,9 +260,16 @@ engine::Routine Marquonlocal::cacheIcon(std::string iconUrl, std::string file) {
     if (engine::Files::exists(engine::Folder::Data, file)) {
         co_await engine::NextFrame{};
     } else {
-        engine::WebRequest request = engine::WebRequest::get(iconUrl);
+        engine::WebRequestSettings settings;
+        settings.decodePicture = true;  // checked on the worker before anything is written
+        engine::WebRequest request = engine::WebRequest::get(iconUrl, settings);
         co_await request;
         if (!request.error().empty()) {
+            engine::Log::write("Internet not connected-- couldnot find icon");
+            co_return;
+        }
+        if (const auto picture = request.picture(); !picture) {
+            engine::Log::write("House icon refused (" + picture.error() + "): " + iconUrl);
             engine::Log::write("Internet not connected-- couldnot find icon");
             co_return;
         }

@@ -4,8 +4,10 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/application.h"
 #include "engine/object.h"
+#include "engine/process_state.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/trace.h"
@@ -22,6 +24,16 @@ std::vector<Button*>& heldButtons() {
     static std::vector<Button*> held;
     return held;
 }
+
+// Two clicks at once stay below full scale.
+constexpr double kClickVolume = 0.45;
+
+std::string& clickSound() {
+    static std::string sound;
+    return sound;
+}
+
+const bool registered = ProcessState::add([] { clickSound().clear(); });
 
 }  // namespace
 
@@ -41,8 +53,10 @@ Button::~Button() {
 void Button::setHeld(bool held) {
     if (held == held_) return;
     held_ = held;
-    if (held) heldButtons().push_back(this);
-    else std::erase(heldButtons(), this);
+    if (held)
+        heldButtons().push_back(this);
+    else
+        std::erase(heldButtons(), this);
 }
 
 void Button::bind(std::string operation, std::function<void()> onClick) {
@@ -59,6 +73,7 @@ void Button::bind(std::string operation, int argument, std::function<void()> onC
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled() || !onClick_) return false;
     Trace::emit("press", argument_ ? operation_ + " " + std::to_string(*argument_) : operation_);
+    if (!clickSound().empty()) Audio::playOneShot(clickSound(), kClickVolume, SoundGroup::Ui);
     clickedInFrame_ = Time::frameCount();
     // A copy: the operation may rebind or destroy this button.
     auto onClick = onClick_;
@@ -127,6 +142,8 @@ bool Ui::pressBack() {
     }
     return false;
 }
+
+void Ui::setClickSound(std::string sound) { clickSound() = std::move(sound); }
 
 std::string Ui::textOf(std::string_view objectName) {
     for (Text* text : findComponents<Text>())

@@ -86,9 +86,15 @@ public:
 
 // Where a text's lines sit inside its rectangle.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Component {
@@ -118,6 +124,8 @@ public:
     Color color;
     int fontSize = 14;  // canvas units (pixels at the reference size)
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // Lines shown at most, 0 for all; a text that wraps onto more ends its last line in "...".
+    int maxLines = 0;
 };
 
 // A clickable area over the object's rectangle. Its picture is the Image or RawImage on the same
@@ -215,6 +223,8 @@ public:
     // Presses the back button on top (the last clickable one marked backButton in drawing
     // order); false when there is none. The runtime calls it when Escape goes down.
     static bool pressBack();
+    // The sound every click of a button plays (engine/audio.h, the Ui group); empty: none.
+    static void setClickSound(std::string sound);
     // The text of the first active Text on an object named `objectName`; empty when none.
     static std::string textOf(std::string_view objectName);
 };

@@ -141,7 +141,8 @@ std::string overLimit(std::size_t limit) { return "response body over the limit 
 
 WebResponse readFile(const fs::path& file, std::size_t limit) {
     WebResponse response;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a FIFO in the file's place must not hold the worker; it is refused below.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         response.error = "cannot open " + file.string() + ": " + std::strerror(errno);
         return response;

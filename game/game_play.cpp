@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "game/car_prices.h"
 #include "game/level_setup.h"
+#include "game/player_controler.h"
 #include "game/player_panels.h"
 #include "game/progress.h"
 #include "game/scene_names.h"
@@ -107,6 +108,8 @@ void Game_Play::Reset_car() {
     --restart_no;
     if (restart_chance) restart_chance->text = std::to_string(restart_no);
     if (Player_Panels::Player_CarScript) Player_Panels::Player_CarScript->restart_car();
+    if (physics::VehicleController* vehicle = shownVehicle())
+        if (auto* stunt = vehicle->object().getComponent<Player_Controler>()) stunt->carReset();
 }
 
 physics::VehicleController* Game_Play::shownVehicle() const {

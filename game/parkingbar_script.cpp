@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/key_value_store.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "game/progress.h"
 #include "game/scene_objects.h"
+#include "game/sounds.h"
 #include "game/track.h"
 #include "mediation/ad_calling.h"
 #include "physics/collider.h"
@@ -56,6 +58,7 @@ void ParkingbarScript::onTriggerEnter(engine::Object& other) {
     setActive(shashka, true);
     setActive(rcpanel, false);
     credit(payment(engine::Prefs::getInt(game::keys::kLevelNumber)));
+    engine::Audio::playOneShot(game::sounds::kFanfare);
     startRoutine(showPoints());
 }
 
@@ -74,8 +77,10 @@ engine::Routine ParkingbarScript::showPoints() {
 bool ParkingbarScript::count(engine::Slider* bar, double rate, engine::Text* text, int target) {
     if (!bar) return false;  // a scene without the bar never ends the stage
     if (bar->value() >= double(target)) return true;
+    const int shownBefore = int(bar->value());
     bar->setValue(bar->value() + rate * engine::Time::deltaTime());
     dumpingvalue = int(bar->value());
+    if (dumpingvalue / kTickEvery != shownBefore / kTickEvery) engine::Audio::playOneShot(game::sounds::kTick, 0.6);
     if (text) text->text = std::string("+").append(std::to_string(dumpingvalue));
     return false;
 }

@@ -41,6 +41,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/event.h"
@@ -91,6 +92,9 @@ public:
     // The key at position `order` of order list `mp_id`, in table order; "no_namefound" when
     // there is none.
     std::string get_adnetworkname(int mp_id, int order) const;
+    // The keys of order list `mp_id` in position order: what get_adnetworkname gives for positions
+    // 0, 1, ... up to the first "no_namefound", in one pass over the table.
+    std::vector<std::string> orderList(int mp_id) const;
     // The first key of the native order list, announced between two lines of asterisks.
     std::string Get_Native_Priority();
 

@@ -95,7 +95,7 @@ private:
             break;
         case game::MarkerKind::StuntEnd:
             // Tall: a car that flies high over the landing still passes through it.
-            across("StuntEnd", at, {width + 16.0, 40.0, 3.0}, 15.0)->setTag("End_stunt");
+            across("StuntEnd", line.at(at.distance + marker.ahead), {width + 16.0, 40.0, 3.0}, 15.0)->setTag("End_stunt");
             break;
         case game::MarkerKind::Spikes: {
             engine::Object* spikes = across("Spikes", at, {width * 0.5 - 2.5, 1.5, 3.0}, 0.25);

@@ -8,13 +8,18 @@
 #include "boot/privacy_policy_ui_text.h"
 #include "engine/behaviour.h"
 #include "engine/camera.h"
+#include "engine/key_value_store.h"
 #include "engine/time.h"
 #include "game/daily_reward_calendar.h"
 #include "game/daily_reward_script.h"
 #include "game/integration_daily_rewards.h"
 #include "game/main_menu.h"
 #include "game/rate_me.h"
+#include "game/level_setup.h"
+#include "game/progress.h"
+#include "game/sounds.h"
 #include "game/track.h"
+#include "game/track_lines.h"
 #include "game/watch_video_caller.h"
 #include "game/welcome_reward.h"
 #include "hosts/level_player_prefab.h"
@@ -24,6 +29,7 @@
 #include "promo/mini_add_icon.h"
 #include "scenes/consent_layout.h"
 #include "scenes/native_parts.h"
+#include "scenes/sound_parts.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
@@ -35,6 +41,7 @@ constexpr engine::Color kLocked{0.30f, 0.30f, 0.34f, 1.0f};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr double kTextMargin = 14.0;  // canvas units between a text area's frame and its text
 constexpr engine::Color kBarTrack{0.20f, 0.22f, 0.28f, 1.0f};
+constexpr engine::Color kTipColour{1.0f, 0.82f, 0.25f, 1.0f};
 
 // The loading screen's bar: full when the menu's loading wait is over and the level opens.
 class LoadingProgress : public engine::Behaviour {
@@ -52,6 +59,33 @@ public:
 
 private:
     double started_ = 0.0;
+};
+
+// What the loading screen tells the player while the level opens: its number and name, and a tip.
+class LevelLoadingTexts : public engine::Behaviour {
+public:
+    engine::Ref<engine::Text> name;
+    engine::Ref<engine::Text> tip;
+
+    void onEnable() override {
+        const int level = engine::Prefs::getInt(game::keys::kLevelNumber);
+        std::string title = "LEVEL " + std::to_string(level + 1);
+        if (const game::LevelSetup* setup = game::levelSetup(level))
+            if (const auto line = game::TrackLines::of(setup->levelObject)) title += ": " + line->track().name;
+        if (name) name->text = title;
+        if (tip) tip->text = kTips[std::size_t(std::max(level, 0)) % std::size(kTips)];
+    }
+
+private:
+    static constexpr const char* kTips[] = {
+        "Hold the gas up a ramp: a jump needs its speed to clear the gap.",
+        "RESET puts the car back at the last checkpoint, twice a level.",
+        "Blue boost pickups push the car along the road.",
+        "Space is the handbrake: it swings the car round tight bends.",
+        "Come down level with the road for a clean landing.",
+        "Falling off the road fails the level: ease off before the bends.",
+        "The cash of each level buys faster cars in the garage.",
+    };
 };
 
 // A level button: child 0 its open look (the level's number), child 1 its locked look.
@@ -271,6 +305,7 @@ void buildMenuScene(engine::Scene&) {
     engine::createObject("MainMenuPrefab")->addComponent<MainMenuPrefab>();
 
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
+    addMusic(game::sounds::kMenuMusic);
     engine::Object* canvas = ui::canvas("Canvas");
     // The backdrop and the loading panel cover the whole screen, whatever its shape.
     ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop)
@@ -284,7 +319,7 @@ void buildMenuScene(engine::Scene&) {
     engine::Object* screen = engine::createObject("MainPanel", canvas);
     screen->addComponent<engine::RectTransform>()->stretchToParent();
     engine::Object* main = ui::panel("MainBox", screen, {{0, -20}, {520, 520}}, ui::kPanel);
-    ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
+    ui::text("Title", main, {{0, 200}, {500, 80}}, "STUNT CAR EXTREME", 44);
     ui::button("Play", main, {{0, 90}, {360, 80}}, "PLAY")->bind("OnPlay", [menu] { menu->OnPlay(); });
     ui::button("Rate", main, {{-95, -10}, {170, 70}}, "RATE", ui::kQuiet)->bind("rateUs", [menu] { menu->rateUs(); });
     ui::button("MoreApps", main, {{95, -10}, {170, 70}}, "MORE", ui::kQuiet)->bind("moreApps", [menu] {
@@ -296,6 +331,7 @@ void buildMenuScene(engine::Scene&) {
     engine::Button* quitButton = ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet);
     quitButton->bind("OnQuit", [menu] { menu->OnQuit(); });
     quitButton->backButton = true;  // Escape (a phone's back key) on the main panel asks to quit
+    addSoundSwitches(screen, {{110, -40}, {190, 56}, ui::kTopLeft}, {{315, -40}, {190, 56}, ui::kTopLeft});
     menu->MainPanel = screen;
     // The cross-promotion icon at the screen's right edge, whatever its shape; the next icon slides
     // in from beyond the edge.
@@ -319,7 +355,10 @@ void buildMenuScene(engine::Scene&) {
 
     engine::Object* loading = ui::panel("LoadingPanel", canvas, {{0, 0}, {1280, 720}}, {0.04f, 0.05f, 0.08f, 1.0f});
     loading->getComponent<engine::RectTransform>()->stretchToParent();
-    ui::text("Loading", loading, {{0, 40}, {600, 80}}, "LOADING...", 56);
+    auto* texts = loading->addComponent<LevelLoadingTexts>();
+    texts->name = ui::text("LevelName", loading, {{0, 205}, {1000, 70}}, "", 52);
+    texts->tip = ui::text("Tip", loading, {{0, 130}, {1000, 70}}, "", 28, kTipColour);
+    ui::text("Loading", loading, {{0, 45}, {600, 60}}, "LOADING...", 36);
     engine::Object* bar = ui::panel("LoadingProgress", loading, {{0, -15}, {600, 12}}, kBarTrack);
     bar->addComponent<LoadingProgress>()->fill =
         ui::panel("Fill", bar, {{0, 0}, {600, 12}}, ui::kButton)->getComponent<engine::Image>();

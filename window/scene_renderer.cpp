@@ -177,10 +177,10 @@ engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create() {
 
 SceneRenderer::~SceneRenderer() { GlMeshes::release(quad_); }
 
-void SceneRenderer::draw(int width, int height, GlTextures& textures) {
+void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int y) {
     stats_ = {};
     const engine::Lighting& lighting = engine::Lighting::current();
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     glClearColor(lighting.sky.r, lighting.sky.g, lighting.sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     engine::Camera* camera = engine::Camera::main();

@@ -1,7 +1,8 @@
 // WindowBackend: the windowed way of running. An SDL2 window with an OpenGL 3.3 core context
 // (entry points through libepoxy) in which each frame draws the main camera's view of the meshes,
 // the UI model over it, and the device's screens over both (shown ads, native dialogs, e-mail and
-// link toasts); input from the keyboard and the mouse goes into engine::Input and to the UI.
+// link toasts); input from the keyboard, the mouse and gamepads (window/gamepad.h) goes into
+// engine::Input and to the UI.
 //
 // The runtime calls pollInput() and render() once per frame, also while the application is
 // covered, so the screen that covers the game is drawn and answers the player. Closing the window
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,25 @@
 
 namespace window {
 
+// One thing the player did in the window that reaches the game, for whoever records a session.
+struct PlayerAction {
+    enum class Kind {
+        Key,      // a key went down or up
+        Click,    // a click on a button (press and release on it)
+        Hold,     // a finger (the pointer) went down on a button or let go of it
+        AdClose,  // the full-screen ad's close button, or Escape over it
+        AdClick,  // a click on the full-screen ad's card
+        Axes,     // a gamepad moved the driving axes
+    };
+    Kind kind = Kind::Key;
+    engine::Key key = engine::Key::Space;  // Key
+    bool down = false;                     // Key, Hold
+    std::string operation;                 // Click, Hold: the button's operation
+    std::optional<int> argument;           // Click: the button's argument
+    double horizontal = 0.0;               // Axes: "Horizontal", -1..1
+    double vertical = 0.0;                 // Axes: "Vertical", -1..1
+};
+
 class WindowBackend : public engine::Backend {
 public:
     // Opens the window and its GL context; fails (with SDL's or GL's reason) without a video
@@ -39,12 +60,18 @@ public:
     WindowBackend& operator=(const WindowBackend&) = delete;
 
     void pollInput() override;
+    // Shows or hides the tool of a toggle key, gives Escape to the device's screen on top, and
+    // hands every other key to the game.
+    void key(engine::Key key, bool down) override;
     void render() override;
     bool requestScreenshot(std::string path) override;
 
     // A tool window drawn with Dear ImGui over everything while shown; `toggle` shows and hides
     // it, also while the game is covered. Hidden tools cost nothing.
     void addTool(engine::Key toggle, std::function<void()> draw);
+
+    // Hears each action of the player as it happens (during pollInput), before the game acts on it.
+    void setPlayerListener(std::function<void(const PlayerAction&)> listener);
 
     // What the last frame drew of the world.
     const SceneStats& sceneStats() const;

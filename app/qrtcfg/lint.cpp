@@ -319,6 +319,12 @@ private:
         std::size_t start = 0;
         while (true) {
             const std::size_t comma = text.find(',', start);
+            if (position == kMaxOrderEntries) {
+                const auto pieces = std::count(text.begin(), text.end(), ',') + 1;
+                add(Severity::Warning, name + ": " + std::to_string(pieces) + " entries; the parser keeps the first " +
+                                           std::to_string(kMaxOrderEntries) + " and drops the rest");
+                break;
+            }
             const std::string_view key = text.substr(start, comma - start);
             const std::string at = " at position " + std::to_string(position);
             if (key.empty()) {

@@ -65,7 +65,8 @@ class AutopilotFinishTest : public LevelEndRunTest, public ::testing::WithParamI
 
 TEST_P(AutopilotFinishTest, FinishesTheLevelPaysItsTierAndOpensItsPanel) {
     const int level = GetParam();
-    const auto o = play("d", {"--autopilot", std::to_string(level), "--seconds", "330", "--trace", "store,text,active,log,press"});
+    const auto o = play("d", {"--autopilot", std::to_string(level), "--seconds", "330", "--trace",
+                              "store,text,active,log,press,time"});
     ASSERT_EQ(o.status, 0) << o.err;
     const auto trace = lines(o.out);
     EXPECT_EQ(find(trace, "press", "Reset_car"), nullptr) << "no car reset needed";
@@ -99,6 +100,34 @@ TEST_P(AutopilotFinishTest, FinishesTheLevelPaysItsTierAndOpensItsPanel) {
         for (const Line& l : trace) asked |= l.at == complete->at && l.text == "*************ShowAd**************";
         EXPECT_TRUE(asked) << "the gp interstitial with the completion panel";
     }
+}
+
+// Each jump's slow motion (time scale 0.3) ends within a second of real time of the landing the
+// driving panel calls out (trace times are real seconds).
+TEST_P(AutopilotFinishTest, EachJumpsSlowMotionEndsWithinASecondOfItsLanding) {
+    const int level = GetParam();
+    const auto o = play("d", {"--autopilot", std::to_string(level), "--seconds", "330", "--trace", "text,active,time"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto trace = lines(o.out);
+    const auto isLanding = [](const Line& l) {
+        return (l.kind == "active" && l.text == "Canvas/RcPanel/Hud/Callout on") ||
+               (l.kind == "text" && l.text.rfind("Canvas/RcPanel/Hud/Callout/AirTime=AIR ", 0) == 0);
+    };
+    int stunts = 0;
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        if (trace[i].kind != "time" || trace[i].text != "0.3") continue;
+        ++stunts;
+        const Line* landing = nullptr;
+        std::size_t end = i + 1;
+        for (; end < trace.size() && !(trace[end].kind == "time"); ++end)
+            if (!landing && isLanding(trace[end])) landing = &trace[end];
+        ASSERT_LT(end, trace.size()) << "the slow motion from " << trace[i].at << " s never ends";
+        EXPECT_EQ(trace[end].text, "1");
+        ASSERT_NE(landing, nullptr) << "no landing in the slow motion from " << trace[i].at << " s";
+        EXPECT_LE(trace[end].at - landing->at, 1.0) << "the landing at " << landing->at << " s";
+        EXPECT_GE(trace[end].at - landing->at, 0.0);
+    }
+    EXPECT_EQ(stunts > 0, level != 0) << "every level but the first has jumps";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotFinishTest, ::testing::Range(0, 15),

@@ -105,7 +105,8 @@ TEST_F(ScriptedPlayTest, AMalformedLineStopsTheRunBeforeItStarts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const std::string script = write("bad.txt", std::string("# fine\nat 1 press OnPlay\n\n") + c.line + "\n").string();
+        const std::string script =
+            write("bad.txt", std::string("# fine\nat 1 press OnPlay\n\n") + c.line + "\n").string();
         const auto o = play("a", {"--offline", "--script", script});
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(o.out, "");  // nothing ran
@@ -131,7 +132,10 @@ TEST_F(ScriptedPlayTest, AScriptWaitsOnAtMostAThousandPresses) {
 
 // A script saved by an editor that starts UTF-8 files with a byte-order mark plays as it reads.
 TEST_F(ScriptedPlayTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
-    const std::string script = write("bom.txt", "\xEF\xBB\xBF" "at 0 await On_tickbutton\n").string();
+    const std::string script = write("bom.txt",
+                                     "\xEF\xBB\xBF"
+                                     "at 0 await On_tickbutton\n")
+                                   .string();
     const auto o = play("a", {"--offline", "--script", script, "--seconds", "1", "--trace", "press"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("\tpress\tOn_tickbutton\n"), std::string::npos) << o.out;
@@ -154,7 +158,8 @@ at 7 press LevelSelection 12
 at 7 press LevelSelection 13      # the loading panel is over the page now
 at 7.5 press LevelSelection 11
 at 20 quit
-)").string();
+)")
+                                   .string();
     const auto o = play("a", {"--offline", "--script", script, "--trace", "press,scene"});
     ASSERT_EQ(o.status, 0) << o.err;
     for (const char* line : {"3.500\tpress\tOnPlay refused\n", "\tpress\tGetReward\n", "5.500\tpress\tOnPlay\n",
@@ -169,9 +174,10 @@ at 20 quit
 // The autopilot and a script both agree on the consent screen in the first frame: the OK button
 // takes one press, and the boot loads once.
 TEST_F(ScriptedPlayTest, AButtonTakesOnePressAFrameWhoeverPressesIt) {
-    const std::string script = write("consent.txt", "at 0 await On_tickbutton\nat 0 await On_consentokbutton\n").string();
-    const auto o = play("a", {"--offline", "--script", script, "--autopilot", "0", "--seconds", "4",
-                              "--trace", "press,scene"});
+    const std::string script =
+        write("consent.txt", "at 0 await On_tickbutton\nat 0 await On_consentokbutton\n").string();
+    const auto o =
+        play("a", {"--offline", "--script", script, "--autopilot", "0", "--seconds", "4", "--trace", "press,scene"});
     ASSERT_EQ(o.status, 0) << o.err;
     const auto count = [&](const std::string& line) {
         int n = 0;
@@ -182,14 +188,55 @@ TEST_F(ScriptedPlayTest, AButtonTakesOnePressAFrameWhoeverPressesIt) {
     EXPECT_EQ(count("\tscene\tload 1 Boot single\n"), 1) << o.out;
 }
 
+// A script's keys are the window's keyboard: held arrows drive the car (here off the road at the
+// first bend, which fails the level).
+TEST_F(ScriptedPlayTest, TheArrowKeysOfAScriptDriveTheCar) {
+    const std::string script = write("keys.txt", R"(at 0 await On_tickbutton
+at 0 await On_consentokbutton
+at 0 await GetReward
+at 0 await RateLater
+at 0 await CloseDailyRewardPanel
+at 0 await OnPlay
+at 0 await LevelSelection 0
+at 0 await ModleSelctionBtn
+at 0 await game_start
+at 18 key Up down
+at 20 key Right down
+at 40 quit
+)")
+                                   .string();
+    const auto o = play("a", {"--offline", "--script", script, "--trace", "press,active"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto started = o.out.find("\tpress\tgame_start\n");
+    ASSERT_NE(started, std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\tactive\tCanvas/FailText on\n", started), std::string::npos) << o.out;
+}
+
+// The session the README shows a newcomer: from a fresh data folder, against the demo server, the
+// boot, the menu, level 1 driven to its end point and paid, and the menu again.
+TEST_F(ScriptedPlayTest, TheFirstLookSessionPlaysTheBootTheMenuAndALevel) {
+    const auto o =
+        play("a", {"--script", std::string(STUNT_SESSIONS) + "/first_look.txt", "--trace", "scene,press,store"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::size_t at = 0;
+    for (const char* line :
+         {"\tscene\tload 1 Boot single\n", "\tscene\tload 4 GUI single\n", "\tpress\tOnPlay\n",
+          "\tpress\tLevelSelection 0\n", "\tscene\tload 5 GamePlay single\n", "\tstore\tcashin=800\n",
+          "\tstore\tlevel_number=1\n", "\tpress\tOnHome\n", "\tscene\tload 4 GUI single\n"}) {
+        const auto found = o.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
+        at = found + 1;
+    }
+}
+
 TEST_F(ScriptedPlayTest, TheAutopilotPlaysFromTheMenuToItsLevel) {
     // Level 1 is locked in a fresh data folder: the run opens every level first.
     const auto o = play("a", {"--offline", "--autopilot", "1", "--seconds", "120", "--trace", "press,store,log"});
     ASSERT_EQ(o.status, 0) << o.err;
     std::size_t at = 0;
-    for (const char* line : {"\tpress\tUnloackLevels\n", "\tpress\tOnPlay\n", "\tpress\tLevelSelection 1\n",
-                             "\tpress\tModleSelctionBtn\n", "\tstore\tMNum=0\n", "\tpress\tgame_start\n",
-                             "\tstore\tcashin=800\n", "\tstore\tlevel_number=2\n"}) {
+    for (const char* line :
+         {"\tpress\tUnloackLevels\n", "\tpress\tOnPlay\n", "\tpress\tLevelSelection 1\n", "\tpress\tModleSelctionBtn\n",
+          "\tstore\tMNum=0\n", "\tpress\tgame_start\n", "\tstore\tcashin=800\n", "\tstore\tlevel_number=2\n"}) {
         const auto found = o.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
         at = found;
@@ -209,14 +256,15 @@ at 18 press NextModleBtn
 at 19 press NextModleBtn
 at 20 press ModleSelctionBtn
 at 21 quit
-)").string();
+)")
+                                         .string();
     const auto before = play("a", {"--offline", "--script", chooseModel2, "--trace", "store"});
     ASSERT_NE(before.out.find("\tstore\tMNum=2\n"), std::string::npos) << before.out;
     const auto o = play("a", {"--offline", "--autopilot", "0", "--seconds", "100", "--trace", "press,store,log"});
     std::size_t at = 0;
     // It finishes the level: the finish pays its 300.
-    for (const char* line : {"\tpress\tPreviousModleBtn\n", "\tpress\tPreviousModleBtn\n", "\tpress\tModleSelctionBtn\n",
-                             "\tstore\tMNum=0\n", "\tstore\tcashin=800\n"}) {
+    for (const char* line : {"\tpress\tPreviousModleBtn\n", "\tpress\tPreviousModleBtn\n",
+                             "\tpress\tModleSelctionBtn\n", "\tstore\tMNum=0\n", "\tstore\tcashin=800\n"}) {
         const auto found = o.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
         at = found + 1;

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
@@ -342,6 +343,9 @@ TEST_F(WebRequestTest, FileAddresses) {
 
     std::ofstream(root / "data" / "big.bin") << std::string(kLimit + 1, 'b');
     EXPECT_NE(WebRequest::fetchNow(data + "/big.bin", settings).error.find("over the limit"), std::string::npos);
+    // A FIFO in a file's place is refused at once instead of waiting for a writer.
+    ASSERT_EQ(mkfifo((root / "data" / "pipe.png").c_str(), 0644), 0);
+    EXPECT_NE(WebRequest::fetchNow(data + "/pipe.png", settings).error.find("not a file"), std::string::npos);
 }
 
 TEST_F(WebRequestTest, AnEmptyHandleIsDoneWithAnError) {

@@ -5,10 +5,13 @@
 #include <cstdint>
 
 #include "engine/application.h"
+#include "engine/files.h"
 #include "engine/key_value_store.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "game/level_setup.h"
 #include "game/main_menu.h"
+#include "game/track.h"
 #include "scenes/build_list.h"
 #include "tests/scenes/screen_layout.h"
 #include "tests/support/headless_test.h"
@@ -111,6 +114,7 @@ TEST_F(MenuTest, UnlockingAllLevelsMakesThemClickableAtOnceAndLooksFollowOnReope
 }
 
 TEST_F(MenuTest, PagesAndTheLevelStartWaitTenScaledSecondsUnderTheLoadingPanel) {
+    engine::Files::configure({.assetFolder = STUNT_SOURCE_ASSETS, .dataFolder = dataFolder()});
     engine::Prefs::setInt("compare", 14);
     openMenu();
     ASSERT_TRUE(engine::Ui::press("OnPlay"));
@@ -122,6 +126,8 @@ TEST_F(MenuTest, PagesAndTheLevelStartWaitTenScaledSecondsUnderTheLoadingPanel) 
     ASSERT_TRUE(engine::Ui::press("LevelSelection", 12));
     EXPECT_EQ(engine::Prefs::getInt("level_number"), 12);
     EXPECT_TRUE(shown("LoadingPanel") && shown("levelPanel3")) << "page 3 stays under the loading panel";
+    EXPECT_EQ(engine::Ui::textOf("LevelName"), "LEVEL 13: " + game::loadTrack(game::levelSetup(12)->levelObject)->name);
+    EXPECT_FALSE(engine::Ui::textOf("Tip").empty());
     const double pressedAt = engine::Time::time();
     // Its bar fills with the wait.
     const auto filled = [] {

@@ -88,8 +88,8 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
     ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay"); }, 30.0));
     stepFrames(2);
     const engine::Texture garage = screenshot("garage");
-    // The garage camera looks at the car on the road under the sky.
-    EXPECT_TRUE(near(average(garage, 0, 0, 1280, 60), sky(), 10));
+    // The garage camera looks at the car on the road under the sky (left of the car's card).
+    EXPECT_TRUE(near(average(garage, 0, 0, 860, 60), sky(), 10));
     const Rgb road = average(garage, 560, 380, 720, 460);
     EXPECT_FALSE(near(road, sky(), 40)) << "the car and the road are drawn";
 

@@ -76,4 +76,22 @@ TEST_F(MediationMonitorTest, ItShowsTheAddressTheDocumentsComeFrom) {
     EXPECT_EQ(textPixels(screenshot("monitor, demo server again")), demo);
 }
 
+// A window smaller than the monitor's first size: the monitor keeps inside it and scrolls.
+class SmallWindowMonitorTest : public MediationMonitorTest {
+protected:
+    window::WindowSettings windowSettings() const override { return {.width = 900, .height = 500}; }
+};
+
+TEST_F(SmallWindowMonitorTest, TheMonitorFitsInsideTheWindow) {
+    adapters::createAdManager({});
+    stepFrames(2);
+    const engine::Texture before = screenshot("small window");
+    const Rgb sky = average(before, 0, 480, 900, 500);
+    pressKey(SDLK_F1);
+    const engine::Texture shot = screenshot("small window, monitor");
+    EXPECT_FALSE(window_testing::near(average(shot, 100, 420, 400, 470), sky, 10)) << "the monitor reaches down";
+    EXPECT_TRUE(window_testing::near(average(shot, 0, 488, 900, 500), sky, 10)) << "and ends inside the window";
+    EXPECT_TRUE(window_testing::near(average(shot, 880, 0, 900, 500), sky, 10)) << "its right edge too";
+}
+
 }  // namespace
