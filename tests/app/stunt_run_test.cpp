@@ -177,7 +177,8 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnl
     EXPECT_TRUE(timeOf(first, "log\tget call from outer space")) << first;
 
     // The second run: no network fills, so the level's loading screen and the pause fall back to
-    // the house screens in their rotation (GIF screen, then house picture), both from the cache.
+    // the house screens in their rotation (GIF screen, then house picture), both from the cache;
+    // each holds the game until the player closes it.
     // Its start-up ad is the full-screen home ad from the cache, which the player closes first.
     const std::filesystem::path settings = folder() / "no-fill.json";
     std::ofstream(settings) << R"({"networks": {"admob": {"fill": 0}, "audience": {"fill": 0},
@@ -187,7 +188,7 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnl
         run({"--seconds", "46", "--documents-only", "--settings", settings.string()},
             "at 1 await on_CloseButton\nat 0 await GetReward\nat 0 await RateLater\n"
             "at 0 await CloseDailyRewardPanel\nat 27 await OnPlay\nat 28 await LevelSelection 0\n"
-            "at 40 await ModleSelctionBtn\nat 41 await game_start\nat 43 await OnPause\n"
+            "at 29 await OnSceneExitbtn\nat 40 await ModleSelctionBtn\nat 41 await game_start\nat 43 await OnPause\n"
             "at 45 await on_ClickAdButton\n");
     const auto homeAd = timeOf(second, "log\tFULL HOME ADD =============================");
     ASSERT_TRUE(homeAd) << second;
