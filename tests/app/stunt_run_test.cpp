@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -310,7 +311,17 @@ TEST_F(StuntRunTest, ARecordedWindowedSessionReplaysHeadlessToTheSameTrace) {
         STUNT_PATH,
         {"--headless", "--data", (folder() / "replay").string(), "--offline", "--script", recording.string()});
     ASSERT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_EQ(replayed.out, played.out);
+    // The window's own lines about the machine's devices (no sound card here, no gamepads) are no
+    // part of the game's session.
+    auto withoutDeviceLines = [](const std::string& trace) {
+        std::string kept;
+        std::istringstream lines(trace);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("\tlog\taudio: ") == std::string::npos && line.find("\tlog\twindow: ") == std::string::npos)
+                kept += line + "\n";
+        return kept;
+    };
+    EXPECT_EQ(replayed.out, withoutDeviceLines(played.out));
 
     // A recording is for the headless game; a recorded player needs the window.
     const testing_support::ProgramOutcome windowed = runWindowed(
