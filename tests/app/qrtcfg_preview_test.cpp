@@ -46,7 +46,8 @@ TEST_F(QrtcfgPreviewTest, OnTheDemoDocumentsItReportsEveryAdMomentOfTheWholeSess
     const Moment expected[] = {
         {"start-up", "StartApp splash", "startapp.showSplash", ""},
         {"start-up", "house full-screen picture", "house screen FullScreenAd", "ADShow fullscreen"},
-        {"banner", "Load_Banner_Ad", "admob.show_normal_banner", "ADShow Banner Admob"},  // preloaded at start
+        // the AdMob normal banner the ad manager preloaded at the boot
+        {"banner", "Load_Banner_Ad", "admob.show_normal_banner", "ADShow Banner Admob"},
         {"interstitial", "gp", "fb.ShowInterstitial", "ADShow Facebook"},  // the level's loading screen
         {"banner", "request_smart_banner",
          "admob BannerView#8.create(ca-app-pub-4412345678901234/6300978111, fullWidth x 50, bottom)", ""},
