@@ -306,11 +306,15 @@ bool loadScript(const std::filesystem::path& file, std::vector<app::ScriptComman
     return true;
 }
 
-// Windowed: the sound device (or silence, as the log says); headless: the offline mix when asked
+// Windowed: the sound device, or silence (standard error says which, outside the trace, which a
+// recorded window session and its headless replay share); headless: the offline mix when asked
 // for. False after saying why the offline mix cannot start.
 bool openAudio(const Options& options) {
     if (!options.headless) {
-        engine::Audio::openDevice();
+        if (const auto device = engine::Audio::openDevice())
+            std::fprintf(stderr, "stunt: sound plays through %s\n", device->c_str());
+        else
+            std::fprintf(stderr, "stunt: %s; the game plays without sound\n", device.error().c_str());
     } else if (!options.audioOut.empty()) {
         if (const engine::Status opened = engine::Audio::openOffline({}); !opened) {
             std::fprintf(stderr, "stunt: --audio-out: %s\n", opened.error().c_str());
