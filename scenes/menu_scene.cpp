@@ -331,7 +331,7 @@ void buildMenuScene(engine::Scene&) {
     engine::Button* quitButton = ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet);
     quitButton->bind("OnQuit", [menu] { menu->OnQuit(); });
     quitButton->backButton = true;  // Escape (a phone's back key) on the main panel asks to quit
-    addSoundSwitches(screen, {{110, -40}, {190, 56}, ui::kTopLeft}, {{315, -40}, {190, 56}, ui::kTopLeft});
+    addSoundSwitches(screen, {{335, -40}, {190, 56}, ui::kTopLeft}, {{540, -40}, {190, 56}, ui::kTopLeft});
     menu->MainPanel = screen;
     // The cross-promotion icon at the screen's right edge, whatever its shape; the next icon slides
     // in from beyond the edge.
