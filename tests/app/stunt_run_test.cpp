@@ -2,9 +2,9 @@
 // configuration server it starts itself.
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -309,7 +309,11 @@ TEST_F(StuntRunTest, ARecordedWindowedSessionReplaysHeadlessToTheSameTrace) {
         STUNT_PATH,
         {"--headless", "--data", (folder() / "replay").string(), "--offline", "--script", recording.string()});
     ASSERT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_EQ(replayed.out, played.out);
+    // The window's sound device is the machine's, not the session's: a machine without one says so.
+    std::string window = played.out;
+    const std::string noSound = "0.000\tlog\taudio: no sound device could be opened; the game plays without sound\n";
+    if (const auto at = window.find(noSound); at != std::string::npos) window.erase(at, noSound.size());
+    EXPECT_EQ(replayed.out, window);
 
     // A recording is for the headless game; a recorded player needs the window.
     const testing_support::ProgramOutcome windowed = runWindowed(
