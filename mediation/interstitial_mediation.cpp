@@ -9,6 +9,7 @@
 #include "mediation/asked.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/house_ad_sources.h"
+#include "mediation/house_screen_hold.h"
 #include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
 
@@ -186,10 +187,10 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
         countlastattempt = 0;
         return true;
     };
-    // A house screen opens on top of the scene, with no banner over it.
-    auto openHouseScreen = [this](std::string_view event, int scene) {
-        reportAdEvent(event);
+    // A house screen opens on top of the scene, with no banner over it, and holds the game.
+    auto openHouseScreen = [this](int scene) {
         hide_Banner();
+        mediation::HouseScreenHold::hold();
         engine::SceneManager::load(scene, engine::LoadMode::Additive);
         countlastattempt = 0;
     };
@@ -214,7 +215,8 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
             ++countlastattempt;
             const mediation::GifHouseAds* gifs = mediation::HouseAdSources::gif.get();
             if (!MarquonAds::arlistgif.empty() && gifs && gifs->hasDecodedGif()) {
-                openHouseScreen("ADShow Gif", mediation::kGifHouseAdScene);
+                reportAdEvent("ADShow Gif");
+                openHouseScreen(mediation::kGifHouseAdScene);
                 return;
             }
             if (gaveUp()) return;
@@ -224,7 +226,8 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
             ++countlastattempt;
             const mediation::FullScreenHouseAd* picture = mediation::HouseAdSources::fullScreen.get();
             if (!MarquonAds::arlistfullinster.empty() && picture && picture->isFirstAvailable()) {
-                openHouseScreen("ADShow fullscreen", mediation::kFullScreenHouseAdScene);
+                // The picture screen reports "ADShow fullscreen" once its picture is on screen.
+                openHouseScreen(mediation::kFullScreenHouseAdScene);
                 return;
             }
             if (gaveUp()) return;

@@ -93,7 +93,7 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
     const Rgb road = average(garage, 560, 380, 720, 460);
     EXPECT_FALSE(near(road, sky(), 40)) << "the car and the road are drawn";
 
-    click(640, 620);  // DRIVE
+    click(640, 565);  // DRIVE
     click(640, 500);  // LET'S GO
     ASSERT_EQ(engine::Time::timeScale(), 1.0) << "driving";
     // A finger on the gas pedal for two seconds: the car drives along the road, the chase camera
