@@ -2,9 +2,9 @@
 // configuration server it starts itself.
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
