@@ -311,14 +311,13 @@ TEST_F(StuntRunTest, ARecordedWindowedSessionReplaysHeadlessToTheSameTrace) {
         STUNT_PATH,
         {"--headless", "--data", (folder() / "replay").string(), "--offline", "--script", recording.string()});
     ASSERT_EQ(replayed.status, 0) << replayed.err;
-    // The window's own lines about the machine's devices (no sound card here, no gamepads) are no
-    // part of the game's session.
+    // The window's own lines about the machine (no gamepads, a missing font) are no part of the
+    // game's session.
     auto withoutDeviceLines = [](const std::string& trace) {
         std::string kept;
         std::istringstream lines(trace);
         for (std::string line; std::getline(lines, line);)
-            if (line.find("\tlog\taudio: ") == std::string::npos && line.find("\tlog\twindow: ") == std::string::npos)
-                kept += line + "\n";
+            if (line.find("\tlog\twindow: ") == std::string::npos) kept += line + "\n";
         return kept;
     };
     EXPECT_EQ(replayed.out, withoutDeviceLines(played.out));
