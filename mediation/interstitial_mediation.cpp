@@ -44,13 +44,17 @@ constexpr Ring kExitRing = {{{false, AdNetwork::AudienceNetwork, "ADShow Faceboo
 
 constexpr int kOrderedPasses = 3;
 
-// One network's interstitial step: show when ready, else ask for a load.
-bool interstitialStep(AdNetwork network, std::string_view event) {
+// One network's interstitial step: show when ready, else ask for a load. Some networks' steps
+// write a debug line of their own on either branch (empty: none).
+bool interstitialStep(AdNetwork network, std::string_view event, std::string_view readyLine = {},
+                      std::string_view loadLine = {}) {
     if (calls::interstitialReady(network)) {
+        if (!readyLine.empty()) engine::Log::write(readyLine);
         reportAdEvent(event);
         calls::showInterstitial(network);
         return true;
     }
+    if (!loadLine.empty()) engine::Log::write(loadLine);
     calls::requestInterstitial(network);
     return false;
 }
@@ -149,28 +153,13 @@ bool AdsMainManagerController::show_netowrkUnityAd() {
 
 bool AdsMainManagerController::show_netowrkChartboostAd() {
     engine::Log::write("In Showing chartboost Fun");
-    if (calls::interstitialReady(AdNetwork::Chartboost)) {
-        engine::Log::write(" Available chartboost");
-        reportAdEvent("ADShow Chartboost");
-        calls::showInterstitial(AdNetwork::Chartboost);
-        return true;
-    }
-    engine::Log::write(" cache chartboost");
-    calls::requestInterstitial(AdNetwork::Chartboost);
-    return false;
+    return interstitialStep(AdNetwork::Chartboost, "ADShow Chartboost", " Available chartboost", " cache chartboost");
 }
 
 bool AdsMainManagerController::show_netowrkIronSource() {
     engine::Log::write("show_netowrkIronSource");
-    if (calls::interstitialReady(AdNetwork::IronSource)) {
-        engine::Log::write("IronSource sInterstitialReady");
-        reportAdEvent("ADShow ironsource");
-        calls::showInterstitial(AdNetwork::IronSource);
-        return true;
-    }
-    engine::Log::write("IronSource loadInterstitial");
-    calls::requestInterstitial(AdNetwork::IronSource);
-    return false;
+    return interstitialStep(AdNetwork::IronSource, "ADShow ironsource", "IronSource sInterstitialReady",
+                            "IronSource loadInterstitial");
 }
 
 bool AdsMainManagerController::show_netowrkApplovin() {
