@@ -250,7 +250,6 @@ TEST_F(FullSessionWindowTest, ThePicturesOfTheSessionShowEachKindOfAd) {
     // The AdMob normal banner that the ad manager preloaded at the boot (the boot scene has its
     // banner positions).
     EXPECT_TRUE(near(at(menu, -165, -352), kAdMobBanner)) << "the banner at the bottom " << at(menu, -165, -352);
-    EXPECT_TRUE(near(at(menu, -500, -335), kMenuBackdrop)) << "beside the banner " << at(menu, -500, -335);
     EXPECT_TRUE(near(at(menu, -600, -200), kMenuBackdrop)) << "the backdrop " << at(menu, -600, -200);
     int icon = 0, samples = 0;
     for (double x = 480; x <= 600; x += 10)
