@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/fresh_runs.h"
+#include "bench/gameplay_run.h"
 #include "bench/ratios.h"
 #include "engine/audio.h"
 #include "engine/files.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr int kLevel = 12;
-constexpr int kGameplayScene = 5;
 constexpr int kSteps = 250;  // 5 s of driving per iteration
 constexpr double kStep = 0.02;
 const char* const kSounds[] = {"engine0", "engine1", "engine2", "engine3",    "engine4",
@@ -49,54 +49,27 @@ void playEverySound() {
     }
 }
 
-// A fresh run of the game on level 12 with the tip already seen, in a scratch data folder; heard
-// or not.
-class GameplayRun {
-public:
-    explicit GameplayRun(bool heard) {
-        folder_ = std::filesystem::temp_directory_path() / ("audio_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        runtime_ =
-            std::make_unique<engine::Runtime>(engine::RuntimeSettings{}, std::make_unique<engine::VirtualClock>(kStep));
-        engine::Files::configure({.assetFolder = STUNT_ASSET_SOURCES, .dataFolder = folder_});
-        if (heard) {
+// A fresh run of the game on level 12, heard or not.
+std::unique_ptr<bench::GameplayRun> gameplayRun(bool heard) {
+    bench::GameplayHooks hooks;
+    if (heard) {
+        hooks.beforeStart = [] {
             (void)engine::Audio::openOffline({});
             engine::Audio::loadSounds(STUNT_SOUND_FOLDER);
-        }
-        (void)engine::Prefs::open(folder_ / engine::kPrefsFileName);
-        engine::Prefs::setInt(game::keys::kLevelNumber, kLevel);
-        engine::Prefs::setInt(game::keys::kModel, 0);
-        engine::Prefs::setInt(game::keys::kTip, 1);
-        scenes::addBuildList();
-        runtime_->start(kGameplayScene);
-        runtime_->step();
-        engine::Ui::press("ModleSelctionBtn");
-        game::Autopilot::engage(true);
-        if (heard) playEverySound();
-        runtime_->step();
+        };
+        hooks.whenDriving = playEverySound;
     }
-    ~GameplayRun() {
-        runtime_.reset();
-        engine::Prefs::close();
-        std::filesystem::remove_all(folder_);
-    }
-    void frame() { runtime_->step(); }
-
-private:
-    std::filesystem::path folder_;
-    std::unique_ptr<engine::Runtime> runtime_;
-};
+    return std::make_unique<bench::GameplayRun>("audio_bench", kLevel, kStep, hooks);
+}
 
 void gameplayFrame(benchmark::State& state) {
     bench::timeFreshRuns(
-        state, kSteps, "frame", [] { return std::make_unique<GameplayRun>(false); },
-        [](GameplayRun& run) { run.frame(); });
+        state, kSteps, "frame", [] { return gameplayRun(false); }, [](bench::GameplayRun& run) { run.frame(); });
 }
 
 void gameplayFrameHeard(benchmark::State& state) {
     bench::timeFreshRuns(
-        state, kSteps, "frame", [] { return std::make_unique<GameplayRun>(true); },
-        [](GameplayRun& run) { run.frame(); });
+        state, kSteps, "frame", [] { return gameplayRun(true); }, [](bench::GameplayRun& run) { run.frame(); });
 }
 
 // A scene of nothing but every sound looping, mixed offline.

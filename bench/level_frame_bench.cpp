@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/fresh_runs.h"
+#include "bench/gameplay_run.h"
 #include "bench/ratios.h"
 #include "bench/raw_bullet_world.h"
 #include "engine/files.h"
@@ -40,45 +41,13 @@
 namespace {
 
 constexpr int kLevel = 12;
-constexpr int kGameplayScene = 5;
 constexpr int kSteps = 250;  // 5 s of driving per iteration
 constexpr double kStep = 0.02;
 
-// A fresh run of the game with level 12 picked and the tip already seen, in a scratch data folder.
-class GameplayRun {
-public:
-    GameplayRun() {
-        folder_ = std::filesystem::temp_directory_path() / ("level_frame_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        runtime_ =
-            std::make_unique<engine::Runtime>(engine::RuntimeSettings{}, std::make_unique<engine::VirtualClock>(kStep));
-        engine::Files::configure({.assetFolder = STUNT_ASSET_SOURCES, .dataFolder = folder_});
-        (void)engine::Prefs::open(folder_ / engine::kPrefsFileName);
-        engine::Prefs::setInt(game::keys::kLevelNumber, kLevel);
-        engine::Prefs::setInt(game::keys::kModel, 0);
-        engine::Prefs::setInt(game::keys::kTip, 1);
-        scenes::addBuildList();
-        runtime_->start(kGameplayScene);
-        runtime_->step();
-        engine::Ui::press("ModleSelctionBtn");
-        game::Autopilot::engage(true);
-        runtime_->step();
-    }
-    ~GameplayRun() {
-        runtime_.reset();
-        engine::Prefs::close();
-        std::filesystem::remove_all(folder_);
-    }
-    void frame() { runtime_->step(); }
-
-private:
-    std::filesystem::path folder_;
-    std::unique_ptr<engine::Runtime> runtime_;
-};
-
 void gameplayFrame(benchmark::State& state) {
     bench::timeFreshRuns(
-        state, kSteps, "frame", [] { return std::make_unique<GameplayRun>(); }, [](GameplayRun& run) { run.frame(); });
+        state, kSteps, "frame", [] { return std::make_unique<bench::GameplayRun>("level_frame_bench", kLevel, kStep); },
+        [](bench::GameplayRun& run) { run.frame(); });
 }
 
 // What the raw world copies from the gameplay scene: every static collider in world space (the
@@ -103,7 +72,7 @@ struct WorldData {
 };
 
 WorldData worldOfTheGameplayScene() {
-    GameplayRun run;
+    bench::GameplayRun run("level_frame_bench", kLevel, kStep);
     WorldData data;
     const engine::Object* car = engine::findObject("Car0");
     for (physics::Collider* collider : engine::findComponents<physics::Collider>()) {
