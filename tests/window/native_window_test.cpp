@@ -41,6 +41,24 @@ protected:
         runtime().start(0);
         stepFrames(1);
     }
+    // A pause-screen native placement of `size` in the middle of the window, served by Audience
+    // Network (the only network that fills), once its ad has loaded; null when it never does.
+    NativeAdTest* pausePlacement(engine::Vec2 size) {
+        sb::SandboxSettings sandbox;
+        for (sb::Network n : sb::allNetworks) sandbox.network(n).fillProbability = 0.0;
+        sandbox.network(sb::Network::AudienceNetwork).fillProbability = 1.0;
+        sb::Sandbox::configure(sandbox);
+        MarquonAds::setdata_orderstring(5, "fb");
+        MarquonAds::FBPauseFill = true;
+        AdIDs::FBNativePauseID_Custom = "fb-pause-custom";
+        adapters::createAdManager({});
+        NativeAdTest::native_Start = true;
+        engine::Object* canvas = engine::createObject("Canvas");
+        canvas->addComponent<engine::RectTransform>()->stretchToParent();
+        NativeAdTest* native =
+            scenes::nativePlacement("Native", canvas, {{0, 0}, size}, NativeAdtype::Pause, Adplacementtype::Pause);
+        return stepUntil([native] { return native->nativeAdLoaded; }, 10.0) ? native : nullptr;
+    }
     static Rgb skyColour() {
         const engine::Color c = engine::Lighting::current().sky;
         return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
@@ -52,21 +70,9 @@ protected:
 };
 
 TEST_F(NativeWindowTest, APlacementDrawsItsPartsAndTheSdkItsClickableAreas) {
-    sb::SandboxSettings sandbox;
-    for (sb::Network n : sb::allNetworks) sandbox.network(n).fillProbability = 0.0;
-    sandbox.network(sb::Network::AudienceNetwork).fillProbability = 1.0;
-    sb::Sandbox::configure(sandbox);
-    MarquonAds::setdata_orderstring(5, "fb");
-    MarquonAds::FBPauseFill = true;
-    AdIDs::FBNativePauseID_Custom = "fb-pause-custom";
-    adapters::createAdManager({});
-    NativeAdTest::native_Start = true;
-    engine::Object* canvas = engine::createObject("Canvas");
-    canvas->addComponent<engine::RectTransform>()->stretchToParent();
     // A 760 x 430 placement in the middle of the 1280 x 720 window: x 260..1020, y 145..575.
-    NativeAdTest* native =
-        scenes::nativePlacement("Native", canvas, {{0, 0}, {760, 430}}, NativeAdtype::Pause, Adplacementtype::Pause);
-    ASSERT_TRUE(stepUntil([native] { return native->nativeAdLoaded; }, 10.0));
+    NativeAdTest* native = pausePlacement({760, 430});
+    ASSERT_TRUE(native);
     stepFrames(2);
     const engine::Texture shot = screenshot("native");
 
@@ -93,21 +99,9 @@ TEST_F(NativeWindowTest, APlacementDrawsItsPartsAndTheSdkItsClickableAreas) {
 }
 
 TEST_F(NativeWindowTest, ALongAdvertiserNameKeepsToTwoLinesClearOfSponsored) {
-    sb::SandboxSettings sandbox;
-    for (sb::Network n : sb::allNetworks) sandbox.network(n).fillProbability = 0.0;
-    sandbox.network(sb::Network::AudienceNetwork).fillProbability = 1.0;
-    sb::Sandbox::configure(sandbox);
-    MarquonAds::setdata_orderstring(5, "fb");
-    MarquonAds::FBPauseFill = true;
-    AdIDs::FBNativePauseID_Custom = "fb-pause-custom";
-    adapters::createAdManager({});
-    NativeAdTest::native_Start = true;
-    engine::Object* canvas = engine::createObject("Canvas");
-    canvas->addComponent<engine::RectTransform>()->stretchToParent();
     // The pause panel's size, in the middle of the window: x 465..815, y 130..590.
-    NativeAdTest* native =
-        scenes::nativePlacement("Native", canvas, {{0, 0}, {350, 460}}, NativeAdtype::Pause, Adplacementtype::Pause);
-    ASSERT_TRUE(stepUntil([native] { return native->nativeAdLoaded; }, 10.0));
+    NativeAdTest* native = pausePlacement({350, 460});
+    ASSERT_TRUE(native);
     stepFrames(1);
     native->advertiserName->text = "The Longest Advertiser Name Any Network Has Ever Sent To Us";
     native->sponsored->text = "";
