@@ -89,7 +89,8 @@ struct Mesh {
 class MeshRenderer : public Component {
 public:
     std::shared_ptr<const Mesh> mesh;
-    Color tint;  // multiplies the vertex colours
+    Color tint;          // multiplies the vertex colours
+    float gloss = 0.0f;  // 0 matte .. 1 polished: how sharp and bright the sun's highlight is
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/behaviour.h"
 #include "engine/mesh.h"
 #include "engine/process_state.h"
+#include "engine/sea.h"
 #include "game/track.h"
 #include "game/track_lines.h"
 #include "physics/collider.h"
@@ -49,6 +50,11 @@ public:
             road->addComponent<physics::MeshCollider>()->mesh = meshes.solid;
             engine::Object* scenery = engine::createObject("Scenery", &level);
             scenery->addComponent<engine::MeshRenderer>()->mesh = meshes.scenery;
+            if (const auto line = game::TrackLines::of(level_)) {
+                engine::Object* sea = engine::createObject("Sea", &level);
+                sea->transform().setPosition({0.0, seaLevelOf(*line), 0.0});
+                sea->addComponent<engine::Sea>()->color = trackLook(level_).water;
+            }
         });
     }
 

@@ -1,10 +1,10 @@
 #include "window/window_backend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
 
 #include <array>
 #include <cstring>
@@ -283,7 +283,7 @@ engine::Result<std::unique_ptr<WindowBackend>> WindowBackend::open(const WindowS
     parts->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!parts->imguiSdl || !parts->imguiGl) return engine::fail("Dear ImGui does not start on this OpenGL context");
 
-    auto scene = SceneRenderer::create();
+    auto scene = SceneRenderer::create(graphicsOf(settings.graphics));
     if (!scene) return engine::fail(scene.error());
     parts->scene = std::move(*scene);
     parts->textures = std::make_unique<GlTextures>();
@@ -301,6 +301,12 @@ void WindowBackend::addTool(engine::Key toggle, std::function<void()> draw) {
 }
 
 const SceneStats& WindowBackend::sceneStats() const { return parts_->scene->stats(); }
+
+engine::Status WindowBackend::setGraphics(GraphicsPreset preset) {
+    return parts_->scene->setGraphics(graphicsOf(preset));
+}
+
+GraphicsPreset WindowBackend::graphics() const { return parts_->scene->graphics().preset; }
 
 bool WindowBackend::requestScreenshot(std::string path) {
     parts_->screenshot = std::move(path);
@@ -329,15 +335,15 @@ void WindowBackend::pollInput() {
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine::UiLayout::setScreenSize(p.windowSize());
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                p.key(event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0);
-                break;
+            case SDL_KEYUP: p.key(event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0); break;
             case SDL_MOUSEMOTION:
                 engine::Input::setMousePosition(p.fromTop(event.motion.x, event.motion.y));
                 p.motion += Vec2(event.motion.xrel, event.motion.yrel);
                 p.dragSlider(event.motion.x);
                 break;
-            case SDL_MOUSEBUTTONDOWN: p.pointerDown(buttonOf(event.button.button), event.button.x, event.button.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+                p.pointerDown(buttonOf(event.button.button), event.button.x, event.button.y);
+                break;
             case SDL_MOUSEBUTTONUP: p.pointerUp(buttonOf(event.button.button), event.button.x, event.button.y); break;
             case SDL_MOUSEWHEEL:
                 if (!ImGui::GetIO().WantCaptureMouse) engine::Input::addScroll({event.wheel.x, event.wheel.y});

@@ -46,6 +46,11 @@ public:
     // it, also while the game is covered. Hidden tools cost nothing.
     void addTool(engine::Key toggle, std::function<void()> draw);
 
+    // The graphics preset from the next frame on; a preset the GL driver cannot draw (its shadow
+    // map does not build) keeps the one in use and fails with the reason.
+    engine::Status setGraphics(GraphicsPreset preset);
+    GraphicsPreset graphics() const;
+
     // What the last frame drew of the world.
     const SceneStats& sceneStats() const;
 

@@ -27,9 +27,8 @@ class WindowBackendTest : public window_testing::WindowTest {};
 
 TEST_F(WindowBackendTest, MinimisedTheGameIsCoveredUntilRestoredAndClosingQuits) {
     CountsFrames* game = nullptr;
-    engine::SceneManager::addToBuild(0, "Game", [&](engine::Scene&) {
-        game = engine::createObject("Game")->addComponent<CountsFrames>();
-    });
+    engine::SceneManager::addToBuild(
+        0, "Game", [&](engine::Scene&) { game = engine::createObject("Game")->addComponent<CountsFrames>(); });
     runtime().start(0);
     stepFrames(2);
     ASSERT_TRUE(game);
