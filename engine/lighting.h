@@ -16,7 +16,7 @@ namespace engine {
 
 struct Lighting {
     Color sky{0.34f, 0.56f, 0.90f, 1.0f};  // overhead
-    Vec3 sunDirection{0.4, -1.0, 0.6};     // where the sunlight travels; need not be unit length
+    Vec3 sunDirection{0.55, -0.75, 0.65};  // where the sunlight travels; need not be unit length
     Color sunColor{1.0f, 0.96f, 0.88f, 1.0f};
     Color ambient{0.38f, 0.42f, 0.5f, 1.0f};
     bool fog = true;

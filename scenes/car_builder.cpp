@@ -15,6 +15,7 @@
 #include "physics/collider.h"
 #include "physics/rigidbody.h"
 #include "physics/vehicle.h"
+#include "scenes/car_effects.h"
 
 namespace scenes {
 
@@ -260,6 +261,7 @@ engine::Object* buildCar(int model, engine::Object* spawn) {
         vehicle->wheelModels[i] = object;
     }
 
+    root->addComponent<CarEffects>();
     root->addComponent<Player_Panels>()->spawn_pos = spawn;
     root->setActive(false);
     return root;
