@@ -31,6 +31,7 @@
 #include "app/windowed_run.h"
 #include "engine/application.h"
 #include "engine/files.h"
+#include "engine/graphics_preset.h"
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
@@ -57,6 +58,7 @@ struct Options {
     std::set<std::string, std::less<>> traceKinds;  // empty: every kind
     std::optional<int> autopilotLevel;  // none: nobody plays but the script or the player
     std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
+    std::optional<engine::GraphicsPreset> graphics;  // none: the kept one, or a measurement's
 };
 
 constexpr std::string_view kTraceKinds[] = {"log",   "scene", "ad",     "mediation", "analytics", "link",
@@ -99,6 +101,7 @@ void printUsage() {
     std::puts(
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
         "             [--data DIR] [--screenshot FILE] [--script FILE] [--seed N] [--trace KINDS] [--autopilot L]\n"
+        "             [--graphics P]\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
@@ -108,6 +111,8 @@ void printUsage() {
         "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
         "                   else ~/.local/share/stunt-car-extreme)\n"
         "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends\n"
+        "  --graphics P     windowed: the graphics preset, low, medium or high, kept for later runs\n"
+        "                   (without it: the kept one; the first windowed launch measures the machine)\n"
         "  --script FILE    play the timed commands of FILE (below)\n"
         "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
         "  --trace KINDS    print only these trace kinds (comma list)\n"
@@ -199,6 +204,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 if (comma > 0) options.traceKinds.emplace(kind);
                 kinds.remove_prefix(std::min(comma + 1, kinds.size()));
             }
+        } else if (arg == "--graphics" && hasValue) {
+            options.graphics = engine::presetNamed(argv[++i]);
+            if (!options.graphics) {
+                std::fprintf(stderr, "stunt: --graphics takes low, medium or high\n");
+                return false;
+            }
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
@@ -274,6 +285,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stunt: %s (--headless runs without a window)\n", backend.error().c_str());
         return 1;
     }
+    engine::Backend* window = backend->backend.get();
     engine::Runtime runtime(settings, std::move(backend->clock), std::move(backend->backend));
     // The trace listens before the store opens: a damaged store moved aside must leave its line.
     engine::Trace::setListener([&options](double seconds, std::string_view kind, std::string_view text) {
@@ -286,7 +298,10 @@ int main(int argc, char** argv) {
     }
     if (!options.settingsFile.empty() && !applySettingsFile(options.settingsFile)) return 2;
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
-    if (!options.headless) app::letThePlayerAct();
+    if (!options.headless) {
+        app::chooseGraphics(*window, options.graphics);
+        app::letThePlayerAct();
+    }
 
     demo::DemoServer server;
     if (!options.offline) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "engine/graphics_preset.h"
 #include "engine/result.h"
 #include "engine/runtime.h"
 
@@ -18,6 +20,11 @@ struct RunBackend {
 
 // Opens the window (unless headless); fails when no window can be opened.
 engine::Result<RunBackend> openBackend(bool headless);
+
+// Windowed only, once the store is open: the graphics preset of the run. `asked` (the command
+// line's) is taken and kept; else the kept one; else, on the first windowed launch, a short
+// measurement chooses one and it is kept (engine::kGraphicsPresetKey).
+void chooseGraphics(engine::Backend& backend, std::optional<engine::GraphicsPreset> asked);
 
 // Windowed only, once the settings are applied: the player answers ads, dialogs and the calendar.
 void letThePlayerAct();

@@ -91,6 +91,7 @@ public:
     std::shared_ptr<const Mesh> mesh;
     Color tint;          // multiplies the vertex colours
     float gloss = 0.0f;  // 0 matte .. 1 polished: how sharp and bright the sun's highlight is
+    float grain = 0.0f;  // 0 smooth .. 1 coarse: a procedural speckle of asphalt and concrete
 };
 
 }  // namespace engine

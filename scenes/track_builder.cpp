@@ -16,6 +16,9 @@ namespace scenes {
 
 namespace {
 
+// The asphalt's and the concrete's speckle (engine::MeshRenderer::grain).
+constexpr float kRoadGrain = 0.8f;
+
 // Per level object, made on first use in a launch; empty meshes when the track cannot be read.
 std::array<std::optional<TrackMeshes>, game::kLevelCount>& meshCache() {
     static std::array<std::optional<TrackMeshes>, game::kLevelCount> cache;
@@ -45,7 +48,9 @@ public:
         engine::Object& level = object();
         engine::buildTogether([&] {
             engine::Object* road = engine::createObject("Road", &level);
-            road->addComponent<engine::MeshRenderer>()->mesh = meshes.solid;
+            auto* surface = road->addComponent<engine::MeshRenderer>();
+            surface->mesh = meshes.solid;
+            surface->grain = kRoadGrain;
             // The static collider the car drives on and against.
             road->addComponent<physics::MeshCollider>()->mesh = meshes.solid;
             engine::Object* scenery = engine::createObject("Scenery", &level);

@@ -11,19 +11,4 @@ GraphicsSettings graphicsOf(GraphicsPreset preset) {
     return {};
 }
 
-const char* nameOf(GraphicsPreset preset) {
-    switch (preset) {
-        case GraphicsPreset::Low: return "low";
-        case GraphicsPreset::Medium: return "medium";
-        case GraphicsPreset::High: break;
-    }
-    return "high";
-}
-
-std::optional<GraphicsPreset> presetNamed(std::string_view name) {
-    for (GraphicsPreset preset : {GraphicsPreset::Low, GraphicsPreset::Medium, GraphicsPreset::High})
-        if (name == nameOf(preset)) return preset;
-    return std::nullopt;
-}
-
 }  // namespace window

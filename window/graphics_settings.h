@@ -1,15 +1,14 @@
-// Graphics presets: how much the window spends on each frame's looks. Low draws no shadows and no
-// multisampling and half the particles; medium adds the sun's shadows; high sharpens them and
-// smooths every edge with 4x multisampling. The player picks one in the settings panel or with
-// `--graphics`; the first windowed launch picks one from a short measurement (app/windowed_run.cpp).
+// Graphics settings: what each preset (engine/graphics_preset.h) draws. Low draws no shadows, no
+// multisampling, no speckle on the road and half the particles; medium adds the sun's shadows, the
+// speckle and every particle; high sharpens the shadows and smooths every edge with 4x
+// multisampling.
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include "engine/graphics_preset.h"
 
 namespace window {
 
-enum class GraphicsPreset { Low, Medium, High };
+using engine::GraphicsPreset;
 
 struct GraphicsSettings {
     GraphicsPreset preset = GraphicsPreset::High;
@@ -17,11 +16,9 @@ struct GraphicsSettings {
     double shadowReach = 45.0;  // metres from the view's focus that the shadows cover
     int samples = 4;            // multisampling samples per pixel; 1: none
     int particleStride = 1;     // every Nth particle is drawn
+    bool grain = true;          // the procedural speckle of road surfaces
 };
 
 GraphicsSettings graphicsOf(GraphicsPreset preset);
-// "low", "medium", "high".
-const char* nameOf(GraphicsPreset preset);
-std::optional<GraphicsPreset> presetNamed(std::string_view name);
 
 }  // namespace window

@@ -66,6 +66,7 @@ uniform vec4 tint;
 uniform bool textured;
 uniform bool lit;
 uniform float gloss;     // 0 matte .. 1 polished
+uniform float grain;     // 0 smooth .. 1 coarse: the surface's procedural roughness
 uniform sampler2D picture;
 uniform sampler2DShadow shadowMap;
 uniform float shadowTexel;  // one texel of the shadow map in its coordinates; 0: no shadows
@@ -84,10 +85,25 @@ float sunlight(float facing) {
     return sum * 0.25;
 }
 
+// Value noise of a point, 0..1, smooth between whole-number lattice points.
+float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+float noise(vec3 p) {
+    vec3 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+
 void main() {
     vec4 base = vertexColor * tint;
     if (textured) base *= texture(picture, texCoord);
     if (base.a < 0.01) discard;
+    if (grain > 0.0) {
+        // Asphalt and concrete: a speckle that fades out with distance so it does not shimmer.
+        float fade = clamp(1.0 - distance(worldPosition, eye) / 90.0, 0.0, 1.0);
+        if (fade > 0.0) base.rgb *= 1.0 + grain * (noise(worldPosition * 6.0) - 0.5) * 0.24 * fade;
+    }
     vec3 color = base.rgb;
     if (lit) {
         vec3 n = normalize(worldNormal);
@@ -314,6 +330,7 @@ engine::Result<SceneProgram> SceneProgram::build() {
     p.texture_ = p.program_.uniform("picture");
     p.lightViewProjection_ = p.program_.uniform("lightViewProjection");
     p.gloss_ = p.program_.uniform("gloss");
+    p.grain_ = p.program_.uniform("grain");
     p.shadowMap_ = p.program_.uniform("shadowMap");
     p.shadowTexel_ = p.program_.uniform("shadowTexel");
     return p;
@@ -343,7 +360,8 @@ void SceneProgram::shadows(const glm::mat4& lightViewProjection, unsigned depthT
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneProgram::object(const glm::mat4& model, const float tint[4], unsigned texture, bool lit, float gloss) const {
+void SceneProgram::object(const glm::mat4& model, const float tint[4], unsigned texture, bool lit, float gloss,
+                          float grain) const {
     glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -351,6 +369,7 @@ void SceneProgram::object(const glm::mat4& model, const float tint[4], unsigned 
     glUniform1i(textured_, texture != 0);
     glUniform1i(lit_, lit);
     glUniform1f(gloss_, gloss);
+    glUniform1f(grain_, grain);
     if (texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -718,7 +737,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures) {
             continue;
         }
         const float tint[4] = {renderer->tint.r, renderer->tint.g, renderer->tint.b, renderer->tint.a};
-        program_.object(model, tint, 0, true, renderer->gloss);
+        program_.object(model, tint, 0, true, renderer->gloss, graphics_.grain ? renderer->grain : 0.0f);
         glBindVertexArray(mesh->vertexArray);
         ++stats_.meshesDrawn;
         for (const GlMeshPart& part : mesh->parts) {

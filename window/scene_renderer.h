@@ -54,8 +54,9 @@ public:
     // The sun's shadow map (a depth texture seen through `lightViewProjection`, `size` texels a
     // side) that lit objects look up; size 0: no shadows.
     void shadows(const glm::mat4& lightViewProjection, unsigned depthTexture, int size) const;
-    // Sets one object's matrix, tint, texture (0 = none), whether it is lit and its gloss.
-    void object(const glm::mat4& model, const float tint[4], unsigned texture, bool lit, float gloss = 0.0f) const;
+    // Sets one object's matrix, tint, texture (0 = none), whether it is lit, its gloss and grain.
+    void object(const glm::mat4& model, const float tint[4], unsigned texture, bool lit, float gloss = 0.0f,
+                float grain = 0.0f) const;
     // Sets the sprite rectangle (unit quad to the sprite's texture rectangle); meshes use the identity.
     void uvRect(float u0, float v0, float u1, float v1) const;
 
@@ -63,7 +64,7 @@ private:
     GlProgram program_;
     int viewProjection_ = -1, model_ = -1, normalMatrix_ = -1, eye_ = -1, sun_ = -1, sunColor_ = -1, ambient_ = -1,
         fogColor_ = -1, fogRange_ = -1, tint_ = -1, textured_ = -1, lit_ = -1, uvRect_ = -1, texture_ = -1,
-        lightViewProjection_ = -1, gloss_ = -1, shadowMap_ = -1, shadowTexel_ = -1;
+        lightViewProjection_ = -1, gloss_ = -1, grain_ = -1, shadowMap_ = -1, shadowTexel_ = -1;
 };
 
 // The camera's view and projection for a screen of `aspect` (width / height).

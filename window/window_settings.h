@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/math.h"
-#include "window/graphics_settings.h"
 
 namespace window {
 
@@ -16,8 +15,6 @@ struct WindowSettings {
     // TrueType font of every text (Debian's fonts-dejavu-core); a missing file falls back to
     // Dear ImGui's built-in bitmap font, with a log line.
     std::string fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    // How much each frame spends on shadows, multisampling and particles.
-    GraphicsPreset graphics = GraphicsPreset::High;
     // Real seconds a link or e-mail toast stays on screen.
     double toastSeconds = 4.0;
 };

@@ -87,7 +87,7 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
     stepFrames(2);
     const engine::Texture garage = screenshot("garage");
     // The garage camera looks at the car on the road under the sky.
-    EXPECT_TRUE(skyBlue(average(garage, 0, 0, 1280, 60)));
+    EXPECT_TRUE(skyBlue(average(garage, 0, 0, 800, 60))) << "left of the car's card";
     EXPECT_FALSE(skyBlue(average(garage, 560, 380, 720, 460))) << "the car and the road are drawn";
 
     click(640, 620);  // DRIVE

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/graphics_preset.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
 #include "engine/lighting.h"
@@ -130,9 +131,9 @@ TEST_F(LooksWindowTest, TheCarCastsItsShadowAndAHandbrakeTurnSmokes) {
     // The same moment with and without shadows: the road around the car darkens only with them.
     const auto shadowed = [](Rgb c) { return c.r < 40 && c.g < 40 && c.b < 48 && std::abs(c.r - c.b) < 14; };
     const engine::Texture lit = screenshot("chase_view");
-    ASSERT_TRUE(window().setGraphics(window::GraphicsPreset::Low));
+    engine::Graphics::setPreset(engine::GraphicsPreset::Low);
     const engine::Texture flat = screenshot("chase_view_low");
-    ASSERT_TRUE(window().setGraphics(window::GraphicsPreset::High));
+    engine::Graphics::setPreset(engine::GraphicsPreset::Medium);
     const int withShadow = count(lit, 480, 340, 800, 520, shadowed),
               without = count(flat, 480, 340, 800, 520, shadowed);
     EXPECT_GT(withShadow, without + 800) << withShadow << " shadowed pixels against " << without;
@@ -148,6 +149,36 @@ TEST_F(LooksWindowTest, TheCarCastsItsShadowAndAHandbrakeTurnSmokes) {
         return c.r > 110 && c.r < 225 && std::abs(c.r - c.g) < 10 && std::abs(c.g - c.b) < 14;
     };
     EXPECT_GT(count(turn, 240, 200, 1040, 700, smoke), 4000);
+}
+
+// The graphics preset is stepped from the settings panel, kept in the store, and the next frame
+// draws with it: high and medium with the sun's shadow map, low without.
+TEST_F(LooksWindowTest, TheSettingsPanelStepsTheGraphicsPreset) {
+    drive(0);
+    ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
+    stepFrames(1);
+    const engine::Object* button = engine::findObject("Graphics");
+    ASSERT_TRUE(button);
+    const auto label = [button] { return std::string(button->findChild("Label")->getComponent<engine::Text>()->text); };
+    EXPECT_EQ(label(), "GRAPHICS: MEDIUM");
+    EXPECT_GT(window().sceneStats().shadowTriangles, 0u);
+    const struct {
+        engine::GraphicsPreset preset;
+        const char* name;
+        const char* label;
+        bool shadows;
+    } steps[] = {{engine::GraphicsPreset::High, "high", "GRAPHICS: HIGH", true},
+                 {engine::GraphicsPreset::Low, "low", "GRAPHICS: LOW", false},
+                 {engine::GraphicsPreset::Medium, "medium", "GRAPHICS: MEDIUM", true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(engine::Ui::press("SetGraphics"));
+        stepFrames(1);
+        EXPECT_EQ(window().graphics(), step.preset);
+        EXPECT_EQ(engine::Prefs::getString(engine::kGraphicsPresetKey), step.name);
+        EXPECT_EQ(label(), step.label);
+        EXPECT_EQ(window().sceneStats().shadowTriangles > 0, step.shadows);
+    }
 }
 
 // A car that falls into the sea throws up a splash.
