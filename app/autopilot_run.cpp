@@ -4,6 +4,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "game/autopilot.h"
+#include "game/main_menu.h"
 #include "game/progress.h"
 #include "physics/vehicle.h"
 
@@ -11,7 +12,6 @@ namespace app {
 
 namespace {
 
-constexpr int kLevelsPerPage = 5;
 
 // The car model the garage shows: the active object tagged "Player".
 const engine::Object* shownCar() { return engine::findObjectWithTag("Player"); }
@@ -24,38 +24,49 @@ bool carUnderControl() {
     return false;
 }
 
+// The menu's first openings show panels over it (privacy, welcome, rate, daily bonus): a player goes
+// on from each with its back button. True once nothing covers the menu.
+bool clearMenu() {
+    if (engine::Ui::reachableButton("OnPlay")) return true;
+    engine::Ui::pressBack();
+    return false;
+}
+
 }  // namespace
 
 AutopilotRun::AutopilotRun(int level) {
-    auto press = [](const char* operation) { return [operation] { return engine::Ui::press(operation); }; };
+    auto press = [](const char* operation) { return [operation] { return engine::Ui::tap(operation); }; };
     steps_.push_back([level] {
         // A first launch asks for consent on its first screen: tick it and confirm, as a new
         // player does (each press is refused while its button is not on screen).
-        engine::Ui::press("On_tickbutton");
-        engine::Ui::press("On_consentokbutton");
+        engine::Ui::tap("On_tickbutton");
+        engine::Ui::tap("On_consentokbutton");
         // The boot may show a house full-screen ad first: close it, as a player does.
-        engine::Ui::press("on_CloseButton");
-        engine::Ui::press("OnSceneExitbtn");
-        if (!engine::Ui::findButton("OnPlay")) return false;  // the menu is not open yet
-        return level <= engine::Prefs::getInt(game::keys::kCompare) || engine::Ui::press("UnloackLevels");
+        engine::Ui::tap("on_CloseButton");
+        engine::Ui::tap("OnSceneExitbtn");
+        return engine::Ui::findButton("OnPlay") != nullptr;  // the menu is open
     });
-    steps_.push_back(press("OnPlay"));
-    if (level >= kLevelsPerPage) steps_.push_back(press("levelp2"));
-    if (level >= 2 * kLevelsPerPage) steps_.push_back(press("levelp3"));
-    steps_.push_back([level] { return engine::Ui::press("LevelSelection", level); });
+    steps_.push_back([level] {
+        return clearMenu() &&
+               (level <= engine::Prefs::getInt(game::keys::kCompare) || engine::Ui::tap("UnloackLevels"));
+    });
+    steps_.push_back([] { return clearMenu() && engine::Ui::tap("OnPlay"); });
+    for (int page = 0; page < level / MainMenu::kLevelsPerPage; ++page)
+        steps_.push_back(press(MainMenu::kLevelPages[page].nextOperation));
+    steps_.push_back([level] { return engine::Ui::tap("LevelSelection", level); });
     // In the garage: back to model 0, the car the player sees (each press of the previous-car
     // button shows the previous model a frame later).
     steps_.push_back([] {
         const engine::Object* shown = shownCar();
         if (!shown || !engine::Ui::findButton("PreviousModleBtn")) return false;
         if (shown->name() == "Car0") return true;
-        engine::Ui::press("PreviousModleBtn");
+        engine::Ui::tap("PreviousModleBtn");
         return false;
     });
     steps_.push_back(press("ModleSelctionBtn"));
     steps_.push_back([] {
         if (carUnderControl()) return true;
-        engine::Ui::press("game_start");  // the one-time tip, when it shows
+        engine::Ui::tap("game_start");  // the one-time tip, when it shows
         return false;
     });
     steps_.push_back([] {

@@ -7,9 +7,12 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "engine/web_request.h"
+#include "sdk/a_game_utils.h"
+#include "sdk/string_cipher.h"
 
 namespace demo {
 
@@ -20,6 +23,7 @@ struct DemoServer::Impl {
     int port = 0;
     std::mutex mutex;
     std::map<std::string, int> answered;  // guarded by mutex
+    std::map<std::string, int> missing;   // guarded by mutex
 };
 
 DemoServer::DemoServer() = default;
@@ -40,6 +44,32 @@ bool isPlainPath(const std::string& path) {
     }
 }
 
+// Plain XML starts with "<" after blanks and an optional byte-order mark; a text the cipher wrote
+// is Base64.
+bool isPlainXml(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) return false;
+    text.remove_prefix(start);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return text.starts_with('<');
+}
+
+// Whether `file`, with its links resolved, lies inside `folder` (resolved already): a link in the
+// folder to a file outside it is not served.
+bool insideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(file, error);
+    if (error) return false;
+    const auto relative = resolved.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+std::vector<std::string> countLines(const std::map<std::string, int>& counts) {
+    std::vector<std::string> lines;
+    for (const auto& [path, count] : counts) lines.push_back(path + " " + std::to_string(count));
+    return lines;
+}
+
 const char* contentType(const std::filesystem::path& file) {
     const auto extension = file.extension().string();
     if (extension == ".png") return "image/png";
@@ -53,7 +83,10 @@ engine::Status DemoServer::start(const std::filesystem::path& folder, const Demo
     stop();
     impl_ = std::make_unique<Impl>();
     Impl* impl = impl_.get();
-    impl_->server.Get(R"(/(.*))", [folder, settings, impl](const httplib::Request& request, httplib::Response& response) {
+    std::error_code error;
+    std::filesystem::path root = std::filesystem::canonical(folder, error);
+    if (error) root = folder;
+    impl_->server.Get(R"(/(.*))", [root, settings, impl](const httplib::Request& request, httplib::Response& response) {
         const std::string name = request.matches[1];
         // The root answers the connectivity probe.
         if (name.empty()) {
@@ -64,14 +97,18 @@ engine::Status DemoServer::start(const std::filesystem::path& folder, const Demo
             response.status = 404;
             return;
         }
-        const auto file = folder / name;
+        const auto file = root / name;
         std::error_code error;
         std::ifstream in(file, std::ios::binary);
-        if (!std::filesystem::is_regular_file(file, error) || !in) {
+        if (!std::filesystem::is_regular_file(file, error) || !insideFolder(file, root) || !in) {
             response.status = 404;
+            std::lock_guard lock(impl->mutex);
+            ++impl->missing[name];
             return;
         }
         std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (name.starts_with("config/") && isPlainXml(body))
+            body = StringCipher::Encrypt(body, AGameUtils::Cipher_Passwords);
         response.set_content(std::move(body), contentType(file));
         std::lock_guard lock(impl->mutex);
         ++impl->answered[name];
@@ -91,13 +128,22 @@ engine::Status DemoServer::start(const std::filesystem::path& folder, const Demo
     return engine::done();
 }
 
+std::string documentsAddress(const DemoServerSettings& settings) {
+    return "http://" + settings.host + ":" + std::to_string(settings.documentsPort) + "/";
+}
+
 int DemoServer::port() const { return impl_ ? impl_->port : 0; }
+
 std::vector<std::string> DemoServer::answered() const {
-    std::vector<std::string> lines;
-    if (!impl_) return lines;
+    if (!impl_) return {};
     std::lock_guard lock(impl_->mutex);
-    for (const auto& [path, count] : impl_->answered) lines.push_back(path + " " + std::to_string(count));
-    return lines;
+    return countLines(impl_->answered);
+}
+
+std::vector<std::string> DemoServer::missing() const {
+    if (!impl_) return {};
+    std::lock_guard lock(impl_->mutex);
+    return countLines(impl_->missing);
 }
 
 void DemoServer::stop() {

@@ -2,8 +2,10 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
@@ -12,26 +14,21 @@
 #include "platform/ad_network.h"
 #include "platform/analytics.h"
 #include "sdk/ad_ids.h"
+#include "sdk/config_tables.h"
 #include "sdk/document_kind.h"
 #include "sdk/marquon_ads.h"
 
 namespace app {
 
 namespace {
+// Pixels between the monitor and the window's edges where it opens and at most.
+constexpr float kMonitorMargin = 16.0f;
+
 using mediation::AdAdapters;
 using mediation::AdNetwork;
 namespace calls = mediation::calls;
 
-struct Placement {
-    const char* name;
-    int list;
-};
-constexpr Placement kPlacements[] = {{"selection", AdsMainManagerController::kSelectionList},
-                                     {"gp", AdsMainManagerController::kGpList},
-                                     {"exit", AdsMainManagerController::kExitList},
-                                     {"banner", AdsMainManagerController::kBannerList},
-                                     {"rewarded video", AdsMainManagerController::kRewardVideoList},
-                                     {"native", AdsMainManagerController::kNativeList}};
+std::string documentServer;  // set once before the run
 
 constexpr const char* kHouseSources[] = {"StartApp", "GIF screen", "full-screen picture", "StartApp (wrapped)"};
 
@@ -43,11 +40,8 @@ bool isAdEvent(std::string_view name) {
     return false;
 }
 
-// What stands behind a network for mediation: the kinds of its registered adapters, or its SDK,
-// which mediation asks itself for ironSource and for AppLovin's readiness and preloads.
+// What stands behind a network for mediation: the kinds of its registered adapters.
 std::string registered(AdNetwork network) {
-    if (network == AdNetwork::IronSource) return "SDK";
-    if (network == AdNetwork::AppLovin) return AdAdapters::appLovin() ? "IRB + SDK" : "SDK";
     std::string kinds;
     if (AdAdapters::interstitial(network)) kinds += "I";
     if (AdAdapters::rewarded(network)) kinds += "R";
@@ -63,6 +57,7 @@ void readiness(bool ready) {
 }
 
 void drawConfiguration() {
+    ImGui::TextWrapped("document server: %s", documentServer.empty() ? "-" : documentServer.c_str());
     ImGui::Text("configuration document: %s", std::string(sdk::xmlName(sdk::DocumentKind::xmltype)).c_str());
     ImGui::Text("ad delay: %s s", AdIDs::AdDelayValue.c_str());
     ImGui::Text("round robin: interstitials %s, banners %s, videos %s", MarquonAds::Ad_RoundRobin ? "on" : "off",
@@ -107,19 +102,17 @@ void drawCounters(const AdsMainManagerController& c) {
 
 // Each placement's order list as mediation walks it next, with each network's readiness now.
 void drawOrders(const AdsMainManagerController& c) {
-    for (const Placement& placement : kPlacements) {
+    for (const sdk::PlacementInfo& placement : sdk::kPlacements) {
         std::string line = std::string(placement.name) + ":";
-        for (int order = 0;; ++order) {
-            const std::string key = c.get_adnetworkname(placement.list, order);
-            if (key == AdsMainManagerController::kNoNameFound) break;
+        for (const std::string& key : c.orderList(sdk::mpIdOf(placement.placement))) {
             line += " " + key;
             const platform::AdNetworkInfo* network = platform::adNetworkByKey(key);
-            const bool rewardedList = placement.list == AdsMainManagerController::kRewardVideoList;
+            const bool rewardedList = placement.kind == sdk::PlacementKind::RewardedVideo;
             if (network &&
                 (rewardedList ? calls::rewardedReady(network->network) : calls::interstitialReady(network->network)))
                 line += "*";
         }
-        ImGui::TextUnformatted(line.c_str());
+        ImGui::TextWrapped("%s", line.c_str());
     }
     ImGui::TextDisabled("* ready now");
 }
@@ -137,11 +130,24 @@ void drawDecisions() {
 }
 }  // namespace
 
+void setDocumentServer(std::string address) { documentServer = std::move(address); }
+
 void drawMediationMonitor() {
-    ImGui::SetNextWindowPos({16, 16}, ImGuiCond_FirstUseEver);
+    // Inside the game's window whatever its size: what does not fit scrolls.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const ImVec2 largest(std::max(kMonitorMargin, display.x - 2 * kMonitorMargin),
+                         std::max(kMonitorMargin, display.y - 2 * kMonitorMargin));
+    ImGui::SetNextWindowPos({kMonitorMargin, kMonitorMargin}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({560, 640}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints({std::min(240.0f, largest.x), std::min(160.0f, largest.y)}, largest);
     ImGui::SetNextWindowBgAlpha(0.9f);
-    if (ImGui::Begin("Mediation monitor (F1)")) {
+    const bool open = ImGui::Begin("Mediation monitor (F1)");
+    // Moved or left behind by a shrinking window, it comes back inside.
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    const ImVec2 inside(std::clamp(at.x, 0.0f, std::max(0.0f, display.x - size.x)),
+                        std::clamp(at.y, 0.0f, std::max(0.0f, display.y - size.y)));
+    if (inside.x != at.x || inside.y != at.y) ImGui::SetWindowPos(inside);
+    if (open) {
         drawConfiguration();
         const AdsMainManagerController* controller = AdsMainManagerController::instance;
         if (ImGui::CollapsingHeader("Readiness", ImGuiTreeNodeFlags_DefaultOpen)) drawReadiness();

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "engine/application.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/trace.h"
 #include "engine/ui.h"
 #include "engine/words.h"
+#include "physics/mobile_input.h"
 #include "platform/sandbox/ad_screen.h"
 
 namespace app {
@@ -18,32 +22,16 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 template <typename T>
 bool number(std::string_view word, T& value) {
     const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
     return result.ec == std::errc() && result.ptr == word.data() + word.size();
 }
 
-struct KeyName {
-    const char* name;
-    engine::Key key;
-};
-
-constexpr KeyName kKeyNames[] = {
-    {"Escape", engine::Key::Escape}, {"Space", engine::Key::Space},       {"Return", engine::Key::Return},
-    {"Backspace", engine::Key::Backspace}, {"Tab", engine::Key::Tab},     {"LeftShift", engine::Key::LeftShift},
-    {"LeftControl", engine::Key::LeftControl}, {"LeftAlt", engine::Key::LeftAlt}, {"F1", engine::Key::F1},
-    {"Up", engine::Key::Up},         {"Down", engine::Key::Down},         {"Left", engine::Key::Left},
-    {"Right", engine::Key::Right},
-};
-
-std::optional<engine::Key> keyNamed(std::string_view name) {
-    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
-        return engine::Key(int(engine::Key::A) + (name[0] - 'A'));
-    for (const KeyName& k : kKeyNames)
-        if (name == k.name) return k.key;
-    return std::nullopt;
-}
+// The axes a player moves: the keyboard's (or a stick's) steering and throttle, the device's tilt.
+constexpr std::string_view kAxisNames[] = {"Horizontal", "Vertical", physics::MobileInput::kTiltAxis};
 
 // Reads the command after "at SECONDS"; the error text when it is not understood.
 std::optional<std::string> readCommand(const std::vector<std::string_view>& w, ScriptCommand& command) {
@@ -65,6 +53,8 @@ std::optional<std::string> readCommand(const std::vector<std::string_view>& w, S
     } else if (verb == "axis") {
         command.kind = Kind::Axis;
         if (auto e = takes(2, 2, "NAME VALUE")) return e;
+        if (std::find(std::begin(kAxisNames), std::end(kAxisNames), w[3]) == std::end(kAxisNames))
+            return "unknown axis '" + std::string(w[3]) + "' (Horizontal, Vertical or Tilt)";
         command.name = w[3];
         if (!number(w[4], command.value) || !std::isfinite(command.value) || command.value < -1.0 ||
             command.value > 1.0)
@@ -72,12 +62,21 @@ std::optional<std::string> readCommand(const std::vector<std::string_view>& w, S
     } else if (verb == "key") {
         command.kind = Kind::Key;
         if (auto e = takes(2, 2, "NAME down|up")) return e;
-        const auto key = keyNamed(w[3]);
+        const auto key = engine::keyNamed(w[3]);
         if (!key) return "unknown key '" + std::string(w[3]) + "'";
         command.key = *key;
         command.name = w[3];
         if (w[4] != "down" && w[4] != "up") return "a key goes down or up, not '" + std::string(w[4]) + "'";
         command.on = w[4] == "down";
+    } else if (verb == "hold") {
+        command.kind = Kind::Hold;
+        if (auto e = takes(2, 2, "OPERATION down|up")) return e;
+        command.name = w[3];
+        if (w[4] != "down" && w[4] != "up") return "a button is held down or let up, not '" + std::string(w[4]) + "'";
+        command.on = w[4] == "down";
+    } else if (verb == "frame") {
+        command.kind = Kind::Frame;
+        if (auto e = takes(0, 0, "nothing")) return e;
     } else if (verb == "autopilot") {
         command.kind = Kind::Autopilot;
         if (auto e = takes(1, 1, "on|off")) return e;
@@ -107,7 +106,9 @@ std::optional<std::string> readCommand(const std::vector<std::string_view>& w, S
 engine::Result<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string_view fileName) {
     std::vector<ScriptCommand> commands;
     int lineNumber = 0;
-    std::size_t position = 0;
+    int awaits = 0;
+    // An editor may begin a UTF-8 file with a byte-order mark.
+    std::size_t position = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (position < text.size()) {
         const std::size_t newline = std::min(text.find('\n', position), text.size());
         std::string_view line = text.substr(position, newline - position);
@@ -119,11 +120,12 @@ engine::Result<std::vector<ScriptCommand>> parseScript(std::string_view text, st
         const std::string where = std::string(fileName) + ":" + std::to_string(lineNumber) + ": ";
         ScriptCommand command;
         command.line = lineNumber;
-        if (w[0] != "at" || w.size() < 3)
-            return engine::fail(where + "a line reads 'at SECONDS COMMAND'");
+        if (w[0] != "at" || w.size() < 3) return engine::fail(where + "a line reads 'at SECONDS COMMAND'");
         if (!number(w[1], command.at) || !std::isfinite(command.at) || command.at < 0.0)
             return engine::fail(where + engine::quoted(w[1]) + " is not a number of seconds");
         if (auto error = readCommand(w, command)) return engine::fail(where + *error);
+        if (command.kind == Kind::Await && ++awaits > kMaxAwaits)
+            return engine::fail(where + "a script waits on at most " + std::to_string(kMaxAwaits) + " presses");
         commands.push_back(std::move(command));
     }
     std::stable_sort(commands.begin(), commands.end(),
@@ -131,48 +133,98 @@ engine::Result<std::vector<ScriptCommand>> parseScript(std::string_view text, st
     return commands;
 }
 
+std::vector<double> takeFrames(std::vector<ScriptCommand>& commands) {
+    std::vector<double> frames;
+    for (const ScriptCommand& command : commands)
+        if (command.kind == Kind::Frame) frames.push_back(command.at);
+    std::erase_if(commands, [](const ScriptCommand& c) { return c.kind == Kind::Frame; });
+    return frames;
+}
+
+std::string scriptLine(const ScriptCommand& command) {
+    char at[32];
+    // 17 significant digits read back as the same double, so a replay sees the same times.
+    std::snprintf(at, sizeof at, "%.17g", command.at);
+    std::string line = std::string("at ") + at + " ";
+    const std::string argument = command.argument ? " " + std::to_string(*command.argument) : "";
+    switch (command.kind) {
+        case Kind::Press: return line + "press " + command.name + argument;
+        case Kind::Await: return line + "await " + command.name + argument;
+        case Kind::Axis: {
+            char value[32];
+            std::snprintf(value, sizeof value, "%.17g", command.value);
+            return line + "axis " + command.name + " " + value;
+        }
+        case Kind::Key:
+            return line + "key " + std::string(engine::keyName(command.key)) + (command.on ? " down" : " up");
+        case Kind::Hold: return line + "hold " + command.name + (command.on ? " down" : " up");
+        case Kind::Autopilot: return line + (command.on ? "autopilot on" : "autopilot off");
+        case Kind::Ad: return line + "ad " + command.name;
+        case Kind::Screenshot: return line + "screenshot " + command.name;
+        case Kind::Frame: return line + "frame";
+        case Kind::Quit: return line + "quit";
+    }
+    return line;
+}
+
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHooks hooks)
     : commands_(std::move(commands)), hooks_(std::move(hooks)) {}
 
 void ScriptPlayer::runDue(double now) {
-    std::erase_if(waiting_, [](const ScriptCommand& c) { return engine::Ui::press(c.name, c.argument); });
+    std::erase_if(waiting_, [this](const ScriptCommand& c) {
+        if (!engine::Ui::tap(c.name, c.argument)) return false;
+        ScriptCommand pressed = c;
+        pressed.kind = Kind::Press;
+        played(pressed);
+        return true;
+    });
     while (next_ < commands_.size() && commands_[next_].at <= now) run(commands_[next_++]);
 }
 
+void ScriptPlayer::played(const ScriptCommand& command) const {
+    if (hooks_.played) hooks_.played(command);
+}
+
 void ScriptPlayer::run(const ScriptCommand& command) {
+    if (command.kind != Kind::Await && command.kind != Kind::Screenshot) played(command);
     switch (command.kind) {
-    case Kind::Press:
-        if (!engine::Ui::press(command.name, command.argument)) {
-            const std::string pressed =
-                command.argument ? command.name + " " + std::to_string(*command.argument) : command.name;
-            engine::Trace::emit("press", pressed + " refused");
-        }
-        return;
-    case Kind::Await:
-        if (!engine::Ui::press(command.name, command.argument)) waiting_.push_back(command);
-        return;
-    case Kind::Axis:
-        engine::Input::setAxis(command.name, command.value);
-        return;
-    case Kind::Key:
-        engine::Input::setKey(command.key, command.on);
-        return;
-    case Kind::Autopilot:
-        if (hooks_.autopilot) hooks_.autopilot(command.on);
-        return;
-    case Kind::Ad:
-        if (command.name == "close") platform::sandbox::AdScreen::close();
-        if (command.name == "complete") platform::sandbox::AdScreen::complete();
-        if (command.name == "skip") platform::sandbox::AdScreen::skip();
-        if (command.name == "click") platform::sandbox::AdScreen::click();
-        return;
-    case Kind::Screenshot:
-        if (!hooks_.screenshot || !hooks_.screenshot(command.name))
-            engine::Log::write("screenshot " + command.name + " skipped: no window");
-        return;
-    case Kind::Quit:
-        engine::Application::quit();
-        return;
+        case Kind::Press:
+            if (!engine::Ui::tap(command.name, command.argument)) {
+                const std::string pressed =
+                    command.argument ? command.name + " " + std::to_string(*command.argument) : command.name;
+                engine::Trace::emit("press", pressed + " refused");
+            }
+            return;
+        case Kind::Await:
+            if (engine::Ui::tap(command.name, command.argument)) {
+                ScriptCommand pressed = command;
+                pressed.kind = Kind::Press;
+                played(pressed);
+            } else {
+                waiting_.push_back(command);
+            }
+            return;
+        case Kind::Hold: engine::Ui::hold(command.name, command.on); return;
+        case Kind::Frame: return;
+        case Kind::Axis: engine::Input::setAxis(command.name, command.value); return;
+        case Kind::Key:
+            // The way the window's own keys go, so F1 opens the monitor and the arrows drive.
+            engine::Runtime::current()->backend().key(command.key, command.on);
+            return;
+        case Kind::Autopilot:
+            if (hooks_.autopilot) hooks_.autopilot(command.on);
+            return;
+        case Kind::Ad:
+            if (command.name == "close") platform::sandbox::AdScreen::close();
+            if (command.name == "complete") platform::sandbox::AdScreen::complete();
+            if (command.name == "skip") platform::sandbox::AdScreen::skip();
+            if (command.name == "click") platform::sandbox::AdScreen::click();
+            return;
+        case Kind::Screenshot:
+            if (!hooks_.screenshot || !hooks_.screenshot(command.name))
+                engine::Log::write("screenshot " + command.name + " skipped: no window");
+            return;
+        case Kind::Quit: engine::Application::quit(); return;
     }
 }
 

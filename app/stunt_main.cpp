@@ -4,6 +4,7 @@
 //     stunt --headless --seconds 5 --offline      the same phone without a network
 //     stunt --headless --script play.txt --seed 7 --trace press,store,scene
 //     stunt --autopilot 7                         the autopilot plays level 7 from the menu
+//     stunt --documents try/                      the demo server serves the documents of try/
 //     stunt                                       the window: a player plays
 //
 // Headless runs use a virtual clock and print a trace, one line per event; its format is
@@ -12,6 +13,7 @@
 // folder), which is where the local configuration's addresses point.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,29 +21,40 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/autopilot_run.h"
 #include "app/demo_server.h"
+#include "app/input_file.h"
+#include "app/mediation_monitor.h"
 #include "app/script.h"
+#include "app/session_recording.h"
+#include "app/trial_documents.h"
 #include "app/windowed_run.h"
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/files.h"
 #include "engine/graphics_preset.h"
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
 #include "engine/trace.h"
+#include "engine/web_request.h"
 #include "game/autopilot.h"
+#include "game/sound_switches.h"
 #include "game/track.h"
 #include "platform/device.h"
 #include "platform/sandbox/sandbox.h"
 #include "platform/settings_file.h"
 #include "scenes/build_list.h"
+#include "sdk/build_settings.h"
 
 namespace {
 
@@ -51,26 +64,35 @@ struct Options {
     bool offline = false;
     bool documentsOnly = false;
     std::filesystem::path settingsFile;
-    std::filesystem::path dataFolder;   // empty: the player's data folder (defaultDataFolder)
-    std::filesystem::path assetFolder;  // empty: the "assets" folder of the build tree
-    std::filesystem::path script;       // empty: no script
-    std::uint32_t seed = 1;             // headless runs repeat exactly
+    std::filesystem::path dataFolder;               // empty: the player's data folder (defaultDataFolder)
+    std::filesystem::path assetFolder;              // empty: the "assets" folder of the build tree
+    std::filesystem::path script;                   // empty: no script
+    std::uint32_t seed = 1;                         // headless runs repeat exactly
     std::set<std::string, std::less<>> traceKinds;  // empty: every kind
     std::optional<int> autopilotLevel;  // none: nobody plays but the script or the player
     std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
+    std::filesystem::path audioOut;     // empty: none; else the headless run's mix as a wave file
+    std::filesystem::path documents;    // empty: the demo documents; else the folder served instead
+    std::string server;                 // empty: the demo server; else the documents' address routed here
+    std::filesystem::path record;       // empty: none; else the window's session as a play script
     std::optional<engine::GraphicsPreset> graphics;  // none: the kept one, or a measurement's
 };
+
+// A settings file holds a few sections of numbers and names; a megabyte is far more than one needs.
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
 constexpr std::string_view kTraceKinds[] = {"log",   "scene", "ad",     "mediation", "analytics", "link",
                                             "store", "time",  "volume", "active",    "text",      "press"};
 
 constexpr const char* kScriptHelp =
     "script: one command a line, \"at SECONDS COMMAND\", SECONDS since launch (virtual when headless);\n"
-    "  # starts a comment. A malformed line stops the run before it starts.\n"
-    "  press OPERATION [INT]   click the active, interactable button of the operation (and argument)\n"
+    "  # starts a comment. A malformed line stops the run before it starts. At most 16 MiB and\n"
+    "  1000 await lines.\n"
+    "  press OPERATION [INT]   click the button of the operation (and argument) as a finger would: an\n"
+    "                          active, interactable one that no panel covers, once a frame\n"
     "  await OPERATION [INT]   from then on, press it in the first frame its button can be clicked\n"
     "                          (later commands do not wait for it)\n"
-    "  axis NAME VALUE         hold an input axis at -1..1 (Horizontal, Vertical)\n"
+    "  axis NAME VALUE         hold an input axis at -1..1 (Horizontal, Vertical, Tilt)\n"
     "  key NAME down|up        a key (A..Z, Up, Down, Left, Right, Space, Return, Escape, ...)\n"
     "  autopilot on|off        the autopilot drives the player's car, or hands it back\n"
     "  ad close|complete|skip|click  what the player does to the full-screen ad on screen (none: nothing)\n"
@@ -100,7 +122,8 @@ constexpr const char* kTraceHelp =
 void printUsage() {
     std::puts(
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
-        "             [--data DIR] [--screenshot FILE] [--script FILE] [--seed N] [--trace KINDS] [--autopilot L]\n"
+        "             [--data DIR] [--screenshot FILE] [--audio-out FILE] [--script FILE] [--seed N] [--trace KINDS]\n"
+        "             [--autopilot L] [--documents DIR | --server URL] [--record FILE]\n"
         "             [--graphics P]\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
@@ -111,13 +134,22 @@ void printUsage() {
         "  --data DIR       persistent data folder (default $XDG_DATA_HOME/stunt-car-extreme,\n"
         "                   else ~/.local/share/stunt-car-extreme)\n"
         "  --screenshot FILE  windowed: write a PNG of the last frame when the run ends\n"
+        "  --audio-out FILE headless: mix the run's sound offline and write it to FILE when the run ends\n"
+        "                   (a wave file, 22050 Hz stereo 16-bit; the same for one script and seed)\n"
+        "  --record FILE    windowed: write what the player (and a --script) did, with each frame's time,\n"
+        "                   as a play script; \"--headless --script FILE\" replays it to the same trace\n"
         "  --graphics P     windowed: the graphics preset, low, medium or high, kept for later runs\n"
         "                   (without it: the kept one; the first windowed launch measures the machine)\n"
         "  --script FILE    play the timed commands of FILE (below)\n"
         "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
         "  --trace KINDS    print only these trace kinds (comma list)\n"
         "  --autopilot L    from the menu, pick level L (0-14; opening every level if L is not open yet),\n"
-        "                   drive car model 0 and let the autopilot drive it");
+        "                   drive car model 0 and let the autopilot drive it\n"
+        "  --documents DIR  the demo server serves DIR in place of the demo documents: config/account.xml,\n"
+        "                   config/game.xml (encrypted, or plain XML that it encrypts) and the house-ad\n"
+        "                   pictures the documents name under http://127.0.0.1:8642/; they are linted first\n"
+        "  --server URL     fetch the documents and house ads named under http://127.0.0.1:8642/ from\n"
+        "                   URL (http or https) instead; no demo server starts");
     std::fputs(kScriptHelp, stdout);
     std::fputs(kTraceHelp, stdout);
 }
@@ -187,8 +219,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             const auto result = std::from_chars(text.data(), text.data() + text.size(), level);
             if (result.ec != std::errc() || result.ptr != text.data() + text.size() || level < 0 ||
                 level >= game::kLevelCount) {
-                std::fprintf(stderr, "stunt: --autopilot needs a level from 0 to %d, not '%s'\n",
-                             game::kLevelCount - 1, argv[i]);
+                std::fprintf(stderr, "stunt: --autopilot needs a level from 0 to %d, not '%s'\n", game::kLevelCount - 1,
+                             argv[i]);
                 return false;
             }
             options.autopilotLevel = level;
@@ -196,7 +228,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             for (std::string_view kinds = argv[++i]; !kinds.empty();) {
                 const std::size_t comma = std::min(kinds.find(','), kinds.size());
                 const std::string_view kind = kinds.substr(0, comma);
-                if (comma > 0 && std::find(std::begin(kTraceKinds), std::end(kTraceKinds), kind) == std::end(kTraceKinds)) {
+                if (comma > 0 &&
+                    std::find(std::begin(kTraceKinds), std::end(kTraceKinds), kind) == std::end(kTraceKinds)) {
                     std::fprintf(stderr, "stunt: --trace: no trace kind '%.*s' (see --help)\n", int(kind.size()),
                                  kind.data());
                     return false;
@@ -210,8 +243,26 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "stunt: --graphics takes low, medium or high\n");
                 return false;
             }
+        } else if (arg == "--documents" && hasValue) {
+            options.documents = argv[++i];
+            std::error_code error;
+            if (!std::filesystem::is_directory(options.documents, error)) {
+                std::fprintf(stderr, "stunt: --documents needs a folder, not '%s'\n", argv[i]);
+                return false;
+            }
+        } else if (arg == "--server" && hasValue) {
+            auto address = app::serverAddress(argv[++i]);
+            if (!address) {
+                std::fprintf(stderr, "stunt: %s\n", address.error().c_str());
+                return false;
+            }
+            options.server = std::move(*address);
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
+        } else if (arg == "--audio-out" && hasValue) {
+            options.audioOut = argv[++i];
+        } else if (arg == "--record" && hasValue) {
+            options.record = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
@@ -224,10 +275,21 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Reads the settings file into the device and the sandbox networks; false after saying why.
-bool applySettingsFile(const std::filesystem::path& file) {
+// Reads a file named on the command line; false after saying why.
+bool readInput(const std::filesystem::path& file, std::size_t maxBytes, std::string& text) {
+    auto read = app::readInputFile(file, maxBytes);
+    if (!read) {
+        std::fprintf(stderr, "stunt: %s\n", read.error().c_str());
+        return false;
+    }
+    text = std::move(*read);
+    return true;
+}
+
+// Puts the settings file's text into the device and the sandbox networks; false after saying why.
+bool applySettings(const std::filesystem::path& file, std::string_view text) {
     platform::sandbox::SandboxFileSettings sandbox;
-    auto settings = platform::SettingsFile::load(file, sandbox.sections());
+    auto settings = platform::SettingsFile::parse(text, file.filename().string(), sandbox.sections());
     if (!settings) {
         std::fprintf(stderr, "stunt: %s\n", settings.error().c_str());
         return false;
@@ -239,12 +301,8 @@ bool applySettingsFile(const std::filesystem::path& file) {
 
 // Reads the script named on the command line; false after saying what is wrong where.
 bool loadScript(const std::filesystem::path& file, std::vector<app::ScriptCommand>& commands) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "stunt: cannot read the script %s\n", file.string().c_str());
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!readInput(file, app::kMaxScriptBytes, text)) return false;
     auto parsed = app::parseScript(text, file.string());
     if (!parsed) {
         std::fprintf(stderr, "stunt: %s\n", parsed.error().c_str());
@@ -252,6 +310,30 @@ bool loadScript(const std::filesystem::path& file, std::vector<app::ScriptComman
     }
     commands = std::move(*parsed);
     return true;
+}
+
+// Windowed: the sound device (or silence, as the log says); headless: the offline mix when asked
+// for. False after saying why the offline mix cannot start.
+bool openAudio(const Options& options) {
+    if (!options.headless) {
+        engine::Audio::openDevice();
+    } else if (!options.audioOut.empty()) {
+        if (const engine::Status opened = engine::Audio::openOffline({}); !opened) {
+            std::fprintf(stderr, "stunt: --audio-out: %s\n", opened.error().c_str());
+            return false;
+        }
+    }
+    engine::Audio::loadSounds();
+    game::SoundSwitches::apply();
+    return true;
+}
+
+bool writeAudio(const std::filesystem::path& file) {
+    const engine::Bytes wav = engine::encodeWav(engine::Audio::offlineMix());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    if (!out) std::fprintf(stderr, "stunt: cannot write the sound to %s\n", file.string().c_str());
+    return bool(out);
 }
 
 void printTraceLine(double seconds, std::string_view kind, std::string_view text) {
@@ -269,9 +351,46 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stunt: --screenshot needs the window (leave out --headless)\n");
         return 2;
     }
+    if (!options.headless && !options.audioOut.empty()) {
+        std::fprintf(stderr, "stunt: --audio-out needs --headless (the window plays through the sound device)\n");
+        return 2;
+    }
+    if (!options.record.empty() && (options.headless || options.autopilotLevel)) {
+        std::fprintf(stderr, "stunt: --record records a player in the window (leave out --headless and --autopilot)\n");
+        return 2;
+    }
+    if (!options.documents.empty() && !options.server.empty()) {
+        std::fprintf(stderr, "stunt: --documents and --server name two sources of the documents; give one\n");
+        return 2;
+    }
     if (options.assetFolder.empty()) options.assetFolder = defaultAssetFolder(argv[0]);
+    if (std::error_code error; !std::filesystem::is_directory(options.assetFolder, error)) {
+        std::fprintf(stderr, "stunt: the asset folder %s is missing or not a folder\n",
+                     options.assetFolder.string().c_str());
+        return 2;
+    }
     std::vector<app::ScriptCommand> commands;
     if (!options.script.empty() && !loadScript(options.script, commands)) return 2;
+    // A recorded session brings the frame times of its window.
+    std::vector<double> recordedFrames = app::takeFrames(commands);
+    const bool replay = !recordedFrames.empty();
+    if (replay && !options.headless) {
+        std::fprintf(stderr, "stunt: %s is a recorded session; it replays headless (add --headless)\n",
+                     options.script.string().c_str());
+        return 2;
+    }
+    std::unique_ptr<app::SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        auto opened = app::SessionRecorder::open(options.record);
+        if (!opened) {
+            std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
+            return 2;
+        }
+        recorder = std::move(*opened);
+    }
+    auto record = [&recorder](const app::ScriptCommand& command) { recorder->record(command); };
+    std::string settingsText;
+    if (!options.settingsFile.empty() && !readInput(options.settingsFile, kMaxSettingsBytes, settingsText)) return 2;
     if (options.dataFolder.empty()) options.dataFolder = defaultDataFolder();
     if (options.dataFolder.empty()) {
         std::fprintf(stderr, "stunt: no home folder to keep the game's data in; choose one with --data DIR\n");
@@ -280,7 +399,12 @@ int main(int argc, char** argv) {
 
     engine::RuntimeSettings settings;
     settings.randomSeed = options.seed;
-    auto backend = app::openBackend(options.headless);
+    // A replay's commands run as each frame reads its input, where the window read the player's.
+    std::optional<app::ScriptPlayer> script;
+    auto backend = replay ? engine::Result<app::RunBackend>(app::RunBackend{
+                                std::make_unique<app::ReplayClock>(std::move(recordedFrames)),
+                                std::make_unique<app::ReplayBackend>([&script](double now) { script->runDue(now); })})
+                          : app::openBackend(options.headless, recorder ? std::function(record) : nullptr);
     if (!backend) {
         std::fprintf(stderr, "stunt: %s (--headless runs without a window)\n", backend.error().c_str());
         return 1;
@@ -292,46 +416,75 @@ int main(int argc, char** argv) {
         if (options.traceKinds.empty() || options.traceKinds.count(kind)) printTraceLine(seconds, kind, text);
     });
     engine::Files::configure({.assetFolder = options.assetFolder, .dataFolder = options.dataFolder});
+    if (const engine::Status locked = engine::Files::lockDataFolder(); !locked) {
+        std::fprintf(stderr, "stunt: %s\n", locked.error().c_str());
+        return 1;
+    }
     if (const engine::Status opened = engine::Prefs::open(options.dataFolder / engine::kPrefsFileName); !opened) {
         std::fprintf(stderr, "stunt: %s\n", opened.error().c_str());
         return 1;
     }
-    if (!options.settingsFile.empty() && !applySettingsFile(options.settingsFile)) return 2;
+    if (!options.settingsFile.empty() && !applySettings(options.settingsFile, settingsText)) return 2;
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
-    if (!options.headless) {
-        app::chooseGraphics(*window, options.graphics);
-        app::letThePlayerAct();
-    }
+    if (!openAudio(options)) return 1;
+    if (!options.headless) app::chooseGraphics(*window, options.graphics);
+    if (!options.headless || replay) app::letThePlayerAct();
 
+    if (!options.documents.empty())
+        app::checkDocumentFolder(options.documents,
+                                 options.assetFolder / (std::string(sdk::build::kGameId) + "UserDetails.xml"),
+                                 platform::Device::settings().platform);
     demo::DemoServer server;
-    if (!options.offline) {
+    if (!options.server.empty()) {
+        engine::WebRequest::routeAddress(demo::documentsAddress(), options.server);
+    } else if (!options.offline) {
         demo::DemoServerSettings serverSettings;
         serverSettings.documentsOnly = options.documentsOnly;
-        if (const engine::Status started = server.start(options.assetFolder / "server", serverSettings); !started)
-            std::fprintf(stderr, "stunt: %s; the configuration documents will not download\n",
-                         started.error().c_str());
+        const auto folder = options.documents.empty() ? options.assetFolder / "server" : options.documents;
+        if (const engine::Status started = server.start(folder, serverSettings); !started)
+            std::fprintf(stderr, "stunt: %s; the configuration documents will not download\n", started.error().c_str());
     }
+    app::setDocumentServer(options.server.empty() ? demo::documentsAddress() : options.server);
 
     scenes::addBuildList();
-    app::ScriptPlayer script(std::move(commands), {.autopilot = game::Autopilot::engage,
-                                                   .screenshot = [&runtime](const std::string& file) {
-                                                       return runtime.backend().requestScreenshot(file);
-                                                   }});
+    script.emplace(
+        std::move(commands),
+        app::ScriptHooks{
+            .autopilot = game::Autopilot::engage,
+            .screenshot = [&runtime](const std::string& file) { return runtime.backend().requestScreenshot(file); },
+            .played = recorder ? std::function(record) : nullptr});
     std::optional<app::AutopilotRun> autopilot;
     if (options.autopilotLevel) autopilot.emplace(*options.autopilotLevel);
+    // When the script's commands are due between frames: a replay's after a frame are the ones its
+    // recording stamped just after the frame's start (SessionRecorder::record).
+    auto betweenFrames = [&] {
+        return replay ? std::nextafter(runtime.clock().now(), std::numeric_limits<double>::infinity())
+                      : engine::Time::realtimeSinceStartup();
+    };
     runtime.start(0);
-    script.runDue(engine::Time::realtimeSinceStartup());
+    script->runDue(betweenFrames());
     while (!engine::Application::quitRequested() &&
            (!options.seconds || engine::Time::realtimeSinceStartup() < *options.seconds)) {
+        if (recorder) recorder->frameBegins();
         runtime.step();
-        script.runDue(engine::Time::realtimeSinceStartup());
+        if (recorder) recorder->frameEnded(runtime.clock().now());
+        script->runDue(betweenFrames());
         if (autopilot) autopilot->step();
     }
     if (!options.screenshot.empty() && runtime.backend().requestScreenshot(options.screenshot.string()))
         runtime.backend().render();
+    if (!options.audioOut.empty() && !writeAudio(options.audioOut)) return 1;
     std::fflush(stdout);
     // What the run fetched from the demo server, for whoever checks what came from caches.
     for (const std::string& line : server.answered()) std::fprintf(stderr, "demo server answered %s\n", line.c_str());
+    for (const std::string& line : server.missing())
+        std::fprintf(stderr, "demo server had no file for %s\n", line.c_str());
     engine::Prefs::close();
+    if (recorder) {
+        if (const engine::Status written = recorder->finish(); !written) {
+            std::fprintf(stderr, "stunt: %s\n", written.error().c_str());
+            return 1;
+        }
+    }
     return 0;
 }

@@ -4,9 +4,11 @@
 // settings stand aside, and F1 shows the mediation monitor.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/script.h"
 #include "engine/graphics_preset.h"
 #include "engine/result.h"
 #include "engine/runtime.h"
@@ -18,8 +20,9 @@ struct RunBackend {
     std::unique_ptr<engine::Backend> backend;  // null: draws nothing, reads no input
 };
 
-// Opens the window (unless headless); fails when no window can be opened.
-engine::Result<RunBackend> openBackend(bool headless);
+// Opens the window (unless headless); fails when no window can be opened. Windowed, `player` (when
+// set) hears what the player does in the window as the script commands that do the same.
+engine::Result<RunBackend> openBackend(bool headless, std::function<void(ScriptCommand)> player = nullptr);
 
 // Windowed only, once the store is open: the graphics preset of the run. `asked` (the command
 // line's) is taken and kept; else the kept one; else, on the first windowed launch, a short

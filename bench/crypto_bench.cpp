@@ -1,10 +1,12 @@
-// Rijndael-256-CBC decryption throughput, ours against libmcrypt's in the same run, and the
-// cost of one key derivation of the configuration cipher (PBKDF2-HMAC-SHA1, 1000 iterations).
+// Rijndael-256-CBC decryption throughput, ours (the code the processor gets, and the portable
+// one) against libmcrypt's in the same run, and the cost of one key derivation of the
+// configuration cipher (PBKDF2-HMAC-SHA1, 1000 iterations).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <random>
 
+#include "bench/ratios.h"
 #include "engine/pbkdf2.h"
 #include "engine/rijndael.h"
 #include "tests/engine/mcrypt_reference.h"
@@ -28,22 +30,29 @@ Material makeMaterial(std::size_t plainSize) {
     };
     Material m{randomBytes(32), randomBytes(32), {}};
     const engine::Rijndael256 cipher(std::span<const std::uint8_t, 32>(m.key.data(), 32));
-    m.sealed = engine::rijndaelCbcEncrypt(cipher, std::span<const std::uint8_t, 32>(m.iv.data(), 32),
-                                          randomBytes(plainSize));
+    m.sealed =
+        engine::rijndaelCbcEncrypt(cipher, std::span<const std::uint8_t, 32>(m.iv.data(), 32), randomBytes(plainSize));
     return m;
 }
 
 // Both sides produce a fresh plaintext buffer per iteration: ours allocates its result, and
 // libmcrypt, which works in place, gets a copy of the ciphertext first.
-void BM_RijndaelCbcDecrypt_Ours(benchmark::State& state) {
+void decrypt(benchmark::State& state, engine::RijndaelCode code) {
     const Material m = makeMaterial(std::size_t(state.range(0)));
     const engine::Rijndael256 cipher(std::span<const std::uint8_t, 32>(m.key.data(), 32));
     for (auto _ : state) {
-        auto opened = engine::rijndaelCbcDecrypt(cipher, std::span<const std::uint8_t, 32>(m.iv.data(), 32), m.sealed);
+        auto opened =
+            engine::rijndaelCbcDecrypt(cipher, std::span<const std::uint8_t, 32>(m.iv.data(), 32), m.sealed, code);
         benchmark::DoNotOptimize(opened);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(m.sealed.size()));
+    state.SetLabel(code == engine::RijndaelCode::Portable ? "portable"
+                   : engine::rijndaelHasAesInstructions() ? "AES instructions"
+                                                          : "portable (no AES instructions)");
 }
+
+void BM_RijndaelCbcDecrypt_Ours(benchmark::State& state) { decrypt(state, engine::RijndaelCode::Fastest); }
+void BM_RijndaelCbcDecrypt_OursPortable(benchmark::State& state) { decrypt(state, engine::RijndaelCode::Portable); }
 
 void BM_RijndaelCbcDecrypt_Libmcrypt(benchmark::State& state) {
     const Material m = makeMaterial(std::size_t(state.range(0)));
@@ -79,8 +88,12 @@ void BM_Pbkdf2HmacSha1_1000Iterations32Bytes(benchmark::State& state) {
 
 // 4 KiB is the size of a typical configuration document; 1 MiB shows the steady rate.
 BENCHMARK(BM_RijndaelCbcDecrypt_Ours)->Arg(4 << 10)->Arg(1 << 20);
+BENCHMARK(BM_RijndaelCbcDecrypt_OursPortable)->Arg(4 << 10)->Arg(1 << 20);
 BENCHMARK(BM_RijndaelCbcDecrypt_Libmcrypt)->Arg(4 << 10)->Arg(1 << 20);
 BENCHMARK(BM_RijndaelCbcEncrypt_Ours)->Arg(1 << 20);
 BENCHMARK(BM_Pbkdf2HmacSha1_1000Iterations32Bytes)->Unit(benchmark::kMicrosecond);
+
+const bool kCompared = bench::compare("BM_RijndaelCbcDecrypt_Ours", "BM_RijndaelCbcDecrypt_Libmcrypt") &&
+                       bench::compare("BM_RijndaelCbcDecrypt_OursPortable", "BM_RijndaelCbcDecrypt_Libmcrypt");
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench/ratios.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -47,8 +48,9 @@ void plainVirtualLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-BENCHMARK(plainVirtualLoop)->Arg(1)->Arg(100)->Arg(10000);
-BENCHMARK(frameLoop<EmptyUpdate>)->Arg(1)->Arg(100)->Arg(10000);
-BENCHMARK(frameLoop<Idle>)->Arg(1)->Arg(100)->Arg(10000);
+BENCHMARK(plainVirtualLoop)->Arg(1)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(frameLoop<EmptyUpdate>)->Arg(1)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(frameLoop<Idle>)->Arg(1)->Arg(100)->Arg(1000)->Arg(10000);
+const bool kCompared = bench::compare("frameLoop<EmptyUpdate>", "plainVirtualLoop");
 
 }  // namespace

@@ -4,19 +4,22 @@
 // car model 0 confirmed in the garage and driven by the autopilot; one headless frame of exactly
 // one 0.02 s physics step: the vehicle, the world step and its events, and every behaviour of the
 // scene (gameplay controller, autopilot, cameras, UI). rawBulletStep: in the same run, the same
-// world (that level's road mesh and model 0's body, mass and raycast wheels) built in plain Bullet
-// and stepped with the same sub-steps at full throttle. Each iteration builds a fresh world (not
+// world (every static collider of the level -- its road mesh and trigger boxes -- and model 0's
+// body, mass and raycast wheels) built in plain Bullet as the physics layer sets up its world, and
+// stepped with the same sub-steps at full throttle. Each iteration builds a fresh world (not
 // timed) and drives the first 5 seconds of the level, which both cars spend on its first straight.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/fresh_runs.h"
+#include "bench/ratios.h"
 #include "bench/raw_bullet_world.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
@@ -78,10 +81,20 @@ void gameplayFrame(benchmark::State& state) {
         state, kSteps, "frame", [] { return std::make_unique<GameplayRun>(); }, [](GameplayRun& run) { run.frame(); });
 }
 
-// What the raw world copies from the gameplay scene: the road's triangles in world space and
-// the car's body, mass and wheels.
+// What the raw world copies from the gameplay scene: every static collider in world space (the
+// road's triangles, the level's trigger boxes and any solid ones) and the car's body, mass and
+// wheels.
+struct StaticBox {
+    engine::Vec3 halfExtents;
+    engine::Vec3 position;
+    engine::Quat rotation;
+    bool trigger = false;
+};
+
 struct WorldData {
-    std::vector<engine::Vec3> triangles;  // three corners each
+    std::vector<engine::Vec3> triangles;  // three corners each, of every static mesh
+    std::vector<StaticBox> boxes;
+    int colliders = 0;  // the scene's colliders switched on, the car's included
     engine::Vec3 carPosition;
     engine::Quat carRotation;
     engine::Vec3 carSize;
@@ -92,12 +105,24 @@ struct WorldData {
 WorldData worldOfTheGameplayScene() {
     GameplayRun run;
     WorldData data;
-    const std::string roadPath = "Level" + std::to_string(game::levelSetup(kLevel)->levelObject) + "/Road";
-    const engine::Object* road = engine::findObject("Levels")->findChild(roadPath);
-    const engine::Mesh& mesh = *road->getComponent<physics::MeshCollider>()->mesh;
-    for (const std::uint32_t index : mesh.indices)
-        data.triangles.push_back(road->transform().transformPoint(mesh.positions[index]));
     const engine::Object* car = engine::findObject("Car0");
+    for (physics::Collider* collider : engine::findComponents<physics::Collider>()) {
+        if (!collider->isActiveAndEnabled()) continue;
+        ++data.colliders;
+        if (collider->attachedRigidbody()) continue;  // the car's, built below
+        const engine::Transform& t = collider->transform();
+        const physics::ShapeDescription shape = collider->shape();
+        if (shape.kind == physics::ShapeDescription::Kind::TriangleMesh) {
+            for (const std::uint32_t index : shape.mesh->indices)
+                data.triangles.push_back(t.transformPoint(shape.mesh->positions[index]));
+        } else if (shape.kind == physics::ShapeDescription::Kind::Box) {
+            data.boxes.push_back({shape.size * glm::abs(t.lossyScale()) * 0.5, t.transformPoint(collider->center),
+                                  t.rotation(), collider->isTrigger()});
+        } else {
+            std::fprintf(stderr, "level_frame_bench: a static collider of another shape on %s is left out\n",
+                         collider->object().name().c_str());
+        }
+    }
     data.carPosition = car->transform().position();
     data.carRotation = car->transform().rotation();
     // The body's box sits on a child at the car's origin.
@@ -108,8 +133,11 @@ WorldData worldOfTheGameplayScene() {
 }
 
 std::unique_ptr<bench::RawBulletWorld> rawLevel(const WorldData& data) {
-    auto world = std::make_unique<bench::RawBulletWorld>(physics::Physics::settings().gravity);
+    auto world = std::make_unique<bench::RawBulletWorld>(physics::Physics::settings());
     world->addStatic(world->triangleMesh(data.triangles), bench::RawBulletWorld::at({}));
+    for (const StaticBox& box : data.boxes)
+        world->addStatic(world->box(box.halfExtents), bench::RawBulletWorld::at(box.position, box.rotation),
+                         box.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
     world->addCar(world->box(data.carSize * 0.5), data.carMass,
                   bench::RawBulletWorld::at(data.carPosition, data.carRotation), data.vehicle);
     return world;
@@ -118,6 +146,8 @@ std::unique_ptr<bench::RawBulletWorld> rawLevel(const WorldData& data) {
 void rawBulletStep(benchmark::State& state) {
     const WorldData data = worldOfTheGameplayScene();
     state.counters["triangles"] = double(data.triangles.size() / 3);
+    state.counters["boxes"] = double(data.boxes.size());
+    state.counters["colliders"] = double(data.colliders);
     bench::timeFreshRuns(
         state, kSteps, "frame", [&data] { return rawLevel(data); },
         [](bench::RawBulletWorld& world) { world.step(kStep, physics::Physics::settings().substeps); });
@@ -125,5 +155,6 @@ void rawBulletStep(benchmark::State& state) {
 
 BENCHMARK(rawBulletStep)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(gameplayFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+const bool kCompared = bench::compare("gameplayFrame", "rawBulletStep");
 
 }  // namespace

@@ -13,11 +13,12 @@
 // SDK, which makes a new interstitial object per request.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "adapters/ad_manager_template.h"
+#include "bench/ratios.h"
 #include "engine/files.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
@@ -36,8 +37,8 @@ namespace sb = platform::sandbox;
 // A launch with the ad manager started and every network failing, analytics in a real folder.
 class Launch {
 public:
-    explicit Launch(bool admobFill) : folder_(std::filesystem::temp_directory_path() /
-                                              ("stunt-mediation-bench-" + std::to_string(::getpid()))) {
+    explicit Launch(bool admobFill)
+        : folder_(std::filesystem::temp_directory_path() / ("stunt-mediation-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(folder_);
         engine::Files::configure({.assetFolder = folder_, .dataFolder = folder_});
         engine::SceneManager::addToBuild(0, "Bench", [](engine::Scene&) {});
@@ -107,6 +108,7 @@ void analyticsReference(benchmark::State& state) {
 }
 
 BENCHMARK(analyticsReference)->Unit(benchmark::kMicrosecond);
+const bool kCompared = bench::compare("roundRobinNothingReady", "analyticsReference");
 BENCHMARK(roundRobinNothingReady)->Arg(0)->Arg(1)->ArgName("AdmobFill")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/fresh_runs.h"
+#include "bench/ratios.h"
 #include "bench/raw_bullet_world.h"
 #include "engine/input.h"
 #include "engine/mesh.h"
@@ -97,7 +98,7 @@ void engineStep(benchmark::State& state) {
 
 // The same world in plain Bullet.
 std::unique_ptr<bench::RawBulletWorld> rawLevel() {
-    auto world = std::make_unique<bench::RawBulletWorld>(physics::PhysicsSettings{}.gravity);
+    auto world = std::make_unique<bench::RawBulletWorld>(physics::PhysicsSettings{});
     const engine::Mesh mesh = trackMesh();
     std::vector<engine::Vec3> corners;
     for (const std::uint32_t index : mesh.indices) corners.push_back(mesh.positions[index]);
@@ -121,5 +122,6 @@ void rawBulletStep(benchmark::State& state) {
 
 BENCHMARK(rawBulletStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(engineStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+const bool kCompared = bench::compare("engineStep", "rawBulletStep");
 
 }  // namespace

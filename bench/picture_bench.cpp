@@ -14,6 +14,7 @@
 #include <iterator>
 #include <vector>
 
+#include "bench/ratios.h"
 #include "engine/picture.h"
 
 namespace {
@@ -86,5 +87,6 @@ void BM_DecodeShipped_StbImage(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeShipped_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeShipped_StbImage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+const bool kCompared = bench::compare("BM_DecodeShipped_Ours", "BM_DecodeShipped_StbImage");
 
 }  // namespace

@@ -1,31 +1,36 @@
 // RawBulletWorld: a world built straight on Bullet, for the benchmarks that measure the physics
 // layer against what Bullet alone costs for the same bodies and the same raycast car.
 //
-//     RawBulletWorld world(physics::PhysicsSettings{}.gravity);
+//     RawBulletWorld world(physics::PhysicsSettings{});
 //     world.addStatic(world.triangleMesh(corners), {});
 //     world.addCar(world.box({0.9, 0.35, 2.1}), 1200, start, physics::VehicleSettings{});
 //     for (int i = 0; i < 250; ++i) world.step(0.02, physics::PhysicsSettings{}.substeps);
 //
 // The car drives at half its engine force on each rear wheel, as the engine's car does at full
-// throttle. Shapes belong to the world; one shape may serve many bodies.
+// throttle. Shapes belong to the world; one shape may serve many bodies. The world is set up as
+// the physics layer sets up its own: the solver's passes of PhysicsSettings, and only moving
+// bodies have their bounds refreshed each sub-step (static ones never move here).
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
 
 #include "engine/math.h"
+#include "physics/physics_world.h"
 #include "physics/vehicle.h"
 
 namespace bench {
 
 class RawBulletWorld {
 public:
-    explicit RawBulletWorld(engine::Vec3 gravity)
+    explicit RawBulletWorld(const physics::PhysicsSettings& settings)
         : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
-        world_.setGravity(vector(gravity));
+        world_.setGravity(vector(settings.gravity));
+        world_.getSolverInfo().m_numIterations = settings.solverIterations;
+        world_.setForceUpdateAllAabbs(false);
     }
 
     ~RawBulletWorld() {
@@ -46,6 +51,7 @@ public:
         return own(std::make_unique<btBvhTriangleMeshShape>(&mesh, true));
     }
     btCollisionShape* box(engine::Vec3 halfExtents) { return own(std::make_unique<btBoxShape>(vector(halfExtents))); }
+    btCollisionShape* sphere(double radius) { return own(std::make_unique<btSphereShape>(radius)); }
     btCollisionShape* own(std::unique_ptr<btCollisionShape> shape) {
         shapes_.push_back(std::move(shape));
         return shapes_.back().get();
@@ -71,7 +77,7 @@ public:
         tuning_.m_maxSuspensionTravelCm = s.suspensionTravel * 100;
         tuning_.m_frictionSlip = s.grip;
         tuning_.m_maxSuspensionForce = s.maxSuspensionForce;
-        raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(&world_);
+        raycaster_ = std::make_unique<SolidRaycaster>(world_, *car);
         vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, car, raycaster_.get());
         vehicle_->setCoordinateSystem(0, 1, 2);
         const engine::Vec3 mounts[4] = {s.frontLeft, s.frontRight, s.rearLeft, s.rearRight};
@@ -92,6 +98,37 @@ public:
     }
 
 private:
+    // Bullet's plain wheel ray, passing through the car itself and trigger volumes as the physics
+    // layer's does (a wheel must not stand on a trigger).
+    class SolidRaycaster : public btVehicleRaycaster {
+    public:
+        SolidRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) : world_(world), chassis_(chassis) {}
+        void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+            Ray ray(from, to, chassis_);
+            world_.rayTest(from, to, ray);
+            if (!ray.hasHit()) return nullptr;
+            auto* ground = const_cast<btRigidBody*>(btRigidBody::upcast(ray.m_collisionObject));
+            if (!ground) return nullptr;
+            result.m_hitPointInWorld = ray.m_hitPointWorld;
+            result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+            result.m_distFraction = ray.m_closestHitFraction;
+            return ground;
+        }
+
+    private:
+        struct Ray : btCollisionWorld::ClosestRayResultCallback {
+            Ray(const btVector3& from, const btVector3& to, const btRigidBody& chassis)
+                : ClosestRayResultCallback(from, to), chassis(chassis) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return object != &chassis && object->hasContactResponse();
+            }
+            const btRigidBody& chassis;
+        };
+        btDynamicsWorld& world_;
+        const btRigidBody& chassis_;
+    };
+
     btRigidBody* addBody(btCollisionShape* shape, double mass, const btTransform& transform) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);

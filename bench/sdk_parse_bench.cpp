@@ -2,7 +2,7 @@
 //
 // The document has every attribute of the configuration tables and ten candidates in each
 // cross-promotion list. Each decryption derives its key anew (PBKDF2-HMAC-SHA1, 1000 iterations,
-// 32 bytes), so the derivation is the floor; the target is at most 1.2 times it. The
+// 32 bytes), so the derivation is the floor; the target is at most 1.05 times it. The
 // "vs_key_derivation" counter of the parse benchmark is that ratio, with the derivation timed in
 // the same run, interleaved with the parses.
 //
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/ratios.h"
 #include "engine/files.h"
 #include "engine/pbkdf2.h"
 #include "engine/secure_random.h"
@@ -41,7 +42,7 @@ std::string fullOnlineGameDocument() {
             case sdk::Rule::Flag:
             case sdk::Rule::RequiredFlag:
             case sdk::Rule::Override: value = ++n % 2 ? "true" : "false"; break;
-            case sdk::Rule::Order: value = std::string(sdk::kDefaultOrders[static_cast<std::size_t>(row.mpId)]); break;
+            case sdk::Rule::Order: value = std::string(sdk::placementInfo(row.mpId).defaultOrder); break;
             default:
                 value = row.attribute.starts_with("Admob") || row.attribute == "ADmobnative"
                             ? "ca-app-pub-4412345678901234/" + std::to_string(1000000000 + ++n)
@@ -139,5 +140,7 @@ void BM_DecryptOnly(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(StringCipher::Decrypt(setup().sealed, AGameUtils::Cipher_Passwords));
 }
 BENCHMARK(BM_DecryptOnly)->Unit(benchmark::kMicrosecond);
+
+const bool kCompared = bench::compare("BM_DecryptAndParseOnlineGameDocument", "BM_KeyDerivation");
 
 }  // namespace

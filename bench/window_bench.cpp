@@ -19,6 +19,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/ratios.h"
 #include "engine/camera.h"
 #include "engine/files.h"
 #include "engine/graphics_preset.h"
@@ -187,7 +188,8 @@ void bareLoop(benchmark::State& state) {
     state.counters["triangles"] = double(frame->triangles());
 }
 
-// Arguments: the preset (0 low, 1 medium, 2 high).
+// Arguments: the preset (0 low, 1 medium, 2 high); each preset's view against its bare loop.
+const bool kCompared = bench::compare("gameplayView", "bareLoop");
 BENCHMARK(bareLoop)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(gameplayView)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

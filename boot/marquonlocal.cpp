@@ -260,9 +260,16 @@ engine::Routine Marquonlocal::cacheIcon(std::string iconUrl, std::string file) {
     if (engine::Files::exists(engine::Folder::Data, file)) {
         co_await engine::NextFrame{};
     } else {
-        engine::WebRequest request = engine::WebRequest::get(iconUrl);
+        engine::WebRequestSettings settings;
+        settings.decodePicture = true;  // checked on the worker before anything is written
+        engine::WebRequest request = engine::WebRequest::get(iconUrl, settings);
         co_await request;
         if (!request.error().empty()) {
+            engine::Log::write("Internet not connected-- couldnot find icon");
+            co_return;
+        }
+        if (const auto picture = request.picture(); !picture) {
+            engine::Log::write("House icon refused (" + picture.error() + "): " + iconUrl);
             engine::Log::write("Internet not connected-- couldnot find icon");
             co_return;
         }
@@ -292,7 +299,7 @@ void Marquonlocal::loadstart_upads() {
     if (NetConnected) {
         if (MarquonAds::AD_NativePopupFlag) {
             setActive(NativePopup, true);
-            if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->OnDialogPopUp();
+            if (boot::PopupViewHost* popups = boot::PopupViewHost::PopupView_ins.get()) popups->OnDialogPopUp();
             engine::Log::write(" native true");
             engine::Time::setTimeScale(0.0);
         } else if (MarquonAds::AD_FullScreenHomeFlag && firstHousePictureAvailable()) {
@@ -301,7 +308,7 @@ void Marquonlocal::loadstart_upads() {
             hidePanelHomeAd();
             admanagercreated = false;
             FullInster_ImageController::isLoadingScene = true;
-            if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->FullScreenAd();
+            if (boot::PopupViewHost* popups = boot::PopupViewHost::PopupView_ins.get()) popups->FullScreenAd();
             engine::Time::setTimeScale(0.0);
         } else {
             engine::Log::write("startApp in else =============================");
@@ -354,7 +361,7 @@ void Marquonlocal::FullAd() {
         admanagercreated = false;
         FullInster_ImageController::isLoadingScene = true;
         engine::Log::write("HomeAd Called");
-        if (PopupViewHost* popups = PopupViewHost::PopupView_ins.get()) popups->HomeAd();
+        if (boot::PopupViewHost* popups = boot::PopupViewHost::PopupView_ins.get()) popups->HomeAd();
     } else {
         invoke("laodfbantivead", 0.0, [this] { laodfbantivead(); });
     }

@@ -8,6 +8,8 @@
 
 #include "engine/live_instance.h"
 
+namespace boot {
+
 class PopupViewHost {
 public:
     // Shows the configured native update dialog.
@@ -22,3 +24,5 @@ public:
 protected:
     ~PopupViewHost() = default;
 };
+
+}  // namespace boot

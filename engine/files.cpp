@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "engine/log.h"
 #include "engine/process_state.h"
@@ -26,7 +30,27 @@ FilesState& state() {
     return s;
 }
 
-[[maybe_unused]] const bool resetRegistered = ProcessState::add([] { state() = FilesState{}; });
+// The open lock file of the data folder; -1 while this process holds no folder.
+int& lockDescriptor() {
+    static int fd = -1;
+    return fd;
+}
+
+void releaseLock() {
+    if (lockDescriptor() >= 0) ::close(lockDescriptor());
+    lockDescriptor() = -1;
+}
+
+[[maybe_unused]] const bool resetRegistered = ProcessState::add([] {
+    state() = FilesState{};
+    releaseLock();
+});
+
+// Temporary files are ".write-<token>.tmp"; the sweep of a locked folder removes what matches.
+constexpr std::string_view kTemporaryPrefix = ".write-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+// Fresh names tried when a temporary name is taken (only a leftover of another run can take one).
+constexpr int kTemporaryAttempts = 8;
 
 std::string errnoText() { return std::strerror(errno); }
 
@@ -82,19 +106,49 @@ bool writeAll(int fd, ByteView bytes) {
     return true;
 }
 
-// A name for the temporary file that no other writer (thread or process) picks. It does not
-// contain the target's name, so a target name as long as the file system allows still works.
+// A name for the temporary file that no other writer picks: the process id alone repeats across
+// runs (containers start every run with the same one), so each process adds a random token, and
+// threads of one process a counter. It does not contain the target's name, so a target name as
+// long as the file system allows still works.
 fs::path temporaryBeside(const fs::path& target) {
+    static const std::uint64_t token = (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
     static std::atomic<unsigned> counter{0};
-    std::string name = ".write-";
-    name.append(std::to_string(::getpid())).append("-").append(std::to_string(counter.fetch_add(1))).append(".tmp");
-    return target.parent_path() / name;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d-%016llx-%u", int(::getpid()), static_cast<unsigned long long>(token),
+                  counter.fetch_add(1));
+    return target.parent_path() / std::string(kTemporaryPrefix).append(text).append(kTemporarySuffix);
+}
+
+// Creates a new temporary file beside the target; a name that is taken is never opened.
+int createTemporary(const fs::path& target, fs::path& temporary) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        temporary = temporaryBeside(target);
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool isTemporaryName(const std::string& name) {
+    return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() && name.starts_with(kTemporaryPrefix) &&
+           name.ends_with(kTemporarySuffix);
+}
+
+// Removes the temporary files that writers killed mid-write left anywhere in the folder.
+void sweepTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!isTemporaryName(it->path().filename().string()) || !it->is_regular_file(ec)) continue;
+        std::error_code removed;
+        fs::remove(it->path(), removed);
+    }
 }
 
 Status writeAtomically(const fs::path& target, ByteView bytes, Flush flush) {
     if (auto made = createFolder(target.parent_path()); !made) return made;
-    auto temporary = temporaryBeside(target);
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    fs::path temporary;
+    FileDescriptor fd(createTemporary(target, temporary));
     if (fd.get() < 0) return fail("cannot create " + temporary.string() + ": " + errnoText());
     std::string problem;
     if (!writeAll(fd.get(), bytes)) {
@@ -127,10 +181,30 @@ std::string joinLines(const std::vector<std::string>& lines) {
 }  // namespace
 
 void Files::configure(const FileSettings& settings) {
+    releaseLock();
     auto& s = state();
     s.settings.assetFolder = absoluteFolder(settings.assetFolder);
     s.settings.dataFolder = absoluteFolder(settings.dataFolder);
     if (auto made = createFolder(s.settings.dataFolder); !made) Log::write("Files: " + made.error());
+}
+
+Status Files::lockDataFolder() {
+    releaseLock();
+    const fs::path file = state().settings.dataFolder / kLockFileName;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot open " + file.string() + ": " + errnoText());
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        std::string problem = held ? "the data folder " + state().settings.dataFolder.string() +
+                                         " is in use by another game; close it first, or choose another folder"
+                                   : "cannot lock " + file.string() + ": " + errnoText();
+        ::close(fd);
+        return fail(problem);
+    }
+    lockDescriptor() = fd;
+    // Only this process writes here now: every temporary file left is a dead writer's.
+    sweepTemporaries(state().settings.dataFolder);
+    return done();
 }
 
 const FileSettings& Files::settings() { return state().settings; }
@@ -164,7 +238,8 @@ bool Files::exists(Folder which, std::string_view name) {
 Result<Bytes> Files::readBytes(Folder which, std::string_view name) {
     auto path = resolve(which, name);
     if (!path) return Error{path.error()};
-    FileDescriptor fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking: opening a FIFO or a device must not wait for a writer; they are refused below.
+    FileDescriptor fd(::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return fail("cannot open " + path->string() + ": " + errnoText());
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return fail("cannot read " + path->string() + ": " + errnoText());

@@ -6,7 +6,12 @@
 // beside the target, are flushed to disk and renamed into place (and the folder flushed), so a
 // crash leaves the old file or the new one, never a part of either. Caches that check what they
 // read back may skip the flushing (Flush::Lazy), which costs about a millisecond per file. Texts
-// are the bytes as they are: no encoding is checked or converted.
+// are the bytes as they are: no encoding is checked or converted. Only regular files are read:
+// a FIFO, device or folder in a file's place fails at once, as a damaged file does, and opening
+// never waits.
+//
+// One process uses a data folder at a time: lockDataFolder() takes it (a lock that the system drops
+// when the process ends, however it ends) and removes the temporary files killed writers left.
 //
 // Reads may come from worker threads; configure() belongs to start-up on the main thread. A
 // process-state reset restores the default settings.
@@ -32,6 +37,9 @@ struct FileSettings {
 
 enum class Folder { Assets, Data };
 
+// File of the data folder whose lock says a process uses the folder.
+inline constexpr const char* kLockFileName = ".lock";
+
 // How a write reaches the disk. Either way the file is replaced in one step: a reader sees the
 // old file or the new one.
 enum class Flush {
@@ -44,6 +52,9 @@ public:
     // Keeps both folders as absolute paths and creates the data folder when it is missing.
     static void configure(const FileSettings& settings);
     static const FileSettings& settings();
+    // Takes the data folder for this process until the next configure or reset; fails with a
+    // message for the player when another process holds it. Then removes stale temporary files.
+    static Status lockDataFolder();
     // The folder as an absolute path (the "streaming assets" or "persistent data" path).
     static std::filesystem::path folder(Folder which);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <iterator>
 #include <map>
 
 #include "engine/check.h"
@@ -19,9 +20,9 @@ struct Buttons {
 };
 
 struct InputState {
-    Buttons written;   // as the backend last set it
-    Buttons now;       // this frame
-    Buttons before;    // last frame
+    Buttons written;  // as the backend last set it
+    Buttons now;      // this frame
+    Buttons before;   // last frame
     Vec2 mousePosition{0.0};
     Vec2 scrollWritten{0.0};
     Vec2 scroll{0.0};
@@ -45,11 +46,29 @@ std::size_t buttonIndex(int button) {
 }
 }  // namespace
 
+namespace {
+constexpr std::string_view kKeyNames[] = {
+    "Escape", "Space", "Return", "Backspace", "Tab", "LeftShift", "LeftControl", "LeftAlt", "Up", "Down", "Left",
+    "Right", "F1", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
+    "T", "U", "V", "W", "X", "Y", "Z"};
+static_assert(std::size(kKeyNames) == std::size_t(Key::Count), "one name per key, in the order of Key");
+}  // namespace
+
+std::string_view keyName(Key key) { return kKeyNames[index(key)]; }
+
+std::optional<Key> keyNamed(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kKeyNames); ++i)
+        if (kKeyNames[i] == name) return Key(i);
+    return std::nullopt;
+}
+
 bool Input::key(Key key) { return state().now.keys[index(key)]; }
 bool Input::keyDown(Key key) { return state().now.keys[index(key)] && !state().before.keys[index(key)]; }
 bool Input::keyUp(Key key) { return !state().now.keys[index(key)] && state().before.keys[index(key)]; }
 bool Input::mouseButton(int b) { return state().now.mouse[buttonIndex(b)]; }
-bool Input::mouseButtonDown(int b) { return state().now.mouse[buttonIndex(b)] && !state().before.mouse[buttonIndex(b)]; }
+bool Input::mouseButtonDown(int b) {
+    return state().now.mouse[buttonIndex(b)] && !state().before.mouse[buttonIndex(b)];
+}
 bool Input::mouseButtonUp(int b) { return !state().now.mouse[buttonIndex(b)] && state().before.mouse[buttonIndex(b)]; }
 Vec2 Input::mousePosition() { return state().mousePosition; }
 Vec2 Input::mouseScrollDelta() { return state().scroll; }
@@ -60,7 +79,25 @@ double Input::axis(std::string_view name) {
     return found == axes.end() ? 0.0 : found->second;
 }
 
-void Input::setKey(Key key, bool held) { state().written.keys[index(key)] = held; }
+void Input::setKey(Key key, bool held) {
+    auto& keys = state().written.keys;
+    keys[index(key)] = held;
+    auto heldEither = [&keys](Key a, Key b) { return keys[index(a)] || keys[index(b)] ? 1.0 : 0.0; };
+    switch (key) {
+        case Key::Left:
+        case Key::Right:
+        case Key::A:
+        case Key::D:
+        case Key::Up:
+        case Key::Down:
+        case Key::W:
+        case Key::S:
+            setAxis("Horizontal", heldEither(Key::Right, Key::D) - heldEither(Key::Left, Key::A));
+            setAxis("Vertical", heldEither(Key::Up, Key::W) - heldEither(Key::Down, Key::S));
+            return;
+        default: return;
+    }
+}
 void Input::setMouseButton(int b, bool held) { state().written.mouse[buttonIndex(b)] = held; }
 void Input::setMousePosition(Vec2 position) { state().mousePosition = position; }
 void Input::addScroll(Vec2 delta) { state().scrollWritten += delta; }

@@ -8,6 +8,7 @@
 //     double steer = engine::Input::axis("Horizontal");
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,52 @@
 namespace engine {
 
 enum class Key {
-    Escape, Space, Return, Backspace, Tab, LeftShift, LeftControl, LeftAlt,
-    Up, Down, Left, Right, F1,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    LeftShift,
+    LeftControl,
+    LeftAlt,
+    Up,
+    Down,
+    Left,
+    Right,
+    F1,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     Count
 };
+
+// The key's name as scripts write it ("A".."Z", "Up", "Escape", "F1", ...), and the key of a name
+// (case-sensitive; none when unknown).
+std::string_view keyName(Key key);
+std::optional<Key> keyNamed(std::string_view name);
 
 class Input {
 public:
@@ -37,9 +79,10 @@ public:
     // Wheel movement during this frame (y: positive away from the user).
     static Vec2 mouseScrollDelta();
     // A named axis as of this frame; 0 when unknown. "Horizontal" and "Vertical" (arrows, or A/D
-    // and W/S) are in [-1, 1]. "Mouse X" and "Mouse Y" are the pointer's movement during the frame
-    // at 0.1 per pixel (y up); "Mouse ScrollWheel" is the wheel's, 0.1 per notch away from the
-    // user. The backend sets them before each frame.
+    // and W/S: setKey writes them when one of these keys changes, so an axis a script or the
+    // autopilot set holds until the player touches a key) are in [-1, 1]. "Mouse X" and "Mouse Y" are the pointer's
+    // movement during the frame at 0.1 per pixel (y up); "Mouse ScrollWheel" is the wheel's, 0.1 per notch away from
+    // the user. The backend sets them before each frame.
     static double axis(std::string_view name);
 
     // Backend side.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,15 @@ constexpr const char* kCompanions[] = {"-wal", "-journal"};
 
 // Highest number tried for "<name>.corrupt-<n>" before giving up.
 constexpr int kMaxAsideNumber = 100000;
+
+// How long a statement waits for another connection's lock before it fails, milliseconds. The
+// data folder's lock keeps a second game away; this covers tools that read the file meanwhile.
+constexpr int kBusyTimeoutMs = 2000;
+
+// The one table of the store. A file whose schema holds anything else (triggers, views, other
+// tables) is not ours: SQLite would run what it finds there.
+constexpr const char* kTableColumns = "(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+constexpr const char* kTableIndex = "sqlite_autoindex_entries_1";
 
 void logLine(const std::string& text) { Log::write("Key-value store: " + text); }
 
@@ -83,7 +93,9 @@ public:
     Statement& operator=(const Statement&) = delete;
     ~Statement() { sqlite3_finalize(stmt_); }
 
-    int prepare(sqlite3* db, const char* sql) { return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr); }
+    int prepare(sqlite3* db, const char* sql) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+    }
     sqlite3_stmt* get() const { return stmt_; }
 
 private:
@@ -129,11 +141,26 @@ struct OpenFailure {
     std::string text;
 };
 
+// A FIFO, device or folder in the place of the store or of a journal would block SQLite's reads
+// or fail them later; it counts as damage. Returns the first such name.
+std::optional<std::filesystem::path> notRegular(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-journal", "-shm"}) {
+        const auto path = withSuffix(file, suffix);
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return path;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
     Connection connection;
-    Statement selectValue, countKey, upsert, deleteOne, deleteEvery, checkpoint;
+    Statement selectValue, countKey, upsert, deleteOne, deleteEvery, checkpoint, begin, commit;
+    int transactionDepth = 0;      // open Transaction scopes; the outermost one commits
+    bool transactionOpen = false;  // BEGIN succeeded for the outermost scope
+    bool checkpointAfterCommit = false;
 
     sqlite3* db() const { return connection.db; }
 
@@ -151,6 +178,19 @@ struct KeyValueStore::Impl {
         return false;
     }
 
+    // True when the schema is empty (a new file) or exactly the one table and its key index.
+    bool schemaIsOurs(OpenFailure& failure) {
+        std::vector<std::string> entries;
+        if (!rows("SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_schema ORDER BY name", entries,
+                  failure))
+            return false;
+        const std::vector<std::string> ours = {std::string("table entries CREATE TABLE entries ") + kTableColumns,
+                                               std::string("index ") + kTableIndex + " "};
+        if (entries.empty() || entries == ours) return true;
+        failure = {SQLITE_CORRUPT, "the schema is not that of a key-value store"};
+        return false;
+    }
+
     // Checks the file and prepares every statement; false with the reason when the file is unusable.
     bool setUp(OpenFailure& failure) {
         std::vector<std::string> check, mode, ignored;
@@ -159,6 +199,7 @@ struct KeyValueStore::Impl {
             failure = {SQLITE_CORRUPT, "integrity check failed: " + (check.empty() ? std::string() : check.front())};
             return false;
         }
+        if (!schemaIsOurs(failure)) return false;
         if (!rows("PRAGMA journal_mode=WAL", mode, failure)) return false;
         if (mode.size() != 1 || mode.front() != "wal") {
             failure = {SQLITE_CANTOPEN, "write-ahead journal not available"};
@@ -167,8 +208,7 @@ struct KeyValueStore::Impl {
         // FULL with WAL: the journal is flushed to disk at every commit, so each write outlives a
         // crash or a power loss once its call returns.
         if (!rows("PRAGMA synchronous=FULL", ignored, failure)) return false;
-        if (!rows("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-                  ignored, failure))
+        if (!rows((std::string("CREATE TABLE IF NOT EXISTS entries ") + kTableColumns).c_str(), ignored, failure))
             return false;
         struct {
             Statement& target;
@@ -176,11 +216,15 @@ struct KeyValueStore::Impl {
         } prepared[] = {
             {selectValue, "SELECT kind, value FROM entries WHERE key = ?1"},
             {countKey, "SELECT 1 FROM entries WHERE key = ?1"},
-            {upsert, "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3) "
-                     "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+            {upsert,
+             "INSERT INTO entries (key, kind, value) VALUES (?1, ?2, ?3) "
+             "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
             {deleteOne, "DELETE FROM entries WHERE key = ?1"},
             {deleteEvery, "DELETE FROM entries"},
             {checkpoint, "PRAGMA wal_checkpoint(TRUNCATE)"},
+            // IMMEDIATE takes the write lock at once, so a transaction never fails halfway.
+            {begin, "BEGIN IMMEDIATE"},
+            {commit, "COMMIT"},
         };
         for (auto& p : prepared) {
             int rc = p.target.prepare(db(), p.sql);
@@ -209,15 +253,54 @@ struct KeyValueStore::Impl {
         runWrite(*use, "write", key);
     }
 
+    void runCheckpoint() {
+        Use use(checkpoint);
+        while (sqlite3_step(*use) == SQLITE_ROW) {
+        }
+    }
+
+    void beginTransaction() {
+        if (transactionDepth++ > 0) return;
+        Use use(begin);
+        int rc = sqlite3_step(*use);
+        transactionOpen = rc == SQLITE_DONE;
+        // The writes then commit one by one, as outside a transaction.
+        if (!transactionOpen) logLine("transaction cannot start: " + sqliteError(db(), rc));
+    }
+
+    void commitTransaction() {
+        if (transactionDepth == 0 || --transactionDepth > 0) return;
+        if (transactionOpen) {
+            Use use(commit);
+            int rc = sqlite3_step(*use);
+            if (rc != SQLITE_DONE) {
+                logLine("transaction cannot commit: " + sqliteError(db(), rc));
+                sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            transactionOpen = false;
+        }
+        if (std::exchange(checkpointAfterCommit, false)) runCheckpoint();
+    }
+
     // Opens and checks the file; nullptr with the reason when it is unusable.
     static std::unique_ptr<Impl> open(const std::filesystem::path& file, OpenFailure& failure) {
+        if (auto odd = notRegular(file)) {
+            failure = {SQLITE_CORRUPT, odd->string() + " is not a regular file"};
+            return nullptr;
+        }
         auto impl = std::make_unique<Impl>();
-        int rc = sqlite3_open_v2(file.c_str(), &impl->connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc =
+            sqlite3_open_v2(file.c_str(), &impl->connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             failure = {rc, sqliteError(impl->db(), rc)};
             return nullptr;
         }
         sqlite3_extended_result_codes(impl->db(), 1);
+        sqlite3_busy_timeout(impl->db(), kBusyTimeoutMs);
+        // The file may come from anywhere: nothing in its schema runs with our rights, and SQL
+        // cannot damage the file's structure on purpose.
+        sqlite3_db_config(impl->db(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(impl->db(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         if (!impl->setUp(failure)) {
             // Closing would fold the journal into the damaged file; keep both as they were found.
             sqlite3_db_config(impl->db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -234,7 +317,8 @@ KeyValueStore::~KeyValueStore() = default;
 
 Result<std::unique_ptr<KeyValueStore>> KeyValueStore::open(const std::filesystem::path& file) {
     OpenFailure failure;
-    if (auto impl = Impl::open(file, failure)) return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+    if (auto impl = Impl::open(file, failure))
+        return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
 
     // Nothing to move aside, or a lock held by another connection: the file is not at fault.
     std::error_code ec;
@@ -269,12 +353,10 @@ float KeyValueStore::getFloat(std::string_view key, float fallback) const {
     bindText(*use, 1, key);
     if (sqlite3_step(*use) != SQLITE_ROW || sqlite3_column_int(*use, 0) != KindFloat) return fallback;
     switch (sqlite3_column_type(*use, 1)) {
-        case SQLITE_FLOAT:
-            return static_cast<float>(sqlite3_column_double(*use, 1));
+        case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(*use, 1));
         case SQLITE_NULL:  // SQLite stores NaN as NULL
             return std::numeric_limits<float>::quiet_NaN();
-        default:
-            return fallback;
+        default: return fallback;
     }
 }
 
@@ -318,11 +400,17 @@ void KeyValueStore::deleteAll() {
 }
 
 void KeyValueStore::save() {
-    // Every write is on disk already; folding the journal into the main file keeps it small.
-    Use use(impl_->checkpoint);
-    while (sqlite3_step(*use) == SQLITE_ROW) {
+    // Every write is on disk already; folding the journal into the main file keeps it small. Inside
+    // a transaction the journal holds uncommitted pages: fold it after the commit.
+    if (impl_->transactionDepth > 0) {
+        impl_->checkpointAfterCommit = true;
+        return;
     }
+    impl_->runCheckpoint();
 }
+
+void KeyValueStore::beginTransaction() { impl_->beginTransaction(); }
+void KeyValueStore::commitTransaction() { impl_->commitTransaction(); }
 
 // --- Prefs -------------------------------------------------------------------------------------
 
@@ -417,6 +505,15 @@ void Prefs::deleteAll() {
 
 void Prefs::save() {
     if (auto* store = prefs().store.get()) store->save();
+}
+
+Prefs::Transaction::Transaction() : store_(prefs().store.get()) {
+    if (store_) store_->beginTransaction();
+}
+
+Prefs::Transaction::~Transaction() {
+    // A store reopened meanwhile has committed (or dropped) what the old one held.
+    if (store_ && store_ == prefs().store.get()) store_->commitTransaction();
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include <new>
 #include <string>
 
+#include "engine/plain_png.h"
+
 namespace engine {
 namespace {
 
@@ -232,6 +234,7 @@ Status decodePng(ByteView bytes, const PictureLimits& limits, Texture& texture) 
     if (width == 0 || height == 0) return fail("picture has no pixels");
     if (!withinLimits(width, height, limits)) return refuseSize(width, height, limits);
 
+    if (plain_png::decode(bytes, width, height, texture)) return done();
     PngDecode d;
     d.bytes = bytes;
     readPng(width, height, texture, d);

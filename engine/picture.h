@@ -1,7 +1,8 @@
 // Pictures: PNG and JPEG bytes into textures, and textures into PNG bytes.
 //
 // Pictures come from downloads, so the decoders are libpng and libjpeg-turbo, made for hostile
-// input. Decoding takes the picture's own size (a texture decoded into takes whatever size the file
+// input; plain PNGs (8 bits, not interlaced: engine/plain_png.h) take a faster reader of our own
+// that hands any file it finds wrong to libpng. Decoding takes the picture's own size (a texture decoded into takes whatever size the file
 // has) and refuses anything over the limits from the file's header alone, before any pixel memory
 // is taken, so a hostile file that declares a huge size costs nothing; a progressive JPEG is also
 // stopped once its scans pass a limit, so a file of thousands of empty scans costs little time.

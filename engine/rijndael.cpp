@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/rijndael_aesni.h"
+
 namespace engine {
 
 namespace {
@@ -11,9 +13,7 @@ namespace {
 // MixColumns (or InvMixColumns) column contributed by one substituted byte of one row; the
 // tables for rows 1 to 3 are the row-0 table rotated by 8, 16 and 24 bits.
 
-constexpr std::uint8_t xtime(std::uint8_t x) {
-    return std::uint8_t((x << 1) ^ ((x & 0x80) ? 0x1b : 0x00));
-}
+constexpr std::uint8_t xtime(std::uint8_t x) { return std::uint8_t((x << 1) ^ ((x & 0x80) ? 0x1b : 0x00)); }
 
 constexpr std::uint8_t gfMul(std::uint8_t a, std::uint8_t b) {
     std::uint8_t product = 0;
@@ -25,9 +25,7 @@ constexpr std::uint8_t gfMul(std::uint8_t a, std::uint8_t b) {
     return product;
 }
 
-constexpr std::uint8_t rotl8(std::uint8_t x, int shift) {
-    return std::uint8_t((x << shift) | (x >> (8 - shift)));
-}
+constexpr std::uint8_t rotl8(std::uint8_t x, int shift) { return std::uint8_t((x << shift) | (x >> (8 - shift))); }
 
 constexpr std::uint32_t rotl32(std::uint32_t x, int shift) {
     return shift == 0 ? x : (x << shift) | (x >> (32 - shift));
@@ -103,8 +101,7 @@ std::uint32_t subWord(std::uint32_t word) {
 std::uint32_t inverseMixColumn(std::uint32_t word) {
     const auto& d = kTables.decrypt;
     const auto& s = kTables.sbox;
-    return d[0][s[byteOf(word, 0)]] ^ d[1][s[byteOf(word, 1)]] ^ d[2][s[byteOf(word, 2)]] ^
-           d[3][s[byteOf(word, 3)]];
+    return d[0][s[byteOf(word, 0)]] ^ d[1][s[byteOf(word, 1)]] ^ d[2][s[byteOf(word, 2)]] ^ d[3][s[byteOf(word, 3)]];
 }
 
 // ShiftRows for a block of 8 columns moves rows 1, 2 and 3 left by 1, 3 and 4 columns; the
@@ -112,8 +109,8 @@ std::uint32_t inverseMixColumn(std::uint32_t word) {
 template <int J>
 inline std::uint32_t encryptColumn(const std::uint32_t* s, const std::uint32_t* key) {
     const auto& te = kTables.encrypt;
-    return te[0][byteOf(s[J], 0)] ^ te[1][byteOf(s[(J + 1) % kColumns], 1)] ^
-           te[2][byteOf(s[(J + 3) % kColumns], 2)] ^ te[3][byteOf(s[(J + 4) % kColumns], 3)] ^ key[J];
+    return te[0][byteOf(s[J], 0)] ^ te[1][byteOf(s[(J + 1) % kColumns], 1)] ^ te[2][byteOf(s[(J + 3) % kColumns], 2)] ^
+           te[3][byteOf(s[(J + 4) % kColumns], 3)] ^ key[J];
 }
 
 template <int J>
@@ -128,8 +125,8 @@ inline std::uint32_t encryptLastColumn(const std::uint32_t* s, const std::uint32
 template <int J>
 inline std::uint32_t decryptColumn(const std::uint32_t* s, const std::uint32_t* key) {
     const auto& td = kTables.decrypt;
-    return td[0][byteOf(s[J], 0)] ^ td[1][byteOf(s[(J + 7) % kColumns], 1)] ^
-           td[2][byteOf(s[(J + 5) % kColumns], 2)] ^ td[3][byteOf(s[(J + 4) % kColumns], 3)] ^ key[J];
+    return td[0][byteOf(s[J], 0)] ^ td[1][byteOf(s[(J + 7) % kColumns], 1)] ^ td[2][byteOf(s[(J + 5) % kColumns], 2)] ^
+           td[3][byteOf(s[(J + 4) % kColumns], 3)] ^ key[J];
 }
 
 template <int J>
@@ -257,19 +254,31 @@ Bytes rijndaelCbcEncrypt(const Rijndael256& cipher, std::span<const std::uint8_t
     return out;
 }
 
-Result<Bytes> rijndaelCbcDecrypt(const Rijndael256& cipher, std::span<const std::uint8_t, 32> iv,
-                                 ByteView sealed) {
+bool rijndaelHasAesInstructions() {
+    static const bool has = rijndael_aesni::available();
+    return has;
+}
+
+Result<Bytes> rijndaelCbcDecrypt(const Rijndael256& cipher, std::span<const std::uint8_t, 32> iv, ByteView sealed,
+                                 RijndaelCode code) {
     constexpr std::size_t block = Rijndael256::kBlockSize;
     if (sealed.empty() || sealed.size() % block != 0) {
         return fail("ciphertext length " + std::to_string(sealed.size()) + " is not a positive multiple of 32");
     }
     Bytes out(sealed.size());
-    const std::uint8_t* previous = iv.data();
-    for (std::size_t offset = 0; offset < sealed.size(); offset += block) {
-        std::uint8_t* chunk = out.data() + offset;
-        cipher.decryptBlock(sealed.data() + offset, chunk);
-        for (std::size_t i = 0; i < block; ++i) chunk[i] ^= previous[i];
-        previous = sealed.data() + offset;
+    if (code == RijndaelCode::Fastest && rijndaelHasAesInstructions()) {
+        // The round keys' words hold byte 0 of a column in their low bits: on x86, the only home
+        // of these instructions, that is the block's byte order in memory.
+        rijndael_aesni::cbcDecrypt(reinterpret_cast<const std::uint8_t*>(cipher.decryptKeys_.data()), iv.data(),
+                                   sealed.data(), out.data(), sealed.size() / block);
+    } else {
+        const std::uint8_t* previous = iv.data();
+        for (std::size_t offset = 0; offset < sealed.size(); offset += block) {
+            std::uint8_t* chunk = out.data() + offset;
+            cipher.decryptBlock(sealed.data() + offset, chunk);
+            for (std::size_t i = 0; i < block; ++i) chunk[i] ^= previous[i];
+            previous = sealed.data() + offset;
+        }
     }
 
     // Look at every byte of the last block whatever the pad length says, so the time taken does

@@ -16,6 +16,15 @@
 
 namespace engine {
 
+enum class RijndaelCode {
+    Fastest,   // the processor's AES instructions where it has them, else Portable
+    Portable,  // table lookups in plain C++, on every processor
+};
+
+class Rijndael256;
+Result<Bytes> rijndaelCbcDecrypt(const Rijndael256& cipher, std::span<const std::uint8_t, 32> iv, ByteView sealed,
+                                 RijndaelCode code);
+
 class Rijndael256 {
 public:
     static constexpr std::size_t kBlockSize = 32;
@@ -29,6 +38,8 @@ public:
     void decryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
 
 private:
+    friend Result<Bytes> rijndaelCbcDecrypt(const Rijndael256&, std::span<const std::uint8_t, 32>, ByteView,
+                                            RijndaelCode);
     static constexpr int kRounds = 14;
     // Round keys as 32-bit column words (8 per round key, byte 0 of a column in the low bits);
     // the decryption keys are those of the equivalent inverse cipher.
@@ -39,7 +50,10 @@ private:
 // Pads with PKCS #7 to a multiple of 32 bytes (a full block of padding when already aligned).
 Bytes rijndaelCbcEncrypt(const Rijndael256& cipher, std::span<const std::uint8_t, 32> iv, ByteView plain);
 // Fails on a length that is not a positive multiple of 32 or on padding that is not PKCS #7.
-Result<Bytes> rijndaelCbcDecrypt(const Rijndael256& cipher, std::span<const std::uint8_t, 32> iv,
-                                 ByteView sealed);
+// Both codes give the same bytes; the tests hold them to each other.
+Result<Bytes> rijndaelCbcDecrypt(const Rijndael256& cipher, std::span<const std::uint8_t, 32> iv, ByteView sealed,
+                                 RijndaelCode code = RijndaelCode::Fastest);
+// Whether RijndaelCode::Fastest runs on the processor's AES instructions here.
+bool rijndaelHasAesInstructions();
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/background.h"
 #include "engine/check.h"
 #include "engine/frame_clock.h"
@@ -52,6 +53,7 @@ Runtime::Runtime(RuntimeSettings settings, std::unique_ptr<Clock> clock, std::un
 Runtime::~Runtime() {
     Log::removeSink(logSink_);
     world_.reset();
+    Audio::close();
     currentRuntime = nullptr;
 }
 
@@ -92,6 +94,7 @@ void Runtime::step() {
         frame.deltaTime = frame.unscaledDeltaTime = 0.0;
         backend_->pollInput();
         backend_->render();
+        Audio::endFrame();
         return;
     }
 
@@ -116,6 +119,7 @@ void Runtime::step() {
     world_->resumeEndOfFrameRoutines();
     world_->destroyPending();
     world_->applySceneChanges();
+    Audio::endFrame();
 }
 
 void Runtime::runFixedSteps() {

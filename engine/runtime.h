@@ -16,6 +16,8 @@
 //   6. routines resumed; scheduled calls
 //   7. late update; GUI passes; rendering
 //   8. end-of-frame routines; objects destroyed during the frame go; scene loads and unloads
+//   9. the audio mix takes this frame's listener, time scale and sources (also while covered;
+//      engine/audio.h)
 //
 // Headless runs use a VirtualClock that advances a fixed step per frame, so runs are exact and
 // repeatable; while background work is in flight the headless runtime holds the clock (up to a
@@ -35,15 +37,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/input.h"
+
 namespace engine {
 
 class World;
 
 struct RuntimeSettings {
-    double fixedStep = 0.02;            // physics step, scaled seconds
-    double maxDeltaTime = 1.0 / 3.0;    // longest frame the game sees, seconds (after a stall)
-    int maxFixedStepsPerFrame = 17;     // physics steps one frame may run (0.333 s / 0.02 s)
-    double backgroundWaitCap = 5.0;     // headless: longest real wait per frame for background work
+    double fixedStep = 0.02;                  // physics step, scaled seconds
+    double maxDeltaTime = 1.0 / 3.0;          // longest frame the game sees, seconds (after a stall)
+    int maxFixedStepsPerFrame = 17;           // physics steps one frame may run (0.333 s / 0.02 s)
+    double backgroundWaitCap = 5.0;           // headless: longest real wait per frame for background work
     std::optional<std::uint32_t> randomSeed;  // none: seeded from the operating system
 };
 
@@ -91,6 +95,10 @@ public:
     virtual ~Backend() = default;
     // Writes this frame's input through the Input set* functions.
     virtual void pollInput() {}
+    // A key of the player's keyboard goes down or up, from the backend's own events or from a
+    // script, so both reach the game the same way. A backend with screens of its own over the game
+    // (the window's tools and device screens) gives them the key first; by default it is the game's.
+    virtual void key(Key key, bool down) { Input::setKey(key, down); }
     // Draws the frame: the main camera's view, the UI model, and what covers the game.
     virtual void render() {}
     // Asks for a PNG of the next frame drawn, written to `path` (a script's "screenshot FILE",

@@ -1,5 +1,7 @@
 #include "engine/transform.h"
 
+#include <algorithm>
+
 #include "engine/object.h"
 
 namespace engine {
@@ -17,6 +19,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 position) {
     const Transform* up = parent();
     localPosition_ = up ? up->inverseTransformPoint(position) : position;
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -27,6 +30,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat rotation) {
     const Transform* up = parent();
     localRotation_ = glm::normalize(up ? glm::inverse(up->rotation()) * rotation : rotation);
+    touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -42,9 +46,16 @@ void Transform::rotate(Vec3 degrees, Space space) {
     const Quat turn = quatFromEuler(degrees);
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * turn);
+        touch();
     } else {
         setRotation(turn * rotation());
     }
+}
+
+std::uint64_t Transform::chainStamp() const {
+    std::uint64_t newest = stamp_;
+    for (const Transform* up = parent(); up; up = up->parent()) newest = std::max(newest, up->stamp_);
+    return newest;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

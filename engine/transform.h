@@ -1,6 +1,10 @@
 // Transform: where an object is. Local position, rotation and scale are relative to the parent;
 // the world values are derived through the parent chain on every call (no caches to go stale).
+// A caller that keeps a world value of its own can tell whether it may still hold by the chain's
+// change stamp (chainStamp).
 #pragma once
+
+#include <cstdint>
 
 #include "engine/math.h"
 
@@ -18,13 +22,25 @@ public:
     Transform* parent() const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 position) { localPosition_ = position; }
+    void setLocalPosition(Vec3 position) {
+        localPosition_ = position;
+        touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat rotation) { localRotation_ = glm::normalize(rotation); }
+    void setLocalRotation(Quat rotation) {
+        localRotation_ = glm::normalize(rotation);
+        touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 scale) { localScale_ = scale; }
+    void setLocalScale(Vec3 scale) {
+        localScale_ = scale;
+        touch();
+    }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = quatFromEuler(degrees);
+        touch();
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 position);
@@ -45,14 +61,27 @@ public:
     void rotate(Vec3 degrees, Space space = Space::Self);
 
     // Turns so that forward points at `worldPoint`, up as close to `up` as it can.
-    void lookAt(Vec3 worldPoint, Vec3 up = Vec3(0.0, 1.0, 0.0)) { setRotation(lookRotation(worldPoint - position(), up)); }
+    void lookAt(Vec3 worldPoint, Vec3 up = Vec3(0.0, 1.0, 0.0)) {
+        setRotation(lookRotation(worldPoint - position(), up));
+    }
 
     Vec3 transformPoint(Vec3 local) const;
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
     Vec3 inverseTransformPoint(Vec3 world) const;
 
+    // Grows whenever a local value of this transform or of one up its parent chain is set, or
+    // the chain is re-parented: equal stamps mean the world values are the same as before.
+    std::uint64_t chainStamp() const;
+
 private:
+    friend class Object;  // stamps the transform of a re-parented object
+
+    // Every change takes the next value of one counter shared by all transforms.
+    void touch() { stamp_ = ++changes_; }
+
+    static inline std::uint64_t changes_ = 0;
+    std::uint64_t stamp_ = 0;
     Object* owner_;
     Vec3 localPosition_{0.0};
     Quat localRotation_ = identityRotation();

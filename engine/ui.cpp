@@ -4,8 +4,12 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/application.h"
 #include "engine/object.h"
+#include "engine/process_state.h"
 #include "engine/scene.h"
+#include "engine/time.h"
 #include "engine/trace.h"
 #include "engine/ui_layout.h"
 #include "engine/world.h"
@@ -20,6 +24,16 @@ std::vector<Button*>& heldButtons() {
     static std::vector<Button*> held;
     return held;
 }
+
+// Two clicks at once stay below full scale.
+constexpr double kClickVolume = 0.45;
+
+std::string& clickSound() {
+    static std::string sound;
+    return sound;
+}
+
+const bool registered = ProcessState::add([] { clickSound().clear(); });
 
 }  // namespace
 
@@ -39,8 +53,10 @@ Button::~Button() {
 void Button::setHeld(bool held) {
     if (held == held_) return;
     held_ = held;
-    if (held) heldButtons().push_back(this);
-    else std::erase(heldButtons(), this);
+    if (held)
+        heldButtons().push_back(this);
+    else
+        std::erase(heldButtons(), this);
 }
 
 void Button::bind(std::string operation, std::function<void()> onClick) {
@@ -57,6 +73,8 @@ void Button::bind(std::string operation, int argument, std::function<void()> onC
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled() || !onClick_) return false;
     Trace::emit("press", argument_ ? operation_ + " " + std::to_string(*argument_) : operation_);
+    if (!clickSound().empty()) Audio::playOneShot(clickSound(), kClickVolume, SoundGroup::Ui);
+    clickedInFrame_ = Time::frameCount();
     // A copy: the operation may rebind or destroy this button.
     auto onClick = onClick_;
     onClick();
@@ -86,6 +104,24 @@ bool Ui::press(std::string_view operation, std::optional<int> argument) {
     return button && button->click();
 }
 
+Button* Ui::reachableButton(std::string_view operation, std::optional<int> argument) {
+    if (Application::isCovered()) return nullptr;
+    for (const UiElement& element : UiLayout::elements()) {
+        Button* button = element.object->getComponent<Button>();
+        if (!button || !button->interactable || !button->isActiveAndEnabled() || button->operation() != operation ||
+            (argument && button->argument() != argument) || button->clickedInFrame_ == Time::frameCount())
+            continue;
+        const std::optional<UiHit> hit = UiLayout::hit((element.box.min + element.box.max) * 0.5);
+        if (hit && hit->button == button) return button;
+    }
+    return nullptr;
+}
+
+bool Ui::tap(std::string_view operation, std::optional<int> argument) {
+    Button* button = reachableButton(operation, argument);
+    return button && button->click();
+}
+
 bool Ui::hold(std::string_view operation, bool held) {
     Button* button = findButton(operation);
     if (button) button->setHeld(held);
@@ -106,6 +142,8 @@ bool Ui::pressBack() {
     }
     return false;
 }
+
+void Ui::setClickSound(std::string sound) { clickSound() = std::move(sound); }
 
 std::string Ui::textOf(std::string_view objectName) {
     for (Text* text : findComponents<Text>())

@@ -36,6 +36,7 @@
 // presses the last such button that can be clicked (the panel on top).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -85,9 +86,15 @@ public:
 
 // Where a text's lines sit inside its rectangle.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Component {
@@ -117,6 +124,8 @@ public:
     Color color;
     int fontSize = 14;  // canvas units (pixels at the reference size)
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // Lines shown at most, 0 for all; a text that wraps onto more ends its last line in "...".
+    int maxLines = 0;
 };
 
 // A clickable area over the object's rectangle. Its picture is the Image or RawImage on the same
@@ -150,6 +159,8 @@ private:
     std::optional<int> argument_;
     std::function<void()> onClick_;
     bool held_ = false;
+    std::int64_t clickedInFrame_ = -1;  // Time::frameCount() of the last click that ran
+    friend class Ui;
 };
 
 // A horizontal bar with a handle; the player drags it, code sets it.
@@ -195,6 +206,13 @@ public:
     // Clicks the first button bound to `operation` (and to `argument`, when given) that can be
     // clicked (active, enabled, interactable). Returns false when there is none.
     static bool press(std::string_view operation, std::optional<int> argument = std::nullopt);
+    // Clicks such a button as a finger would, so scripts play as a player does: only a button that
+    // a pointer at its centre reaches (UiLayout::hit: no panel over it), while nothing covers the
+    // application, and at most once per button in a frame (a press that takes the screen away
+    // leaves its button on screen until the frame ends). Returns false when there is none.
+    static bool tap(std::string_view operation, std::optional<int> argument = std::nullopt);
+    // The button tap() would click now; null when there is none.
+    static Button* reachableButton(std::string_view operation, std::optional<int> argument = std::nullopt);
     // The first such button; null when there is none.
     static Button* findButton(std::string_view operation, std::optional<int> argument = std::nullopt);
     // Holds (or lets go of) the first such button, as a finger on it would. False when none.
@@ -205,6 +223,8 @@ public:
     // Presses the back button on top (the last clickable one marked backButton in drawing
     // order); false when there is none. The runtime calls it when Escape goes down.
     static bool pressBack();
+    // The sound every click of a button plays (engine/audio.h, the Ui group); empty: none.
+    static void setClickSound(std::string sound);
     // The text of the first active Text on an object named `objectName`; empty when none.
     static std::string textOf(std::string_view objectName);
 };

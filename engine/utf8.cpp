@@ -36,11 +36,15 @@ std::string decodeUtf8Lossy(ByteView bytes) {
     out.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const Lead lead = leadOf(bytes[i]);
-        if (lead.length == 1) {
-            out += char(bytes[i++]);
-            continue;
+        // A run of ASCII is copied whole.
+        std::size_t run = i;
+        while (run < bytes.size() && bytes[run] < 0x80) ++run;
+        if (run > i) {
+            out.append(reinterpret_cast<const char*>(bytes.data() + i), run - i);
+            i = run;
+            if (i == bytes.size()) break;
         }
+        const Lead lead = leadOf(bytes[i]);
         if (lead.length == 0) {
             out += kReplacement;
             ++i;

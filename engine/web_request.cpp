@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/background.h"
@@ -46,11 +47,33 @@ PortRoutes& portRoutes() {
     return routes;
 }
 
+// Address routes, "from" prefix to "to" prefix; get() and fetchNow() read them when they plan.
+struct AddressRoutes {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::string>> entries;
+};
+AddressRoutes& addressRoutes() {
+    static AddressRoutes routes;
+    return routes;
+}
+
 [[maybe_unused]] const bool resetRegistered = ProcessState::add([] {
     networkUp = true;
-    std::lock_guard lock(portRoutes().mutex);
-    portRoutes().entries.clear();
+    {
+        std::lock_guard lock(portRoutes().mutex);
+        portRoutes().entries.clear();
+    }
+    std::lock_guard lock(addressRoutes().mutex);
+    addressRoutes().entries.clear();
 });
+
+// The address a web request is made to: `url` with its routed prefix replaced.
+std::string routedAddress(std::string_view url) {
+    std::lock_guard lock(addressRoutes().mutex);
+    for (const auto& [from, to] : addressRoutes().entries)
+        if (url.starts_with(from)) return to + std::string(url.substr(from.size()));
+    return std::string(url);
+}
 
 // The routes for one transfer; empty (nullptr) when there are none.
 std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> connectToList() {
@@ -101,7 +124,7 @@ Plan plan(std::string_view url) {
     if (url.find('\0') != std::string_view::npos) return refuse("URL with a NUL character");
     if (startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")) {
         if (!networkUp) return refuse(kNoNetwork);
-        return {Plan::Kind::Web, std::string(url), {}, {}};
+        return {Plan::Kind::Web, routedAddress(url), {}, {}};
     }
     if (startsWithNoCase(url, "file:")) {
         auto path = url.substr(5);
@@ -118,7 +141,8 @@ std::string overLimit(std::size_t limit) { return "response body over the limit 
 
 WebResponse readFile(const fs::path& file, std::size_t limit) {
     WebResponse response;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a FIFO in the file's place must not hold the worker; it is refused below.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         response.error = "cannot open " + file.string() + ": " + std::strerror(errno);
         return response;
@@ -357,6 +381,13 @@ void WebRequest::routePort(std::string_view host, int port, int toPort) {
     auto& entries = portRoutes().entries;
     std::erase_if(entries, [&](const std::string& entry) { return entry.starts_with(from); });
     if (toPort != 0) entries.push_back(from + std::string(host) + ":" + std::to_string(toPort));
+}
+
+void WebRequest::routeAddress(std::string_view from, std::string_view to) {
+    std::lock_guard lock(addressRoutes().mutex);
+    auto& entries = addressRoutes().entries;
+    std::erase_if(entries, [&](const auto& entry) { return entry.first == from; });
+    if (!to.empty()) entries.emplace_back(from, to);
 }
 
 void WebRequest::setNetworkAvailable(bool available) { networkUp = available; }

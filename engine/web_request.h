@@ -79,6 +79,12 @@ public:
     // process-state reset removes every route.
     static void routePort(std::string_view host, int port, int toPort);
 
+    // An http or https address that begins with `from` is fetched from `to` followed by the rest
+    // of the address ("http://127.0.0.1:8642/" to "https://test.example/ads/": ".../config/a.xml"
+    // comes from "https://test.example/ads/config/a.xml"); url() stays as asked. The prefixes are
+    // compared exactly. An empty `to` removes the route; a process-state reset removes every route.
+    static void routeAddress(std::string_view from, std::string_view to);
+
     // The device's network reachability as the platform layer sets it; true after a reset.
     static void setNetworkAvailable(bool available);
     static bool networkAvailable();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -43,12 +44,12 @@ Decoded decodeAt(std::string_view s, std::size_t p) {
     return {c, length};
 }
 
-bool isXmlChar(char32_t c) {
+constexpr bool isXmlChar(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-bool isNameStart(char32_t c) {
+constexpr bool isNameStart(char32_t c) {
     return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
            (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
            (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
@@ -56,10 +57,31 @@ bool isNameStart(char32_t c) {
            (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
-bool isNameChar(char32_t c) {
+constexpr bool isNameChar(char32_t c) {
     return isNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
            (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
+
+// The characters an attribute value's scan stops at: either quote, '<' and '&'.
+constexpr std::array<bool, 256> kValueStops = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {'"', '\'', '<', '&'}) table[c] = true;
+    return table;
+}();
+
+// FNV-1a, 64 bits.
+std::uint64_t hashOf(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return hash;
+}
+
+// isNameChar of the ASCII characters, looked up.
+constexpr std::array<bool, 128> kAsciiNameChars = [] {
+    std::array<bool, 128> table{};
+    for (char32_t c = 0; c < 128; ++c) table[c] = isNameChar(c);
+    return table;
+}();
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -93,6 +115,21 @@ XmlFault faultAt(std::string_view s, std::size_t offset, std::string message) {
 // The first byte sequence that is not UTF-8 or not an XML character, with its reason.
 std::optional<std::pair<std::size_t, std::string>> firstBadCharacter(std::string_view s) {
     for (std::size_t p = 0; p < s.size();) {
+        // Runs of printable ASCII, eight bytes at a time: none has its top bit set or is below
+        // 0x20 (a byte below 0x20 turns its top bit on when 0x20 is taken from it).
+        while (p + 8 <= s.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + p, 8);
+            constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+            if (((word | (word - 0x2020202020202020u)) & kTopBits) != 0) break;
+            p += 8;
+        }
+        if (p == s.size()) break;
+        const auto byte = static_cast<unsigned char>(s[p]);
+        if (byte < 0x80 && (byte >= 0x20 || byte == 0x9 || byte == 0xA || byte == 0xD)) {
+            ++p;
+            continue;
+        }
         const Decoded d = decodeAt(s, p);
         if (d.c == kInvalid) {
             return std::pair{p, "byte 0x" + hexOf(static_cast<unsigned char>(s[p])).substr(2) + " is not UTF-8"};
@@ -130,7 +167,13 @@ private:
         fault_ = std::pair{at, std::move(message)};
         return false;
     }
-    bool starts(std::string_view prefix) const { return s_.substr(p_).starts_with(prefix); }
+    // Byte by byte: the prefixes are a few bytes long, shorter than a call of memcmp.
+    bool starts(std::string_view prefix) const {
+        if (s_.size() - p_ < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (s_[p_ + i] != prefix[i]) return false;
+        return true;
+    }
     bool startsName(std::size_t at) const { return at < s_.size() && isNameStart(decodeAt(s_, at).c); }
     bool skipBlanks() {
         const std::size_t from = p_;
@@ -144,6 +187,12 @@ private:
         if (!startsName(p_)) return {};
         p_ += decodeAt(s_, p_).length;
         while (p_ < s_.size()) {
+            const auto byte = static_cast<unsigned char>(s_[p_]);
+            if (byte < 0x80) {
+                if (!kAsciiNameChars[byte]) break;
+                ++p_;
+                continue;
+            }
             const Decoded d = decodeAt(s_, p_);
             if (!isNameChar(d.c)) break;
             p_ += d.length;
@@ -273,7 +322,8 @@ private:
     bool startTag(std::string_view& tag, bool& empty) {
         ++p_;
         tag = name();
-        std::vector<std::pair<std::string_view, std::size_t>> attributes;  // name and offset
+        std::vector<std::pair<std::string_view, std::size_t>>& attributes = attributes_;  // name and offset
+        attributes.clear();
         for (;;) {
             const bool blank = skipBlanks();
             if (p_ >= s_.size()) return fail(p_, "the start tag of " + std::string(tag) + " is not closed");
@@ -288,7 +338,8 @@ private:
             if (attribute.empty()) return fail(at, "an attribute name or the end of the tag is expected");
             attributes.emplace_back(attribute, at);
             skipBlanks();
-            if (p_ >= s_.size() || s_[p_] != '=') return fail(p_, "'=' must follow attribute " + std::string(attribute));
+            if (p_ >= s_.size() || s_[p_] != '=')
+                return fail(p_, "'=' must follow attribute " + std::string(attribute));
             ++p_;
             skipBlanks();
             if (p_ >= s_.size() || (s_[p_] != '"' && s_[p_] != '\'')) {
@@ -296,6 +347,7 @@ private:
             }
             const char quote = s_[p_++];
             for (;;) {
+                while (p_ < s_.size() && !kValueStops[static_cast<unsigned char>(s_[p_])]) ++p_;
                 if (p_ >= s_.size()) return fail(at, "the value of " + std::string(attribute) + " is not closed");
                 if (s_[p_] == quote) break;
                 if (s_[p_] == '<') {
@@ -312,7 +364,14 @@ private:
     }
 
     // Sorting finds a repeated name in n log n, which matters for a hostile tag of many attributes.
+    // Sorting the names' hashes comes first: when they all differ, so do the names, and the
+    // slower sort of the names themselves (which names the repeated one) is only needed when
+    // two hashes are the same.
     bool attributesOnce(std::vector<std::pair<std::string_view, std::size_t>>& attributes) {
+        hashes_.clear();
+        for (const auto& attribute : attributes) hashes_.push_back(hashOf(attribute.first));
+        std::sort(hashes_.begin(), hashes_.end());
+        if (std::adjacent_find(hashes_.begin(), hashes_.end()) == hashes_.end()) return true;
         std::sort(attributes.begin(), attributes.end());
         const auto twice = std::adjacent_find(attributes.begin(), attributes.end(),
                                               [](const auto& a, const auto& b) { return a.first == b.first; });
@@ -362,7 +421,7 @@ private:
                 if (s_[p_] == '<') break;
                 if (s_[p_] == '&') {
                     if (!reference()) return false;
-                } else if (starts("]]>")) {
+                } else if (s_[p_] == ']' && starts("]]>")) {
                     return fail(p_, "']]>' is not allowed in text");
                 } else {
                     ++p_;
@@ -374,6 +433,10 @@ private:
     std::string_view s_;
     std::size_t p_ = 0;
     std::pair<std::size_t, std::string> fault_;
+    // The attributes of the start tag being read and their names' hashes, kept between tags for
+    // their memory.
+    std::vector<std::pair<std::string_view, std::size_t>> attributes_;
+    std::vector<std::uint64_t> hashes_;
 };
 
 }  // namespace

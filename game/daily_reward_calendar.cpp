@@ -6,6 +6,8 @@
 #include "engine/object.h"
 #include "platform/daily_rewards.h"
 
+namespace game {
+
 using platform::DailyRewards;
 
 void DailyRewardCalendar::onEnable() {
@@ -30,7 +32,9 @@ void DailyRewardCalendar::showCalendar() {
     for (std::size_t i = 0; i < dayTexts.size(); ++i) {
         if (!dayTexts[i]) continue;
         std::string text = "DAY " + std::to_string(i + 1);
-        if (i < days.size()) text.append("\n").append(std::to_string(days[i].amount)).append("\n").append(days[i].unit);
+        // The game adds a claimed prize to its prize points, never to the cash, whatever unit the
+        // calendar names, so the calendar says points.
+        if (i < days.size()) text.append("\n").append(std::to_string(days[i].amount)).append("\nPOINTS");
         if (int(i) == current) text = "> " + text;
         dayTexts[i]->text = text;
     }
@@ -42,3 +46,5 @@ void DailyRewardCalendar::showCalendar() {
         status->text = "Next prize in " + std::to_string(hours) + " h";
     }
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/ref.h"
 #include "engine/ui.h"
 
+namespace game {
+
 class DailyRewardCalendar : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::Text>> dayTexts;  // one per calendar day shown, day 0 first
@@ -27,3 +29,5 @@ public:
 private:
     void showCalendar();
 };
+
+}  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "game/car_prices.h"
 #include "game/level_setup.h"
+#include "game/player_controler.h"
 #include "game/player_panels.h"
 #include "game/progress.h"
 #include "game/scene_names.h"
@@ -93,7 +94,8 @@ void Game_Play::Steering_C() {
 void Game_Play::OnRestart() { loadScene(game::kGameplaySceneName); }
 
 void Game_Play::OnCompleteRestart() {
-    engine::Prefs::setInt(game::keys::kLevelNumber, engine::Prefs::getInt(game::keys::kLevelNumber) - 1);
+    engine::Prefs::setInt(game::keys::kLevelNumber,
+                          game::keys::saturatingAdd(engine::Prefs::getInt(game::keys::kLevelNumber), -1));
     loadScene(game::kGameplaySceneName);
 }
 
@@ -106,6 +108,8 @@ void Game_Play::Reset_car() {
     --restart_no;
     if (restart_chance) restart_chance->text = std::to_string(restart_no);
     if (Player_Panels::Player_CarScript) Player_Panels::Player_CarScript->restart_car();
+    if (physics::VehicleController* vehicle = shownVehicle())
+        if (auto* stunt = vehicle->object().getComponent<Player_Controler>()) stunt->carReset();
 }
 
 physics::VehicleController* Game_Play::shownVehicle() const {
@@ -182,15 +186,19 @@ void Game_Play::CarCheck() {
     setActive(Selectbtn, owned);
     setActive(LockImage, !owned);
     if (owned) return;
-    if (const game::CarPrice* price = game::carPrice(ModleNum); price && CashRequired) CashRequired->text = price->shown;
+    if (const game::CarPrice* price = game::carPrice(ModleNum); price && CashRequired)
+        CashRequired->text = price->shown;
 }
 
 void Game_Play::buyCars() {
     const game::CarPrice* price = game::carPrice(ModleNum);
     const int balance = engine::Prefs::getInt(game::keys::kCash);
     if (price && balance >= price->charged) {
-        engine::Prefs::setInt(game::keys::kCash, balance - price->charged);
-        engine::Prefs::setInt(game::keys::carKey(ModleNum), 1);
+        {
+            engine::Prefs::Transaction purchase;  // never the cash spent without the car, or the reverse
+            engine::Prefs::setInt(game::keys::kCash, balance - price->charged);
+            engine::Prefs::setInt(game::keys::carKey(ModleNum), 1);
+        }
         showCash();
         setActive(buybtn, false);
         setActive(PurchasedText, true);
@@ -229,8 +237,11 @@ void Game_Play::game_start() {
 }
 
 void Game_Play::UnlockCar() {
-    engine::Prefs::setInt(game::keys::kCarsUnlocked, 1);
-    for (int model = 1; model <= game::keys::kLastOwnableModel; ++model)
-        engine::Prefs::setInt(game::keys::carKey(model), 1);
+    {
+        engine::Prefs::Transaction unlock;
+        engine::Prefs::setInt(game::keys::kCarsUnlocked, 1);
+        for (int model = 1; model <= game::keys::kLastOwnableModel; ++model)
+            engine::Prefs::setInt(game::keys::carKey(model), 1);
+    }
     CarCheck();
 }

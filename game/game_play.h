@@ -86,11 +86,13 @@ public:
     void textoff();
     void CarCheck();
 
+    // The vehicle of the model shown (and driven); null when there is none.
+    physics::VehicleController* shownVehicle() const;
+
 private:
     engine::Routine showNextModel();
     engine::Routine showPreviousModel();
     void showOnly(int model);
     void showCash();
-    physics::VehicleController* shownVehicle() const;
     bool switching_ = false;  // a model switch waits for its frame; presses meanwhile are ignored
 };

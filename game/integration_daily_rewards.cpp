@@ -22,6 +22,7 @@ void IntegrationDailyRewards::OnPrizeClaimed(int day) {
     // The package raises the event only for its own days; a day it cannot name pays nothing.
     if (!prize) return;
     engine::Log::write(prize->unit + " " + std::to_string(prize->amount));
-    engine::Prefs::setInt(game::keys::kDailyRewards, engine::Prefs::getInt(game::keys::kDailyRewards) + prize->amount);
+    engine::Prefs::setInt(game::keys::kDailyRewards,
+                          game::keys::saturatingAdd(engine::Prefs::getInt(game::keys::kDailyRewards), prize->amount));
     engine::Prefs::save();
 }

@@ -1,6 +1,8 @@
 #include "game/level_setup.h"
 
-#include <array>
+#include <iterator>
+
+#include "game/track.h"
 
 namespace game {
 
@@ -8,7 +10,7 @@ namespace {
 // Single-precision end points, widened: (700, 8, 62.9f) is the float nearest 62.9, not 62.9 itself.
 constexpr engine::Vec3 at(float x, float y, float z) { return {double(x), double(y), double(z)}; }
 
-const std::array<LevelSetup, 15> kSetups{{
+const LevelSetup kSetups[] = {
     {0, at(700.0f, 8.0f, 62.9f), 180.0, std::nullopt},
     {1, at(1100.0f, -31.0f, 35.4f), 180.0, std::nullopt},
     {2, at(925.0f, -5.5f, 33.0f), 180.0, std::nullopt},
@@ -24,11 +26,12 @@ const std::array<LevelSetup, 15> kSetups{{
     {14, at(4750.0f, -339.0f, 181.0f), 180.0, double(-350.0f)},
     {13, at(2407.0f, -28.0f, -653.3f), 270.0, std::nullopt},
     {12, at(2280.0f, -380.0f, 103.0f), 180.0, double(-400.0f)},
-}};
+};
+static_assert(std::size(kSetups) == kLevelCount, "one set-up for each level");
 }  // namespace
 
 const LevelSetup* levelSetup(int level) {
-    if (level < 0 || level >= int(kSetups.size())) return nullptr;
+    if (level < 0 || level >= kLevelCount) return nullptr;
     return &kSetups[std::size_t(level)];
 }
 

@@ -22,11 +22,13 @@ void MainMenu::start() {
     engine::Application::setListenerVolume(1.0f);
     const int compare = engine::Prefs::getInt(game::keys::kCompare);
     if (engine::Prefs::getInt(game::keys::kReward) == 0) {
+        engine::Prefs::Transaction grant;
         engine::Prefs::setInt(game::keys::kCash, game::keys::kFirstRunCash);
         engine::Prefs::setInt(game::keys::kReward, 1);
     }
     if (Cashin) Cashin->text = std::to_string(engine::Prefs::getInt(game::keys::kCash));
-    openLevelsUpTo(compare, true);
+    // Level 0 is open whatever an old or edited store holds.
+    openLevelsUpTo(std::max(compare, 0), true);
     if (engine::Prefs::getInt(game::keys::kLevelsUnlocked) == 1) setActive(unlockbtn2, false);
 }
 
@@ -50,6 +52,12 @@ void MainMenu::OnPlay() {
     setActive(LevelPanal, true);
     setActive(levels, true);
 }
+
+const MainMenu::LevelPage MainMenu::kLevelPages[kLevelPageCount] = {
+    {&MainMenu::LevelPanal, "LevelPanal", "BACK", "LevelBackbtn", &MainMenu::LevelBackbtn, "levelp2", &MainMenu::levelp2},
+    {&MainMenu::LevelPanel2, "LevelPanel2", "< BACK", "levelp1", &MainMenu::levelp1, "levelp3", &MainMenu::levelp3},
+    {&MainMenu::levelPanel3, "levelPanel3", "< BACK", "levelp3back", &MainMenu::levelp3back, nullptr, nullptr},
+};
 
 void MainMenu::LevelBackbtn() {
     setActive(LevelPanal, false);
@@ -113,7 +121,10 @@ void MainMenu::rateUs() { AGameUtils::rateUsLink(); }
 void MainMenu::moreApps() { AGameUtils::moreAppsLink(); }
 
 void MainMenu::UnloackLevels() {
-    engine::Prefs::setInt(game::keys::kLevelsUnlocked, 1);
-    engine::Prefs::setInt(game::keys::kCompare, game::kLevelCount - 1);
+    {
+        engine::Prefs::Transaction unlock;
+        engine::Prefs::setInt(game::keys::kLevelsUnlocked, 1);
+        engine::Prefs::setInt(game::keys::kCompare, game::kLevelCount - 1);
+    }
     openLevelsUpTo(engine::Prefs::getInt(game::keys::kCompare), false);
 }

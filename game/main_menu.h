@@ -18,9 +18,27 @@
 #include "engine/ref.h"
 #include "engine/routine.h"
 #include "engine/ui.h"
+#include "game/track.h"
 
 class MainMenu : public engine::Behaviour {
 public:
+    // One page of level buttons: its panel reference and the operations of its two paging
+    // buttons (back to the previous page, or to the main panel; on to the next page, none on the
+    // last page).
+    struct LevelPage {
+        engine::Ref<engine::Object> MainMenu::*panel;
+        const char* panelName;
+        const char* backLabel;
+        const char* backOperation;
+        void (MainMenu::*back)();
+        const char* nextOperation;  // null on the last page
+        void (MainMenu::*next)();
+    };
+    static constexpr int kLevelsPerPage = 5;
+    static constexpr int kLevelPageCount = game::kLevelCount / kLevelsPerPage;
+    static_assert(kLevelPageCount * kLevelsPerPage == game::kLevelCount, "every page is full");
+    static const LevelPage kLevelPages[kLevelPageCount];
+
     // Frame rate the menu asks the windowed runner for, every frame.
     static constexpr int kTargetFrameRate = 60;
     // Scaled seconds on the loading panel before the gameplay scene loads.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/process_state.h"
 #include "engine/sprite_renderer.h"
 #include "engine/time.h"
 #include "engine/trace.h"
+#include "game/sounds.h"
 #include "physics/rigidbody.h"
 
 bool nos::NOS = false;
@@ -31,6 +33,7 @@ void nos::onTriggerEnter(engine::Object& other) {
         body->addForce(transform().forward() * (kPush * engine::Time::deltaTime()), physics::ForceMode::Acceleration);
     NOS = true;
     NOSDESTROY();
+    engine::Audio::playOneShot(game::sounds::kBoost);
     engine::Log::write("Nos");
 }
 

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/key_value_store.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "game/progress.h"
 #include "game/scene_objects.h"
+#include "game/sounds.h"
+#include "game/track.h"
 #include "mediation/ad_calling.h"
 #include "physics/collider.h"
 #include "physics/rigidbody.h"
@@ -16,13 +19,15 @@
 using game::setActive;
 
 namespace {
-bool ratingLevel(int level) { return level == 0 || level == 4 || level == 14; }
+bool ratingLevel(int level) { return level == 0 || level == 4 || level == game::kLevelCount - 1; }
 }  // namespace
 
 int ParkingbarScript::payment(int level) {
     int amount = kBasePayment;
-    if (level >= 5 && level <= 8) amount += kMiddleTierExtra;
-    else if (level >= 9) amount += kTopTierExtra;
+    if (level >= 5 && level <= 8)
+        amount += kMiddleTierExtra;
+    else if (level >= 9)
+        amount += kTopTierExtra;
     return amount;
 }
 
@@ -34,7 +39,8 @@ void ParkingbarScript::awake() {
 }
 
 void ParkingbarScript::credit(int amount) {
-    engine::Prefs::setInt(game::keys::kCash, engine::Prefs::getInt(game::keys::kCash) + amount);
+    engine::Prefs::setInt(game::keys::kCash,
+                          game::keys::saturatingAdd(engine::Prefs::getInt(game::keys::kCash), amount));
 }
 
 void ParkingbarScript::onTriggerEnter(engine::Object& other) {
@@ -52,6 +58,7 @@ void ParkingbarScript::onTriggerEnter(engine::Object& other) {
     setActive(shashka, true);
     setActive(rcpanel, false);
     credit(payment(engine::Prefs::getInt(game::keys::kLevelNumber)));
+    engine::Audio::playOneShot(game::sounds::kFanfare);
     startRoutine(showPoints());
 }
 
@@ -70,8 +77,10 @@ engine::Routine ParkingbarScript::showPoints() {
 bool ParkingbarScript::count(engine::Slider* bar, double rate, engine::Text* text, int target) {
     if (!bar) return false;  // a scene without the bar never ends the stage
     if (bar->value() >= double(target)) return true;
+    const int shownBefore = int(bar->value());
     bar->setValue(bar->value() + rate * engine::Time::deltaTime());
     dumpingvalue = int(bar->value());
+    if (dumpingvalue / kTickEvery != shownBefore / kTickEvery) engine::Audio::playOneShot(game::sounds::kTick, 0.6);
     if (text) text->text = std::string("+").append(std::to_string(dumpingvalue));
     return false;
 }
@@ -110,7 +119,8 @@ engine::Routine ParkingbarScript::completed() {
         AdCalling::showAd("gp");
     }
     if (unlockL) {
-        const int next = engine::Prefs::getInt(game::keys::kLevelNumber) + 1;
+        engine::Prefs::Transaction completion;  // the level played on and the level opened, together
+        const int next = game::keys::saturatingAdd(engine::Prefs::getInt(game::keys::kLevelNumber), 1);
         engine::Prefs::setInt(game::keys::kLevelNumber, next);
         if (engine::Prefs::getInt(game::keys::kCompare) < next) engine::Prefs::setInt(game::keys::kCompare, next);
     }

@@ -31,6 +31,7 @@ public:
     static constexpr double kTimeRate = 40.0;      // bar units per scaled second
     static constexpr double kStuntsRate = 50.0;
     static constexpr double kBonusRate = 40.0;
+    static constexpr int kTickEvery = 5;           // bar units between two count-up ticks
 
     engine::Ref<engine::Object> ParkingBar;     // turned off when a body leaves the volume
     engine::Ref<engine::Object> CompletePanel;

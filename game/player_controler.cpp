@@ -24,12 +24,18 @@ void Player_Controler::onTriggerEnter(engine::Object& other) {
         checker = true;
         engine::Time::setTimeScale(kStuntTimeScale);
     }
-    if (other.compareTag("End_stunt")) {
-        chaseCamera(true);
-        checker = false;
-        switcher = (switcher + 1) % 3;
-        engine::Time::setTimeScale(1.0);
-    }
+    if (other.compareTag("End_stunt")) endStunt();
+}
+
+void Player_Controler::endStunt() {
+    chaseCamera(true);
+    checker = false;
+    switcher = (switcher + 1) % 3;
+    engine::Time::setTimeScale(1.0);
+}
+
+void Player_Controler::carReset() {
+    if (checker) endStunt();
 }
 
 void Player_Controler::update() {

@@ -6,6 +6,10 @@
 // camera back, restores time and moves `switcher` on by one, so the next stunt starts at the next
 // viewpoint.
 //
+// A car reset in the middle of a stunt ends it as its end volume would (carReset): the reset puts
+// the car back before the stunt's start, so it would otherwise stay in slow motion until the next
+// end volume it passes.
+//
 // Viewpoint timers: every frame of a stunt at viewpoint 0 starts a chain of three 0.55 s waits
 // (scaled time) that moves `switcher` to 1, then 2, then back to 0 and gives the camera back to
 // the chase camera. Many chains overlap, and they keep running after the stunt has ended.
@@ -32,8 +36,11 @@ public:
     void awake() override;
     void update() override;
     void onTriggerEnter(engine::Object& other) override;
+    // The car was put back at its spawn point: a stunt in progress ends.
+    void carReset();
 
 private:
+    void endStunt();
     void chaseCamera(bool on);
     engine::Routine firstTimer();
     engine::Routine secondTimer();

@@ -2,9 +2,11 @@
 
 #include "engine/animation.h"
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/process_state.h"
 #include "engine/time.h"
 #include "game/scene_objects.h"
+#include "game/sounds.h"
 #include "mediation/ad_calling.h"
 #include "physics/rigidbody.h"
 
@@ -46,6 +48,9 @@ void Player_Panels::spikeFailure(engine::Object& spike) {
     setActive(rcpanel, false);
     setActive(FailText, true);
     engine::Application::setListenerVolume(0.0f);
+    // Cues: heard over the listener volume the failure has just set to 0.
+    engine::Audio::playOneShot(game::sounds::kSpike, 1.0, engine::SoundGroup::Cue);
+    engine::Audio::playOneShot(game::sounds::kFail, 0.8, engine::SoundGroup::Cue);
     startRoutine(spikeFail());
 }
 

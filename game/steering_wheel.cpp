@@ -7,6 +7,8 @@
 #include "engine/time.h"
 #include "physics/mobile_input.h"
 
+namespace game {
+
 namespace {
 void steer(double turn) { engine::Input::setAxis(std::string(physics::MobileInput::kWheelAxis), turn); }
 }  // namespace
@@ -22,3 +24,5 @@ void SteeringWheel::update() {
 }
 
 void SteeringWheel::onDisable() { steer(0.0); }
+
+}  // namespace game

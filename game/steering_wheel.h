@@ -13,6 +13,8 @@
 #include "engine/ref.h"
 #include "engine/ui.h"
 
+namespace game {
+
 class SteeringWheel : public engine::Behaviour {
 public:
     // How fast a released wheel turns back, in wheel ranges (-1..1 is 2) per real second.
@@ -23,3 +25,5 @@ public:
     void update() override;
     void onDisable() override;
 };
+
+}  // namespace game

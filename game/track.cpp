@@ -82,6 +82,40 @@ std::optional<engine::Error> positive(const LineReader& line, double value, cons
     return line.error(std::string(what) + " must be above 0");
 }
 
+std::string limitText(double limit) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", limit);
+    return text;
+}
+
+// A value of at most `limit` either way (kTrackLimits).
+std::optional<engine::Error> within(const LineReader& line, double value, double limit, const char* what) {
+    if (std::abs(value) <= limit) return std::nullopt;
+    return line.error(std::string(what) + " must be at most " + limitText(limit) + (value < 0.0 ? " below 0" : ""));
+}
+
+std::optional<engine::Error> poseWithin(const LineReader& line, const Pose& pose) {
+    const double coordinates[] = {pose.position.x, pose.position.y, pose.position.z};
+    for (double c : coordinates)
+        if (auto error = within(line, c, kTrackLimits.coordinate, "a coordinate")) return error;
+    return within(line, pose.yaw, kTrackLimits.yaw, "a heading");
+}
+
+// Every size a segment gives, against kTrackLimits.
+std::optional<engine::Error> segmentWithin(const LineReader& line, const Segment& segment) {
+    if (segment.kind == SegmentKind::Curve) {
+        if (auto error = within(line, segment.turn, kTrackLimits.curveAngle, "a curve's angle")) return error;
+        if (auto error = within(line, segment.radius, kTrackLimits.radius, "a curve's radius")) return error;
+    }
+    if (segment.kind == SegmentKind::HalfPipe)
+        if (auto error = within(line, segment.radius, kTrackLimits.width, "a half-pipe's radius")) return error;
+    if (auto error = within(line, segment.length, kTrackLimits.segmentLength, "a segment's length")) return error;
+    if (auto error = within(line, segment.rise, kTrackLimits.rise, "a segment's rise or drop")) return error;
+    if (auto error = within(line, segment.width, kTrackLimits.width, "a bridge's width")) return error;
+    if (segment.speed) return within(line, *segment.speed, kTrackLimits.speed, "a speed");
+    return std::nullopt;
+}
+
 std::optional<engine::Error> readSegment(const LineReader& line, Segment& segment) {
     const std::string_view command = line.command();
     std::vector<double> v;
@@ -145,9 +179,11 @@ std::optional<engine::Error> readSegment(const LineReader& line, Segment& segmen
 }  // namespace
 
 engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_view source) {
+    if (text.size() > kTrackLimits.textBytes)
+        return engine::fail(std::string(source) + ": longer than " + std::to_string(kTrackLimits.textBytes) + " bytes");
     TrackDescription track;
+    double roadLength = 0.0;
     bool haveStart = false;
-    bool haveEnd = false;
     int lineNumber = 0;
     std::size_t position = 0;
     while (position <= text.size()) {
@@ -169,10 +205,8 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
             track.name = std::string(rest.substr(0, rest.find_last_not_of(" \t\r") + 1));
         } else if (command == "start") {
             error = readPose(line, track.start);
+            if (!error) error = poseWithin(line, track.start);
             haveStart = true;
-        } else if (command == "end") {
-            error = readPose(line, track.end);
-            haveEnd = true;
         } else if (command == "width" || command == "water") {
             std::vector<double> v;
             std::optional<double> unused;
@@ -180,13 +214,19 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
             if (!error && unused) error = line.error(engine::quoted(command) + " takes no speed");
             if (!error && command == "width") {
                 error = positive(line, v[0], "width");
+                if (!error) error = within(line, v[0], kTrackLimits.width, "width");
                 track.width = v[0];
             } else if (!error) {
+                error = within(line, v[0], kTrackLimits.coordinate, "the water's height");
                 track.water = v[0];
             }
         } else if (isMarker(command)) {
             auto marker = readMarker(engine::words(raw), std::string(source) + ":" + std::to_string(lineNumber) + ": ");
             if (!marker) return engine::fail(marker.error());
+            if (track.markers.size() >= std::size_t(kTrackLimits.markers))
+                return line.error("more than " + std::to_string(kTrackLimits.markers) + " trigger lines");
+            if (auto far = within(line, marker->length, kTrackLimits.segmentLength, "a fall's length")) return *far;
+            if (auto deep = within(line, marker->depth, kTrackLimits.fallDepth, "a fall's depth")) return *deep;
             marker->segment = int(track.segments.size());
             marker->line = lineNumber;
             track.markers.push_back(*marker);
@@ -194,6 +234,11 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
             Segment segment;
             segment.line = lineNumber;
             error = readSegment(line, segment);
+            if (!error) error = segmentWithin(line, segment);
+            if (!error && track.segments.size() >= std::size_t(kTrackLimits.segments))
+                error = line.error("more than " + std::to_string(kTrackLimits.segments) + " segments");
+            if (!error && (roadLength += segment.length) > kTrackLimits.roadLength)
+                error = line.error("the road is longer than " + limitText(kTrackLimits.roadLength) + " metres");
             if (!error) {
                 if (!track.segments.empty() && track.segments.back().kind == SegmentKind::Ramp &&
                     segment.kind != SegmentKind::Gap)
@@ -209,9 +254,9 @@ engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_v
     }
     const std::string prefix = std::string(source) + ": ";
     if (!haveStart) return engine::fail(prefix + "no 'start' line");
-    if (!haveEnd) return engine::fail(prefix + "no 'end' line");
     if (track.segments.empty()) return engine::fail(prefix + "no segments");
-    if (track.segments.back().kind == SegmentKind::Ramp) return engine::fail(prefix + "a ramp must be followed by a gap");
+    if (track.segments.back().kind == SegmentKind::Ramp)
+        return engine::fail(prefix + "a ramp must be followed by a gap");
     if (track.segments.back().kind == SegmentKind::Gap) return engine::fail(prefix + "the track must not end in a gap");
     return track;
 }

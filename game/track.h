@@ -7,7 +7,6 @@
 //
 //     name Harbour road
 //     start -20 0 0 yaw 90            road surface under the start, heading (degrees, 90 = +X)
-//     end 700 8 62.9 yaw 180          the level's end point (the car's height above the road end)
 //     width 12                        road width in metres (default 12)
 //     water -6                        scenery: a water plane at this height (optional)
 //     straight 100                    length
@@ -58,12 +57,32 @@ struct Segment {
 struct TrackDescription {
     std::string name;
     Pose start;                      // road surface at the start
-    Pose end;                        // the level's end point, as the level set-up places it
     double width = 12.0;             // road width, metres
     std::optional<double> water;     // height of a water plane under the level
     std::vector<Segment> segments;
     std::vector<TrackMarker> markers;  // trigger content, in file order (game/track_markers.h)
 };
+
+// The largest values a description may hold. A mod folder's files are outside input: these are
+// several times what the longest level uses (36 segments, 6.3 km, a 1.5 km straight), and keep
+// what a level builds from them within a few tens of megabytes. Every bound counts either way
+// (a rise of -600 is past `rise`); the loader refuses a file past any of them, naming its line.
+struct TrackLimits {
+    std::size_t textBytes = 1 << 20;  // the whole file
+    int segments = 500;
+    int markers = 1000;               // spawn, stunt, fall, spikes, boost and creatures lines
+    double segmentLength = 5000.0;    // metres: one segment (a curve's arc, a gap's span) or a fall
+    double roadLength = 20000.0;      // metres: every segment together
+    double rise = 500.0;              // metres up or down over one segment, a gap's drop included
+    double curveAngle = 720.0;        // degrees
+    double radius = 2000.0;           // metres: a curve's centre line
+    double width = 100.0;             // metres: the road, a bridge's deck, a half-pipe's radius
+    double coordinate = 100000.0;     // metres: start and end positions, the water's height
+    double yaw = 360.0;               // degrees
+    double speed = 200.0;             // metres per second
+    double fallDepth = 1000.0;        // metres
+};
+inline constexpr TrackLimits kTrackLimits{};
 
 // Reads a description; `source` names it in error texts ("levels/level_03.track:12: ...").
 engine::Result<TrackDescription> parseTrack(std::string_view text, std::string_view source);

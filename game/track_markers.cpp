@@ -37,8 +37,12 @@ engine::Result<TrackMarker> readMarker(const std::vector<std::string_view>& word
         if (count != 1) return error(prefix, "'spawn' takes nothing");
         marker.kind = MarkerKind::Spawn;
     } else if (command == "stunt") {
-        if (count != 2 || (words[1] != "start" && words[1] != "end")) return error(prefix, "'stunt' takes start|end");
-        marker.kind = words[1] == "start" ? MarkerKind::StuntStart : MarkerKind::StuntEnd;
+        const bool start = count == 2 && words[1] == "start";
+        const bool end = (count == 2 || count == 3) && words[1] == "end";
+        if (!start && !end) return error(prefix, "'stunt' takes start, or end [AHEAD]");
+        marker.kind = start ? MarkerKind::StuntStart : MarkerKind::StuntEnd;
+        if (count == 3 && (!number(words[2], marker.ahead) || marker.ahead < 0.0))
+            return error(prefix, "a stunt end's distance ahead must be a number of at least 0");
     } else if (command == "fall") {
         if (count < 2 || count > 3) return error(prefix, "'fall' takes LENGTH [DEPTH]");
         marker.kind = MarkerKind::Fall;

@@ -3,7 +3,9 @@
 //
 //     spawn                     a spawn volume across the road: car resets come back here
 //     stunt start               a stunt start volume across the road (slow motion, stunt camera)
-//     stunt end                 a stunt end volume across the road
+//     stunt end [AHEAD]         a stunt end volume across the road, AHEAD metres (default 0) further
+//                               along it: just past where the car comes down, so the slow motion
+//                               ends soon after the landing
 //     fall LENGTH [DEPTH]       a fall volume under the next LENGTH metres of road, DEPTH metres
 //                               (default 6) below its lowest point and reaching well beside it
 //     spikes left|right         a spike strip on that half of the road (the centre stays clear)
@@ -30,6 +32,7 @@ struct TrackMarker {
     double side = 0.0;      // spikes, boosts and creatures: -1 left, 1 right, 0 centre
     double length = 0.0;    // fall: metres of road it lies under
     double depth = 6.0;     // fall: metres below the road's lowest point there
+    double ahead = 0.0;     // stunt end: metres along the road past where the line stands
     int fieldOfView = 0;    // boost: Max
     int line = 0;           // where it stands in the file
 };

@@ -12,13 +12,19 @@ void UITextTypeWriterF::awake() {
 
 engine::Routine UITextTypeWriterF::playText() {
     // Whole UTF-8 characters: a multi-byte one is never shown half.
-    for (std::size_t i = 0; i < story.size();) {
-        std::size_t next = i + 1;
+    while (shown_ < story.size()) {
+        std::size_t next = shown_ + 1;
         while (next < story.size() && (static_cast<unsigned char>(story[next]) & 0xC0) == 0x80) ++next;
-        if (txt) txt->text = txt->text.str() + story.substr(i, next - i);
-        i = next;
+        if (txt) txt->text = txt->text.str() + story.substr(shown_, next - shown_);
+        shown_ = next;
         co_await engine::WaitSeconds{kCharacterSeconds};
     }
+}
+
+void UITextTypeWriterF::showWhole() {
+    if (shown_ >= story.size()) return;
+    if (txt) txt->text = txt->text.str() + story.substr(shown_);
+    shown_ = story.size();
 }
 
 void CarSelectPositions::onDisable() {

@@ -5,7 +5,8 @@
 // When the object is first switched on it takes the element's text as the story, empties the
 // element and appends one character every 0.00125 scaled seconds (in practice one a frame); the
 // reveal stands still while the time scale is 0 and runs once. Text written by others meanwhile
-// stays, and the remaining characters follow it.
+// stays, and the remaining characters follow it. showWhole() puts the rest of the story up at once
+// (a tap on a text being typed), and the reveal ends.
 #pragma once
 
 #include <string>
@@ -23,9 +24,12 @@ public:
     std::string story;
 
     void awake() override;
+    // The characters not yet revealed, all at once.
+    void showWhole();
 
 private:
     engine::Routine playText();
+    std::size_t shown_ = 0;  // bytes of `story` revealed
 };
 
 // CarSelectPositions: on a showroom object; whenever it is switched off it goes back to height 35,

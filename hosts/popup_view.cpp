@@ -81,7 +81,7 @@ void PopupView::cross() {
         engine::Time::setTimeScale(1.0);
         Marquonlocal::admanagercreated = false;
         FullInster_ImageController::isLoadingScene = true;
-        if (PopupViewHost* popups = PopupView_ins.get()) popups->FullScreenAd();
+        if (boot::PopupViewHost* popups = PopupView_ins.get()) popups->FullScreenAd();
         engine::Time::setTimeScale(0.0);
         return;
     }

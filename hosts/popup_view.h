@@ -14,7 +14,7 @@
 #include "engine/behaviour.h"
 #include "platform/native_dialog.h"
 
-class PopupView : public engine::Behaviour, public PopupViewHost {
+class PopupView : public engine::Behaviour, public boot::PopupViewHost {
 public:
     void awake() override;
     void onEnable() override;

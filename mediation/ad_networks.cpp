@@ -38,12 +38,7 @@ constexpr std::array<MediatedNetwork, platform::adNetworkCount> kMediated = {{
       "ShowBanner", "hideBanner", ""}},
 }};
 
-consteval bool rowsFollowTheEnumeration() {
-    for (std::size_t i = 0; i < kMediated.size(); ++i)
-        if (static_cast<std::size_t>(kMediated[i].network) != i) return false;
-    return true;
-}
-static_assert(rowsFollowTheEnumeration(), "one row per AdNetwork, in the enumeration's order");
+static_assert(platform::oneRowPerNetwork(kMediated), "one row per AdNetwork, in the enumeration's order");
 
 }  // namespace
 

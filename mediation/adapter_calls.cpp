@@ -5,15 +5,10 @@
 
 #include "engine/trace.h"
 #include "mediation/ad_networks.h"
-#include "platform/sandbox/applovin.h"
-#include "platform/sandbox/ironsource.h"
 
 namespace mediation::calls {
 
 namespace {
-
-using platform::applovin::AppLovin;
-using platform::ironsource::IronSource;
 
 const OperationNames& names(AdNetwork network) { return mediatedNetwork(network).operations; }
 
@@ -30,66 +25,31 @@ bool announce(AdNetwork network, std::string_view operation) {
 }  // namespace
 
 bool interstitialReady(AdNetwork network) {
-    if (network == AdNetwork::IronSource) return IronSource::isInterstitialReady();
-    if (network == AdNetwork::AppLovin) return AppLovin::hasPreloadedInterstitial();
     const InterstitialAdapter* adapter = AdAdapters::interstitial(network);
     return adapter && adapter->interstitialReady();
 }
 
 void requestInterstitial(AdNetwork network) {
-    if (network == AdNetwork::IronSource || network == AdNetwork::AppLovin) {
-        announce(network, names(network).interstitialRequest);
-        network == AdNetwork::IronSource ? IronSource::loadInterstitial() : AppLovin::preloadInterstitial();
-        return;
-    }
     InterstitialAdapter* adapter = AdAdapters::interstitial(network);
     if (adapter && announce(network, names(network).interstitialRequest)) adapter->requestInterstitial();
 }
 
 void showInterstitial(AdNetwork network) {
-    if (network == AdNetwork::IronSource) {
-        announce(network, names(network).interstitialShow);
-        IronSource::showInterstitial();
-        return;
-    }
-    if (network == AdNetwork::AppLovin) {
-        AppLovinAdapter* adapter = AdAdapters::appLovin();
-        if (adapter && announce(network, names(network).interstitialShow)) adapter->ShowInterstitial();
-        return;
-    }
     InterstitialAdapter* adapter = AdAdapters::interstitial(network);
     if (adapter && announce(network, names(network).interstitialShow)) adapter->showInterstitial();
 }
 
 bool rewardedReady(AdNetwork network) {
-    if (network == AdNetwork::IronSource) return IronSource::isRewardedVideoAvailable();
-    if (network == AdNetwork::AppLovin) return AppLovin::isIncentInterstitialReady();
     const RewardedAdapter* adapter = AdAdapters::rewarded(network);
     return adapter && adapter->rewardedReady();
 }
 
 void requestRewarded(AdNetwork network) {
-    if (network == AdNetwork::IronSource) return;  // fetches by itself
-    if (network == AdNetwork::AppLovin) {
-        AppLovinAdapter* adapter = AdAdapters::appLovin();
-        if (adapter && announce(network, names(network).rewardedRequest)) adapter->LoadRewardedInterstitial();
-        return;
-    }
     RewardedAdapter* adapter = AdAdapters::rewarded(network);
     if (adapter && announce(network, names(network).rewardedRequest)) adapter->requestRewarded();
 }
 
 void showRewarded(AdNetwork network) {
-    if (network == AdNetwork::IronSource) {
-        announce(network, names(network).rewardedShow);
-        IronSource::showRewardedVideo();
-        return;
-    }
-    if (network == AdNetwork::AppLovin) {
-        AppLovinAdapter* adapter = AdAdapters::appLovin();
-        if (adapter && announce(network, names(network).rewardedShow)) adapter->ShowRewardedInterstitial();
-        return;
-    }
     RewardedAdapter* adapter = AdAdapters::rewarded(network);
     if (adapter && announce(network, names(network).rewardedShow)) adapter->showRewarded();
 }
@@ -99,10 +59,6 @@ void withdrawRewarded(AdNetwork network) {
 }
 
 bool bannerShowing(AdNetwork network) {
-    if (network == AdNetwork::AppLovin) {
-        const AppLovinAdapter* adapter = AdAdapters::appLovin();
-        return adapter && adapter->bannerShowing();
-    }
     const BannerAdapter* adapter = AdAdapters::banner(network);
     return adapter && adapter->bannerShowing();
 }
@@ -113,21 +69,11 @@ void requestBanner(AdNetwork network) {
 }
 
 void showBanner(AdNetwork network) {
-    if (network == AdNetwork::AppLovin) {
-        AppLovinAdapter* adapter = AdAdapters::appLovin();
-        if (adapter && announce(network, names(network).bannerShow)) adapter->ShowBanner();
-        return;
-    }
     BannerAdapter* adapter = AdAdapters::banner(network);
     if (adapter && announce(network, names(network).bannerShow)) adapter->showBanner();
 }
 
 void hideBanner(AdNetwork network) {
-    if (network == AdNetwork::AppLovin) {
-        AppLovinAdapter* adapter = AdAdapters::appLovin();
-        if (adapter && announce(network, names(network).bannerHide)) adapter->hideBanner();
-        return;
-    }
     BannerAdapter* adapter = AdAdapters::banner(network);
     if (!adapter || !announce(network, names(network).bannerHide)) return;
     announce(network, names(network).bannerHideSecond);

@@ -13,7 +13,6 @@ struct Registry {
     std::array<RewardedAdapter*, platform::adNetworkCount> rewarded{};
     std::array<BannerAdapter*, platform::adNetworkCount> banners{};
     BigBannerAdapter* bigBanner = nullptr;
-    AppLovinAdapter* appLovin = nullptr;
 };
 
 Registry& registry() {
@@ -33,12 +32,10 @@ void AdAdapters::setInterstitial(AdNetwork network, InterstitialAdapter* adapter
 void AdAdapters::setRewarded(AdNetwork network, RewardedAdapter* adapter) { registry().rewarded[slot(network)] = adapter; }
 void AdAdapters::setBanner(AdNetwork network, BannerAdapter* adapter) { registry().banners[slot(network)] = adapter; }
 void AdAdapters::setBigBanner(BigBannerAdapter* adapter) { registry().bigBanner = adapter; }
-void AdAdapters::setAppLovin(AppLovinAdapter* adapter) { registry().appLovin = adapter; }
 
 InterstitialAdapter* AdAdapters::interstitial(AdNetwork network) { return registry().interstitials[slot(network)]; }
 RewardedAdapter* AdAdapters::rewarded(AdNetwork network) { return registry().rewarded[slot(network)]; }
 BannerAdapter* AdAdapters::banner(AdNetwork network) { return registry().banners[slot(network)]; }
 BigBannerAdapter* AdAdapters::bigBanner() { return registry().bigBanner; }
-AppLovinAdapter* AdAdapters::appLovin() { return registry().appLovin; }
 
 }  // namespace mediation

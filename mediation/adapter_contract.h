@@ -5,6 +5,7 @@
 // withdrawing them when it goes (onDestroy). A network with nothing registered for a kind counts
 // as never ready and is asked nothing. A new network is one row in platform/ad_network.h, one in
 // mediation/ad_networks.h (with its per-network operations of the controller) and its adapter.
+// Every network takes the same path (mediation/adapter_calls.h).
 //
 //     void AdsManagerMainMenu::awake() {
 //         instance = this;
@@ -21,11 +22,11 @@
 //     its end, never for a skipped or failed one;
 //   - a banner adapter keeps its banner property of AdsMainManagerController current.
 //
-// ironSource and AppLovin are the exceptions: mediation asks their SDKs itself whether an ad is
-// ready and to load (mediation/adapter_calls.h). ironSource has no adapter here at all (its SDK
-// also shows); AppLovin's shows, its rewarded load and its banner go through ApplovinMainMenu,
-// which registers an AppLovinAdapter. The request operations include what mediation sets on the
-// adapter before a request (the AdMob and Audience Network ad-unit selectors).
+// Two adapters answer readiness from their SDK rather than from state of their own: ironSource's,
+// which mediation owns (mediation/iron_source_ads.h: the game has no other), and AppLovin's
+// (ApplovinMainMenu), whose SDK keeps the preloaded ads. The request operations include what
+// mediation sets on the adapter before a request (the AdMob and Audience Network ad-unit
+// selectors).
 #pragma once
 
 #include "platform/ad_network.h"
@@ -54,18 +55,6 @@ public:
     // Another network's video is being shown: a network that shows its video the moment it
     // arrives (StartApp) forgets the request still on its way, so one call never shows two.
     virtual void withdrawRequest() {}
-};
-
-// What mediation asks of ApplovinMainMenu (readiness and the interstitial preload go to the SDK).
-class AppLovinAdapter {
-public:
-    virtual ~AppLovinAdapter() = default;
-    virtual void ShowInterstitial() = 0;
-    virtual void LoadRewardedInterstitial() = 0;
-    virtual void ShowRewardedInterstitial() = 0;
-    virtual bool bannerShowing() const = 0;  // bannershow
-    virtual void ShowBanner() = 0;
-    virtual void hideBanner() = 0;
 };
 
 // A mediated banner. Whether it has loaded is the controller's banner property, not asked here.
@@ -98,14 +87,12 @@ public:
     static void setRewarded(AdNetwork network, RewardedAdapter* adapter);
     static void setBanner(AdNetwork network, BannerAdapter* adapter);
     static void setBigBanner(BigBannerAdapter* adapter);
-    static void setAppLovin(AppLovinAdapter* adapter);
 
     // Null while the network has nothing registered for that kind.
     static InterstitialAdapter* interstitial(AdNetwork network);
     static RewardedAdapter* rewarded(AdNetwork network);
     static BannerAdapter* banner(AdNetwork network);
     static BigBannerAdapter* bigBanner();
-    static AppLovinAdapter* appLovin();
 };
 
 }  // namespace mediation

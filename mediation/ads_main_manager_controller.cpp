@@ -24,6 +24,8 @@ const bool registered = engine::ProcessState::add([] {
 void AdsMainManagerController::awake() {
     instance = this;
     engine::keepAcrossScenes(&object());
+    mediation::AdAdapters::setInterstitial(mediation::AdNetwork::IronSource, &ironSource_);
+    mediation::AdAdapters::setRewarded(mediation::AdNetwork::IronSource, &ironSource_);
 }
 
 void AdsMainManagerController::start() {
@@ -36,6 +38,10 @@ void AdsMainManagerController::start() {
 
 void AdsMainManagerController::onDestroy() {
     if (instance == this) instance = nullptr;
+    if (mediation::AdAdapters::interstitial(mediation::AdNetwork::IronSource) == &ironSource_) {
+        mediation::AdAdapters::setInterstitial(mediation::AdNetwork::IronSource, nullptr);
+        mediation::AdAdapters::setRewarded(mediation::AdNetwork::IronSource, nullptr);
+    }
 }
 
 std::string AdsMainManagerController::get_adnetworkname(int mp_id, int order) const {
@@ -44,9 +50,21 @@ std::string AdsMainManagerController::get_adnetworkname(int mp_id, int order) co
     return std::string(kNoNameFound);
 }
 
+std::vector<std::string> AdsMainManagerController::orderList(int mp_id) const {
+    // The parser appends a list's entries in position order, so one pass over the table gives the
+    // list in the order get_adnetworkname(mp_id, 0), (mp_id, 1), ... would, without a scan each.
+    std::vector<std::string> keys;
+    for (const ADNetwork& entry : MarquonAds::ni.idnetowrk.adnetwork) {
+        if (entry.mp_id != mp_id) continue;
+        if (entry.netowrk_adorder != int(keys.size())) break;  // a gap ends the list, as a lookup would
+        keys.push_back(entry.network_adname);
+    }
+    return keys;
+}
+
 bool AdsMainManagerController::walkOrderList(int list, bool (AdsMainManagerController::*offer)(const std::string&)) {
-    std::string key = get_adnetworkname(list, 0);
-    for (int position = 0; key != kNoNameFound; key = get_adnetworkname(list, ++position))
+    // A copy: what an offer does must not change the list being walked.
+    for (const std::string& key : orderList(list))
         if ((this->*offer)(key)) return true;
     return false;
 }

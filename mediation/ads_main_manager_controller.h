@@ -41,20 +41,23 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "mediation/adapter_contract.h"
+#include "mediation/iron_source_ads.h"
+#include "sdk/config_tables.h"
 
 class AdsMainManagerController : public engine::Behaviour {
 public:
-    // Order-list numbers (mp_id of MarquonAds::ni).
-    static constexpr int kSelectionList = 0;
-    static constexpr int kGpList = 1;
-    static constexpr int kExitList = 2;
-    static constexpr int kBannerList = 3;
-    static constexpr int kRewardVideoList = 4;
-    static constexpr int kNativeList = 5;
+    // Order-list numbers (mp_id of MarquonAds::ni), from the placements of sdk/config_tables.h.
+    static constexpr int kSelectionList = sdk::mpIdOf(sdk::Placement::Selection);
+    static constexpr int kGpList = sdk::mpIdOf(sdk::Placement::Gp);
+    static constexpr int kExitList = sdk::mpIdOf(sdk::Placement::Exit);
+    static constexpr int kBannerList = sdk::mpIdOf(sdk::Placement::Banner);
+    static constexpr int kRewardVideoList = sdk::mpIdOf(sdk::Placement::RewardVideo);
+    static constexpr int kNativeList = sdk::mpIdOf(sdk::Placement::Native);
 
     // The answer of get_adnetworkname when there is no such entry.
     static constexpr std::string_view kNoNameFound = "no_namefound";
@@ -89,6 +92,9 @@ public:
     // The key at position `order` of order list `mp_id`, in table order; "no_namefound" when
     // there is none.
     std::string get_adnetworkname(int mp_id, int order) const;
+    // The keys of order list `mp_id` in position order: what get_adnetworkname gives for positions
+    // 0, 1, ... up to the first "no_namefound", in one pass over the table.
+    std::vector<std::string> orderList(int mp_id) const;
     // The first key of the native order list, announced between two lines of asterisks.
     std::string Get_Native_Priority();
 
@@ -152,4 +158,6 @@ private:
     bool roundRobinGaveUp();
     // One step of the rewarded cascades: shows when ready (true), else asks for a load.
     bool rewardedStep(mediation::AdNetwork network, std::string_view event);
+
+    mediation::IronSourceAds ironSource_;  // registered while the controller lives
 };

@@ -315,6 +315,10 @@ void BulletWorld::rebuildCollider(Collider& collider, Rigidbody* body) {
 void BulletWorld::placeStandalone(Collider& collider, bool force) {
     ColliderState& st = collider.state();
     const engine::Transform& t = collider.transform();
+    const std::uint64_t stamp = t.chainStamp();
+    if (!force && stamp == st.placedStamp && collider.center == st.placedCenter) return;
+    st.placedStamp = stamp;
+    st.placedCenter = collider.center;
     const btTransform pose = toBullet(t.transformPoint(collider.center), t.rotation());
     if (!force && samePose(pose, st.placed)) return;
     st.placed = pose;

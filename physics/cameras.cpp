@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "physics/rigidbody.h"
@@ -12,12 +13,13 @@ namespace physics {
 
 namespace {
 
-// The camera's target: the one set, or else the first active car.
-engine::Object* targetOf(const engine::Ref<engine::Object>& target) {
+// The camera's target: the one set, or else the first active car. The car found is kept in
+// `found` and looked for again only once it is gone or switched off: the search walks the scene.
+engine::Object* targetOf(const engine::Ref<engine::Object>& target, engine::Ref<VehicleController>& found) {
     engine::Object* object = target.get();
     if (object && object->activeInHierarchy()) return object;
-    auto* car = engine::findComponent<VehicleController>();
-    return car ? &car->object() : nullptr;
+    if (!found || !found->isActiveAndEnabled()) found = engine::findComponent<VehicleController>();
+    return found ? &found->object() : nullptr;
 }
 
 double yawOf(engine::Vec3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
@@ -45,22 +47,34 @@ void follow(engine::Transform& camera, engine::Vec3 target, double wantedYaw, do
 }  // namespace
 
 void ChaseCamera::lateUpdate() {
-    engine::Object* car = targetOf(target);
+    engine::Object* car = targetOf(target, car_);
     if (!car) return;
     const engine::Transform& t = car->transform();
     // The heading of travel, so that a sliding or flying car is followed where it goes; the
     // car's own heading when it is slow or reversing.
     engine::Vec3 heading = t.forward();
+    double speed = 0.0;
     if (const auto* body = car->getComponent<Rigidbody>()) {
         const engine::Vec3 v = body->velocity();
+        speed = glm::length(v);
         if (glm::length(engine::Vec3(v.x, 0.0, v.z)) > 3.0 && glm::dot(v, heading) > 0.0) heading = v;
     }
+    widenWithSpeed(speed);
     follow(transform(), t.position(), yawOf(heading), distance, height, rotationDamping, heightDamping,
            t.position() + engine::Vec3(0.0, lookHeight, 0.0));
 }
 
+void ChaseCamera::widenWithSpeed(double speed) {
+    auto* camera = object().getComponent<engine::Camera>();
+    if (!camera) return;
+    // Another writer (a boost) has the view until it puts it back at rest.
+    if (camera->fieldOfView != fieldOfViewSet_ && camera->fieldOfView != restFieldOfView) return;
+    camera->fieldOfView = restFieldOfView + speedWidening * std::clamp(speed / wideningSpeed, 0.0, 1.0);
+    fieldOfViewSet_ = camera->fieldOfView;
+}
+
 void SmoothFollowCamera::lateUpdate() {
-    engine::Object* followed = targetOf(target);
+    engine::Object* followed = targetOf(target, car_);
     if (!followed) return;
     const engine::Transform& t = followed->transform();
     follow(transform(), t.position(), t.eulerAngles().y, distance, height, rotationDamping, heightDamping, t.position());

@@ -3,7 +3,9 @@
 //
 // Each event a service accepts is recorded as an AnalyticsEvent: kept in memory (Analytics::events,
 // for tests and tools), appended as one JSON line to "analytics.jsonl" in the persistent data
-// folder, and emitted as the trace line "analytics <service> <name> <value>". The Facebook SDK
+// folder, and emitted as the trace line "analytics <service> <name> <value>". The lines of a frame
+// reach the file together at the start of the next frame (which runs while the game is covered,
+// too) and when the launch ends, at exit included. The Facebook SDK
 // must be initialised first: init() completes in a later frame, and events or activations asked
 // for before that are refused with a log line, as the real SDK refuses them. Flurry events carry no
 // value and are recorded with value 0.

@@ -119,6 +119,9 @@ engine::Status DailyRewards::claim() {
     if (state().settings.days.empty()) return engine::fail("the calendar has no days");
     if (!isClaimAvailable()) return engine::fail("no prize available yet");
     int day = currentDay();
+    // The claim and what the handlers credit for it are one transaction: a crash never uses up a
+    // day without its prize, nor pays a prize twice.
+    engine::Prefs::Transaction claimed;
     engine::Prefs::setInt(lastDayKey, day);
     engine::Prefs::setString(lastTimeKey, std::to_string(now()));
     engine::Prefs::save();

@@ -35,6 +35,9 @@ engine::Result<nlohmann::json> JsonFields::parse(std::string_view text, std::str
     } catch (const nlohmann::json::parse_error& e) {
         // The library's message names the byte position of the fault.
         return engine::fail(std::string(source) + ": not valid JSON: " + e.what());
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number past the range of a double (1e400): its message quotes the number.
+        return engine::fail(std::string(source) + ": a number out of range: " + e.what());
     }
 }
 

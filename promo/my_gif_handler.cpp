@@ -34,6 +34,30 @@ std::shared_ptr<GifJob> runOnWorker(std::function<engine::Result<std::shared_ptr
 std::string productOf(std::string_view url) { return MarquonAds::GetProductName(url).value_or(""); }
 }  // namespace
 
+engine::GifLimits MyGifHandler::iconLimits() {
+    engine::GifLimits icon;
+    icon.maxWidth = 1024;
+    icon.maxHeight = 1024;
+    icon.maxPixels = std::size_t(1024) * 1024;
+    icon.maxDecodedBytes = std::size_t(32) << 20;
+    return icon;
+}
+
+std::size_t MyGifHandler::keptBytesOf(const MyGifManager& gif) {
+    return gif.MyGif.size() * std::size_t(gif.Width) * std::size_t(gif.Height) * 4;
+}
+
+bool MyGifHandler::keep(const std::shared_ptr<MyGifManager>& gif) {
+    const std::size_t bytes = keptBytesOf(*gif);
+    if (bytes > keptBytesBudget - keptBytes) {
+        engine::Log::write("Gif over the budget of " + std::to_string(keptBytesBudget) + " bytes: " + gif->Name);
+        return false;
+    }
+    keptBytes += bytes;
+    Gifs.add(gif);
+    return true;
+}
+
 void MyGifHandler::awake() {
     instance = this;
     engine::keepAcrossScenes(&object());
@@ -55,6 +79,10 @@ void MyGifHandler::serveWaitingElement() {
 engine::Routine MyGifHandler::LoadNSaveAll(std::vector<std::string> urls) {
     for (std::size_t i = 0; i < urls.size();) {
         serveWaitingElement();
+        if (keptBytes >= keptBytesBudget) {
+            engine::Log::write("Gif budget spent; " + std::to_string(urls.size() - i) + " GIFs left unloaded");
+            break;
+        }
         const std::string url = urls[i];
         const std::string product = productOf(url);
         if (!promo::isSafeCacheName(product)) {
@@ -105,20 +133,23 @@ engine::Routine MyGifHandler::download(std::string url) {
         IsLoadingAnyFromOuterSpace = false;
         co_return;
     }
-    auto job = runOnWorker([bytes = request.bytes(), product = productOf(url), limits = limits, png = png]()
-                               -> engine::Result<std::shared_ptr<MyGifManager>> {
+    // What the budget has left now; a GIF past it is not written to the cache either.
+    const std::size_t room = keptBytesBudget - keptBytes;
+    auto job = runOnWorker([bytes = request.bytes(), product = productOf(url), limits = limits, png = png,
+                            room]() -> engine::Result<std::shared_ptr<MyGifManager>> {
         auto decoded = engine::decodeGif(bytes, limits);
         if (!decoded) return engine::fail(decoded.error());
         const int count = int(decoded->frames.size());
         auto gif = std::make_shared<MyGifManager>(product, 0, std::move(decoded->frames), count, decoded->width,
                                                   decoded->height);
+        if (keptBytesOf(*gif) > room) return gif;  // refused by keep(), uncached
         if (const auto written = gif->writeFiles(png); !written) return engine::fail("cache: " + written.error());
         return gif;
     });
     co_await job;
     const auto& result = *job->result;
     if (result) {
-        Gifs.add(*result);
+        keep(*result);
     } else {
         engine::Log::write("Gif texture get error.");
         engine::Log::write("(" + result.error() + ")");
@@ -136,7 +167,7 @@ engine::Routine MyGifHandler::restore(std::string product, std::string url) {
     const auto& result = *job->result;
     IsLoadingAnyFromPersistance = false;
     if (result) {
-        Gifs.add(*result);
+        keep(*result);  // a sound cache over the budget stays on disk for a later run
         co_return;
     }
     // A damaged cache is gone now; the GIF comes from its address again.

@@ -9,8 +9,9 @@
 // mediation's GIF house source: the GIF screen may open once a GIF is in memory.
 //
 // Outside input is refused, not trusted: product names that could leave the data folder skip
-// their URL, decoding keeps to `limits`, and a file cache that is not whole and consistent is
-// deleted and the GIF downloaded again.
+// their URL, decoding keeps to `limits` (an icon's canvas is at most 1024 x 1024), every GIF kept
+// together keeps to `keptBytesBudget` (a GIF past what is left is neither kept nor written to the
+// cache), and a file cache that is not whole and consistent is deleted and the GIF downloaded again.
 #pragma once
 
 #include <memory>
@@ -37,8 +38,18 @@ public:
     // The last element that asked for a GIF while none was ready.
     engine::Ref<UniGifImage> LastGifCalledForDisplay;
 
-    engine::GifLimits limits;  // frames, sizes and decoded bytes of one GIF (download or cache)
-    engine::PngSettings png;   // how cached frames are encoded
+    // Frames, sizes and decoded bytes of one GIF (download or cache). A house-ad icon is shown a
+    // few hundred pixels wide; a canvas past 1024 x 1024 is no icon.
+    engine::GifLimits limits = iconLimits();
+    // Decoded bytes (4 per canvas pixel of every frame) of all the GIFs kept together; each file
+    // is also held to limits.maxDecodedBytes. Ten full-size icons of a few frames fit.
+    std::size_t keptBytesBudget = std::size_t(64) << 20;
+    std::size_t keptBytes = 0;  // of keptBytesBudget, by the GIFs in Gifs
+    engine::PngSettings png;    // how cached frames are encoded
+
+    static engine::GifLimits iconLimits();
+    // Bytes the frames of a GIF keep in memory.
+    static std::size_t keptBytesOf(const MyGifManager& gif);
 
     void awake() override;
     void start() override;
@@ -66,6 +77,8 @@ private:
     engine::Routine restore(std::string product, std::string url);
     // Shows a random GIF in the waiting element, if it is on screen and a GIF is ready.
     void serveWaitingElement();
+    // Keeps a decoded GIF when the budget has room for it; false (and a log line) when not.
+    bool keep(const std::shared_ptr<MyGifManager>& gif);
 
     int redownloads_ = 0;  // refused caches waiting for the download mark
 };

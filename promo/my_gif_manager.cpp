@@ -68,10 +68,10 @@ engine::Status MyGifManager::writeFiles(const engine::PngSettings& png) const {
     return engine::Files::writeText(description, descriptionText(), engine::Flush::Lazy);
 }
 
-engine::Result<GifDescription> parseGifDescription(std::string_view text, const engine::GifLimits& limits) {
+engine::Result<promo::GifDescription> promo::parseGifDescription(std::string_view text, const engine::GifLimits& limits) {
     const auto lines = splitLines(text);
     if (lines.size() < 5) return fail("description has " + std::to_string(lines.size()) + " lines");
-    GifDescription d;
+    promo::GifDescription d;
     d.name = std::string(lines[0]);
     if (!parseNumber(lines[1], d.id) || !parseNumber(lines[2], d.count) || !parseNumber(lines[3], d.width) ||
         !parseNumber(lines[4], d.height)) {
@@ -98,7 +98,7 @@ engine::Result<std::shared_ptr<MyGifManager>> MyGifManager::readFiles(std::strin
                                                                        const engine::GifLimits& limits) {
     const auto text = engine::Files::readText(engine::Folder::Data, descriptionFile(product));
     if (!text) return fail(text.error());
-    auto description = parseGifDescription(*text, limits);
+    auto description = promo::parseGifDescription(*text, limits);
     if (!description) return fail(description.error());
     if (description->name != product) return fail("description names another product");
 

@@ -64,6 +64,8 @@ public:
     static void removeFiles(std::string_view product);
 };
 
+namespace promo {
+
 // A parsed description file.
 struct GifDescription {
     std::string name;
@@ -76,3 +78,5 @@ struct GifDescription {
 
 // Parses a description; refuses short or long files, wrong counts and numbers outside the limits.
 engine::Result<GifDescription> parseGifDescription(std::string_view text, const engine::GifLimits& limits);
+
+}  // namespace promo

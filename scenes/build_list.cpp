@@ -1,6 +1,8 @@
 #include "scenes/build_list.h"
 
 #include "engine/scene.h"
+#include "engine/ui.h"
+#include "game/sounds.h"
 #include "mediation/house_ad_sources.h"
 #include "scenes/boot_scene.h"
 #include "scenes/consent_scene.h"
@@ -11,6 +13,7 @@
 namespace scenes {
 
 void addBuildList() {
+    engine::Ui::setClickSound(std::string(game::sounds::kClick));
     engine::SceneManager::addToBuild(0, "Consent", buildConsentScene);
     engine::SceneManager::addToBuild(1, "Boot", buildBootScene);
     engine::SceneManager::addToBuild(mediation::kGifHouseAdScene, "GifAd", buildGifAdScene);

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/behaviour.h"
 #include "engine/mesh.h"
 #include "engine/time.h"
 #include "game/car_models.h"
+#include "game/car_sounds.h"
 #include "game/nos.h"
 #include "game/player_panels.h"
+#include "game/sounds.h"
 #include "physics/collider.h"
 #include "physics/rigidbody.h"
 #include "physics/vehicle.h"
@@ -260,6 +263,19 @@ engine::Object* buildCar(int model, engine::Object* spawn) {
         object->addComponent<engine::MeshRenderer>()->mesh = wheel;
         vehicle->wheelModels[i] = object;
     }
+
+    auto* engineNote = root->addComponent<engine::AudioSource>();
+    engineNote->sound = game::sounds::engineNote(model);
+    engineNote->loop = true;
+    engineNote->spatial = true;
+    engineNote->playOnEnable = true;
+    auto* tyres = root->addComponent<engine::AudioSource>();
+    tyres->sound = std::string(game::sounds::kSqueal);
+    tyres->loop = true;
+    tyres->spatial = true;
+    auto* sounds = root->addComponent<game::CarSounds>();
+    sounds->engineNote = engineNote;
+    sounds->tyres = tyres;
 
     root->addComponent<CarEffects>();
     root->addComponent<Player_Panels>()->spawn_pos = spawn;

@@ -11,11 +11,15 @@
 #include "engine/camera.h"
 #include "engine/graphics_preset.h"
 #include "engine/key_value_store.h"
+#include "game/camera_shake.h"
 #include "game/car_models.h"
+#include "game/driving_hud.h"
 #include "game/game_play.h"
+#include "game/sounds.h"
 #include "game/smooth_camera_orbit1.h"
 #include "game/steering_wheel.h"
 #include "game/track.h"
+#include "game/ui_helpers.h"
 #include "hosts/gameplay_prefab.h"
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_utils.h"
@@ -25,6 +29,7 @@
 #include "scenes/car_builder.h"
 #include "scenes/finish_content.h"
 #include "scenes/native_parts.h"
+#include "scenes/sound_parts.h"
 #include "scenes/track_builder.h"
 #include "scenes/ui_parts.h"
 
@@ -40,6 +45,10 @@ constexpr engine::Color kPedal{0.08f, 0.10f, 0.16f, 0.45f};
 // The height of the bottom row of driving controls above the screen's bottom edge (their centres,
 // canvas units): clear of the smart banner the gameplay screen shows there.
 constexpr double kControlsRow = 160.0;
+// The backing of texts that stand over the view, so they read over sky and road alike.
+constexpr engine::Color kBacking{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr engine::Color kProgressTrack{1.0f, 1.0f, 1.0f, 0.25f};
+constexpr engine::Color kCalloutGold{1.0f, 0.82f, 0.25f, 1.0f};
 
 // Shows the control mode in use whenever the settings open: its button in the bright face, the
 // other two quiet.
@@ -176,18 +185,44 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
     ui::text("CashLabel", garage, {{-310, 45}, {200, 30}}, "CASH", 24);
     play->cash = ui::text("Cash", garage, {{-310, 0}, {200, 60}}, "", 40);
 
-    engine::Object* lock = ui::panel("LockImage", canvas, {{0, 140}, {220, 70}}, {0.7f, 0.1f, 0.1f, 0.85f});
+    // Above the car, one under the other: the lock of a car not owned and, for a few seconds after
+    // a purchase, its outcome on a backing of its own.
+    engine::Object* lock = ui::panel("LockImage", canvas, {{0, -70}, {220, 70}, ui::kTop}, {0.7f, 0.1f, 0.1f, 0.85f});
     ui::text("Locked", lock, {{0, 0}, {220, 70}}, "LOCKED", 36);
     lock->setActive(false);
     play->LockImage = lock;
-    play->PurchasedText = &ui::text("PurchasedText", canvas, {{0, 60}, {700, 60}}, "PURCHASED!", 44)->object();
-    play->PurchasedText->setActive(false);
-    play->LowCashText = &ui::text("LowCashText", canvas, {{0, 60}, {700, 60}}, "NOT ENOUGH CASH", 44)->object();
-    play->LowCashText->setActive(false);
+    const auto message = [canvas](const char* name, const char* words) {
+        engine::Object* backing = ui::panel(name, canvas, {{0, -160}, {520, 70}, ui::kTop}, {0.0f, 0.0f, 0.0f, 0.6f});
+        ui::text("Text", backing, {{0, 0}, {500, 60}}, words, 44);
+        backing->setActive(false);
+        return backing;
+    };
+    play->PurchasedText = message("PurchasedText", "PURCHASED!");
+    play->LowCashText = message("LowCashText", "NOT ENOUGH CASH");
     play->CarSelectionPanel = garage;
     // The cross-promotion icon above the garage bar's right end.
     promo::addMiniAdIcon(garage, {1, 1}, {-40, 170});
     buildGarageCard(play, garage);
+}
+
+// The driving panel's read-outs, along the top between the buttons and clear of the car and of the
+// banner at the bottom: the level's progress bar, the speedometer under it, and the jump callout.
+void buildHud(Game_Play* play, engine::Object* controls) {
+    engine::Object* hudObject = engine::createObject("Hud", controls);
+    hudObject->addComponent<engine::RectTransform>()->stretchToParent();
+    auto* hud = hudObject->addComponent<DrivingHud>();
+    hud->play = play;
+    engine::Object* bar = ui::panel("Progress", hudObject, {{0, -40}, {560, 40}, ui::kTop}, kBacking);
+    ui::panel("Track", bar, {{0, 0}, {540, 20}}, kProgressTrack);
+    hud->progress = ui::panel("Fill", bar, {{0, 0}, {540, 20}}, ui::kButton)->getComponent<engine::Image>();
+    hud->progress->fillAmount = 0.0;
+    engine::Object* meter = ui::panel("Speedometer", hudObject, {{0, -100}, {220, 64}, ui::kTop}, kBacking);
+    hud->speed = ui::text("Speed", meter, {{0, 0}, {210, 60}}, "0 km/h", 40);
+    engine::Object* callout = ui::panel("Callout", hudObject, {{0, 150}, {440, 130}}, kBacking);
+    hud->airTime = ui::text("AirTime", callout, {{0, 22}, {420, 70}}, "", 60, kCalloutGold);
+    hud->landing = ui::text("Landing", callout, {{0, -36}, {420, 40}}, "", 30);
+    hud->callout = callout;
+    if (play->rccam) hud->shake = play->rccam->getComponent<CameraShake>();
 }
 
 void buildDriving(Game_Play* play, engine::Object* canvas) {
@@ -197,10 +232,14 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     engine::Button* pauseButton = ui::button("Pause", controls, {{60, -60}, {90, 90}, ui::kTopLeft}, "II", ui::kQuiet);
     pauseButton->bind("OnPause", [play] { play->OnPause(); });
     pauseButton->backButton = true;
-    engine::Button* reset = ui::button("ResetCar", controls, {{-60, -60}, {90, 90}, ui::kTopRight}, "R", ui::kQuiet);
+    engine::Button* reset =
+        ui::button("ResetCar", controls, {{-75, -60}, {120, 90}, ui::kTopRight}, "RESET", ui::kQuiet);
     reset->bind("Reset_car", [play] { play->Reset_car(); });
-    play->restart_chance = ui::text("RestartChance", &reset->object(), {{0, -65}, {90, 40}}, "", 30);
-    ui::button("CameraReverse", controls, {{-170, -60}, {90, 90}, ui::kTopRight}, "CAM", ui::kQuiet)
+    // How many resets are left, on a backing under the button: "2 LEFT".
+    engine::Object* left = ui::panel("ResetsLeft", &reset->object(), {{0, -70}, {120, 40}}, kBacking);
+    play->restart_chance = ui::text("RestartChance", left, {{-30, 0}, {40, 40}}, "", 28);
+    ui::text("LeftLabel", left, {{18, 0}, {70, 40}}, "LEFT", 24);
+    ui::button("CameraReverse", controls, {{-200, -60}, {90, 90}, ui::kTopRight}, "CAM", ui::kQuiet)
         ->bind("cameraReverse", [play] { play->cameraReverse(); });
     // The control mode is chosen while driving: the settings hold the game and give it back.
     ui::button("Settings", controls, {{205, -60}, {180, 90}, ui::kTopLeft}, "CONTROLS", ui::kQuiet)
@@ -230,12 +269,13 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     auto* slider = bar->addComponent<engine::Slider>();
     slider->minValue = -1.0;
     slider->maxValue = 1.0;
-    wheel->addComponent<SteeringWheel>()->wheel = slider;
+    wheel->addComponent<game::SteeringWheel>()->wheel = slider;
     modes->steeringWheel = wheel;
     pedal("Brake", physics::MobileInput::kBrake, {{-270, kControlsRow}, {150, 150}, ui::kBottomRight}, "BRAKE");
     pedal("Gas", physics::MobileInput::kGas, {{-100, kControlsRow}, {150, 150}, ui::kBottomRight}, "GAS");
-    pedal("Handbrake", physics::MobileInput::kHandbrake, {{-185, kControlsRow + 150}, {150, 90}, ui::kBottomRight},
-          "HAND");
+    pedal("Handbrake", physics::MobileInput::kHandbrake, {{-185, kControlsRow + 140}, {320, 80}, ui::kBottomRight},
+          "HANDBRAKE");
+    buildHud(play, controls);
     controls->setActive(false);
     play->RcPanel = controls;
 
@@ -258,19 +298,20 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     // Over the whole screen, so that the driving buttons under it cannot be pressed while it is open.
     engine::Object* settings = ui::panel("SettingPanel", canvas, {{0, 0}, {1280, 720}}, {0.0f, 0.0f, 0.0f, 0.45f});
     settings->getComponent<engine::RectTransform>()->stretchToParent();
-    engine::Object* card = ui::panel("Card", settings, {{0, 0}, {560, 440}}, ui::kPanel);
-    ui::text("Title", card, {{0, 165}, {500, 60}}, "CONTROLS", 44);
-    engine::Button* touchMode = ui::button("Buttons", card, {{0, 80}, {360, 70}}, "TOUCH BUTTONS");
+    engine::Object* card = ui::panel("Card", settings, {{0, 0}, {560, 540}}, ui::kPanel);
+    ui::text("Title", card, {{0, 215}, {500, 60}}, "CONTROLS", 44);
+    engine::Button* touchMode = ui::button("Buttons", card, {{0, 130}, {360, 70}}, "TOUCH BUTTONS");
     touchMode->bind("Buttons_C", [play] { play->Buttons_C(); });
-    engine::Button* tiltMode = ui::button("Tilt", card, {{0, 0}, {360, 70}}, "TILT");
+    engine::Button* tiltMode = ui::button("Tilt", card, {{0, 50}, {360, 70}}, "TILT");
     tiltMode->bind("Tilt_C", [play] { play->Tilt_C(); });
-    engine::Button* wheelMode = ui::button("Steering", card, {{0, -80}, {360, 70}}, "STEERING WHEEL");
+    engine::Button* wheelMode = ui::button("Steering", card, {{0, -30}, {360, 70}}, "STEERING WHEEL");
     wheelMode->bind("Steering_C", [play] { play->Steering_C(); });
     card->addComponent<ControlModeFaces>()->faces = {
         {physics::MobileInputMode::Buttons, touchMode->object().getComponent<engine::Image>()},
         {physics::MobileInputMode::Tilt, tiltMode->object().getComponent<engine::Image>()},
         {physics::MobileInputMode::SteeringWheel, wheelMode->object().getComponent<engine::Image>()}};
-    engine::Button* close = ui::button("Close", card, {{0, -160}, {300, 70}}, "CLOSE", ui::kQuiet);
+    addSoundSwitches(card, {{-95, -120}, {170, 70}}, {{95, -120}, {170, 70}});
+    engine::Button* close = ui::button("Close", card, {{0, -210}, {300, 70}}, "CLOSE", ui::kQuiet);
     close->bind("Close_Setting", [play] { play->Close_Setting(); });
     close->backButton = true;
     buildGraphicsButton(settings);
@@ -278,11 +319,18 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     play->SettingPanel = settings;
 
     engine::Object* tip = ui::panel("TipPanel", canvas, {{0, 0}, {760, 420}}, ui::kPanel);
+    // A tap anywhere on the tip but its button shows the text being typed out whole (the tip
+    // shows at a crawl of a time scale, so typing it takes seconds); built first, so the rest
+    // lies over it.
+    engine::Button* tapToRead = ui::button("TapToRead", tip, {{0, 0}, {760, 420}}, "", {0, 0, 0, 0});
     ui::text("Title", tip, {{0, 150}, {700, 60}}, "HOW TO DRIVE", 44);
-    ui::text("Keys", tip, {{0, 40}, {700, 120}},
-             "Arrow keys or WASD to drive, Space to brake hard.\n"
-             "On a phone: the on-screen pedals and steering.",
-             28);
+    engine::Text* keys = ui::text("Keys", tip, {{0, 40}, {700, 120}},
+                                  "Arrow keys or WASD to drive, Space to brake hard.\n"
+                                  "On a phone: the on-screen pedals and steering.",
+                                  28);
+    tapToRead->bind("showWholeTip", [typed = engine::Ref<engine::Object>(&keys->object())] {
+        if (auto* typewriter = typed ? typed->getComponent<UITextTypeWriterF>() : nullptr) typewriter->showWhole();
+    });
     ui::button("Go", tip, {{0, -140}, {300, 80}}, "LET'S GO")->bind("game_start", [play] { play->game_start(); });
     tip->setActive(false);
     play->TipPanel = tip;
@@ -296,6 +344,7 @@ void buildGameplayScene(engine::Scene&) {
     engine::createObject("GameplayPrefab")->addComponent<GameplayPrefab>();
 
     auto* play = engine::createObject("GamePlay")->addComponent<Game_Play>();
+    addMusic(game::sounds::kDrivingMusic);
 
     engine::Object* start = engine::createObject("Start");
     start->transform().setPosition(kStartPosition);
@@ -312,6 +361,7 @@ void buildGameplayScene(engine::Scene&) {
         camera(chaseName.c_str(), kStartPosition + engine::Vec3(-8.0, 3.0, 0.0), kStartPosition);
     carCamera->addComponent<physics::ChaseCamera>();
     carCamera->addComponent<physics::SmoothFollowCamera>()->setEnabled(false);
+    carCamera->addComponent<CameraShake>();  // after the cameras: it nods the view they placed
     carCamera->setActive(false);
     play->rccam = carCamera;
 

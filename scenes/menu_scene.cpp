@@ -8,13 +8,18 @@
 #include "boot/privacy_policy_ui_text.h"
 #include "engine/behaviour.h"
 #include "engine/camera.h"
+#include "engine/key_value_store.h"
 #include "engine/time.h"
 #include "game/daily_reward_calendar.h"
 #include "game/daily_reward_script.h"
 #include "game/integration_daily_rewards.h"
 #include "game/main_menu.h"
 #include "game/rate_me.h"
+#include "game/level_setup.h"
+#include "game/progress.h"
+#include "game/sounds.h"
 #include "game/track.h"
+#include "game/track_lines.h"
 #include "game/watch_video_caller.h"
 #include "game/welcome_reward.h"
 #include "hosts/level_player_prefab.h"
@@ -24,18 +29,19 @@
 #include "promo/mini_add_icon.h"
 #include "scenes/consent_layout.h"
 #include "scenes/native_parts.h"
+#include "scenes/sound_parts.h"
 #include "scenes/ui_parts.h"
 
 namespace scenes {
 
 namespace {
-constexpr int kLevelsPerPage = 5;
 constexpr engine::Color kBackdrop{0.12f, 0.32f, 0.55f, 1.0f};
 constexpr engine::Color kOpen{0.20f, 0.65f, 0.30f, 1.0f};
 constexpr engine::Color kLocked{0.30f, 0.30f, 0.34f, 1.0f};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr double kTextMargin = 14.0;  // canvas units between a text area's frame and its text
 constexpr engine::Color kBarTrack{0.20f, 0.22f, 0.28f, 1.0f};
+constexpr engine::Color kTipColour{1.0f, 0.82f, 0.25f, 1.0f};
 
 // The loading screen's bar: full when the menu's loading wait is over and the level opens.
 class LoadingProgress : public engine::Behaviour {
@@ -55,9 +61,36 @@ private:
     double started_ = 0.0;
 };
 
+// What the loading screen tells the player while the level opens: its number and name, and a tip.
+class LevelLoadingTexts : public engine::Behaviour {
+public:
+    engine::Ref<engine::Text> name;
+    engine::Ref<engine::Text> tip;
+
+    void onEnable() override {
+        const int level = engine::Prefs::getInt(game::keys::kLevelNumber);
+        std::string title = "LEVEL " + std::to_string(level + 1);
+        if (const game::LevelSetup* setup = game::levelSetup(level))
+            if (const auto line = game::TrackLines::of(setup->levelObject)) title += ": " + line->track().name;
+        if (name) name->text = title;
+        if (tip) tip->text = kTips[std::size_t(std::max(level, 0)) % std::size(kTips)];
+    }
+
+private:
+    static constexpr const char* kTips[] = {
+        "Hold the gas up a ramp: a jump needs its speed to clear the gap.",
+        "RESET puts the car back at the last checkpoint, twice a level.",
+        "Blue boost pickups push the car along the road.",
+        "Space is the handbrake: it swings the car round tight bends.",
+        "Come down level with the road for a clean landing.",
+        "Falling off the road fails the level: ease off before the bends.",
+        "The cash of each level buys faster cars in the garage.",
+    };
+};
+
 // A level button: child 0 its open look (the level's number), child 1 its locked look.
 engine::Button* levelButton(MainMenu* menu, engine::Object* page, int level) {
-    const int column = level % kLevelsPerPage;
+    const int column = level % MainMenu::kLevelsPerPage;
     const ui::Box box{{-440.0 + 220.0 * column, 0.0}, {180.0, 180.0}};
     engine::Object* object = engine::createObject(("Level" + std::to_string(level + 1)).c_str(), page);
     ui::place(object, box);
@@ -196,7 +229,7 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
     engine::Object* calendar = popup("DailyReward", canvas);
     engine::Object* calendarPanel = ui::panel("Panel", calendar, {{0, 0}, {1040, 460}}, ui::kPanel);
     ui::text("Title", calendarPanel, {{0, 180}, {900, 70}}, "DAILY REWARDS", 44);
-    auto* calendarView = calendar->addComponent<DailyRewardCalendar>();
+    auto* calendarView = calendar->addComponent<game::DailyRewardCalendar>();
     constexpr int kDaysShown = 7;
     for (int day = 0; day < kDaysShown; ++day) {
         engine::Object* box = ui::panel(("Day" + std::to_string(day + 1)).c_str(), calendarPanel,
@@ -238,16 +271,26 @@ void buildRewardPanels(engine::Object* canvas, engine::Object* mainPanel) {
     });
 }
 
-engine::Object* levelPage(MainMenu* menu, engine::Object* canvas, const char* name, int page) {
-    engine::Object* object = ui::panel(name, canvas, {{0, -20}, {1180, 420}}, ui::kPanel);
-    ui::text("Title", object, {{0, 170}, {1000, 60}},
-             "LEVELS " + std::to_string(page * kLevelsPerPage + 1) + " - " +
-                 std::to_string(page * kLevelsPerPage + kLevelsPerPage),
-             40);
-    for (int i = 0; i < kLevelsPerPage; ++i)
-        menu->LevelNum.push_back(levelButton(menu, object, page * kLevelsPerPage + i));
-    object->setActive(false);
-    return object;
+// The level pages, in order, each with its buttons and its two paging buttons.
+void buildLevelPages(MainMenu* menu, engine::Object* canvas) {
+    constexpr int perPage = MainMenu::kLevelsPerPage;
+    for (int page = 0; page < MainMenu::kLevelPageCount; ++page) {
+        const MainMenu::LevelPage& kind = MainMenu::kLevelPages[page];
+        engine::Object* object = ui::panel(kind.panelName, canvas, {{0, -20}, {1180, 420}}, ui::kPanel);
+        ui::text("Title", object, {{0, 170}, {1000, 60}},
+                 "LEVELS " + std::to_string(page * perPage + 1) + " - " + std::to_string(page * perPage + perPage), 40);
+        for (int i = 0; i < perPage; ++i) menu->LevelNum.push_back(levelButton(menu, object, page * perPage + i));
+        const auto back = kind.back;
+        backButton(object, kind.backLabel)->bind(kind.backOperation, [menu, back] { (menu->*back)(); });
+        if (kind.nextOperation) {
+            const auto next = kind.next;
+            ui::button("Next", object, {{450, -160}, {200, 60}}, "MORE >")->bind(kind.nextOperation, [menu, next] {
+                (menu->*next)();
+            });
+        }
+        object->setActive(false);
+        menu->*kind.panel = object;
+    }
 }
 }  // namespace
 
@@ -262,6 +305,7 @@ void buildMenuScene(engine::Scene&) {
     engine::createObject("MainMenuPrefab")->addComponent<MainMenuPrefab>();
 
     auto* menu = engine::createObject("MainMenu")->addComponent<MainMenu>();
+    addMusic(game::sounds::kMenuMusic);
     engine::Object* canvas = ui::canvas("Canvas");
     // The backdrop and the loading panel cover the whole screen, whatever its shape.
     ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, kBackdrop)
@@ -275,7 +319,7 @@ void buildMenuScene(engine::Scene&) {
     engine::Object* screen = engine::createObject("MainPanel", canvas);
     screen->addComponent<engine::RectTransform>()->stretchToParent();
     engine::Object* main = ui::panel("MainBox", screen, {{0, -20}, {520, 520}}, ui::kPanel);
-    ui::text("Title", main, {{0, 200}, {480, 80}}, "STUNT DRIVER", 56);
+    ui::text("Title", main, {{0, 200}, {500, 80}}, "STUNT CAR EXTREME", 44);
     ui::button("Play", main, {{0, 90}, {360, 80}}, "PLAY")->bind("OnPlay", [menu] { menu->OnPlay(); });
     ui::button("Rate", main, {{-95, -10}, {170, 70}}, "RATE", ui::kQuiet)->bind("rateUs", [menu] { menu->rateUs(); });
     ui::button("MoreApps", main, {{95, -10}, {170, 70}}, "MORE", ui::kQuiet)->bind("moreApps", [menu] {
@@ -287,6 +331,7 @@ void buildMenuScene(engine::Scene&) {
     engine::Button* quitButton = ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet);
     quitButton->bind("OnQuit", [menu] { menu->OnQuit(); });
     quitButton->backButton = true;  // Escape (a phone's back key) on the main panel asks to quit
+    addSoundSwitches(screen, {{110, -40}, {190, 56}, ui::kTopLeft}, {{315, -40}, {190, 56}, ui::kTopLeft});
     menu->MainPanel = screen;
     // The cross-promotion icon at the screen's right edge, whatever its shape; the next icon slides
     // in from beyond the edge.
@@ -294,17 +339,7 @@ void buildMenuScene(engine::Scene&) {
 
     menu->levels = &ui::text("SelectLevel", canvas, {{0, 250}, {800, 70}}, "SELECT A LEVEL", 48)->object();
     menu->levels->setActive(false);
-    engine::Object* page1 = levelPage(menu, canvas, "LevelPanal", 0);
-    backButton(page1, "BACK")->bind("LevelBackbtn", [menu] { menu->LevelBackbtn(); });
-    ui::button("Next", page1, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp2", [menu] { menu->levelp2(); });
-    engine::Object* page2 = levelPage(menu, canvas, "LevelPanel2", 1);
-    backButton(page2, "< BACK")->bind("levelp1", [menu] { menu->levelp1(); });
-    ui::button("Next", page2, {{450, -160}, {200, 60}}, "MORE >")->bind("levelp3", [menu] { menu->levelp3(); });
-    engine::Object* page3 = levelPage(menu, canvas, "levelPanel3", 2);
-    backButton(page3, "< BACK")->bind("levelp3back", [menu] { menu->levelp3back(); });
-    menu->LevelPanal = page1;
-    menu->LevelPanel2 = page2;
-    menu->levelPanel3 = page3;
+    buildLevelPages(menu, canvas);
 
     engine::Object* quit = ui::panel("QuitPanel", canvas, {{0, 0}, {560, 300}}, ui::kPanel);
     ui::text("Question", quit, {{0, 70}, {500, 60}}, "Quit the game?", 40);
@@ -320,7 +355,10 @@ void buildMenuScene(engine::Scene&) {
 
     engine::Object* loading = ui::panel("LoadingPanel", canvas, {{0, 0}, {1280, 720}}, {0.04f, 0.05f, 0.08f, 1.0f});
     loading->getComponent<engine::RectTransform>()->stretchToParent();
-    ui::text("Loading", loading, {{0, 40}, {600, 80}}, "LOADING...", 56);
+    auto* texts = loading->addComponent<LevelLoadingTexts>();
+    texts->name = ui::text("LevelName", loading, {{0, 205}, {1000, 70}}, "", 52);
+    texts->tip = ui::text("Tip", loading, {{0, 130}, {1000, 70}}, "", 28, kTipColour);
+    ui::text("Loading", loading, {{0, 45}, {600, 60}}, "LOADING...", 36);
     engine::Object* bar = ui::panel("LoadingProgress", loading, {{0, -15}, {600, 12}}, kBarTrack);
     bar->addComponent<LoadingProgress>()->fill =
         ui::panel("Fill", bar, {{0, 0}, {600, 12}}, ui::kButton)->getComponent<engine::Image>();
@@ -342,7 +380,6 @@ void buildMenuScene(engine::Scene&) {
     // Last, so that their popups lie over everything else.
     buildRewardPanels(canvas, screen);
     buildPrivacyPanels(canvas, screen);
-    static_assert(game::kLevelCount == 3 * kLevelsPerPage);
 }
 
 }  // namespace scenes

@@ -45,8 +45,14 @@ NativeAdTest* nativePlacement(const char* name, engine::Object* parent, ui::Box 
 
     native->iconImage =
         ui::panel("Icon", object, at(left + margin, top - margin, icon, icon), kIcon)->getComponent<engine::Image>();
-    native->advertiserName = ui::text("AdvertiserName", object, at(textLeft, top - margin, textWidth - 96, 32), "", 24);
-    native->sponsored = ui::text("Sponsored", object, at(textLeft, top - margin - 34, textWidth, 24), "", 16, kMuted);
+    // The name takes two lines at most (a longer one ends in "..."), and "Sponsored" stands under
+    // them, above the media view.
+    const double nameHeight = 46, sponsoredHeight = 18;
+    native->advertiserName =
+        ui::text("AdvertiserName", object, at(textLeft, top - margin, textWidth - 96, nameHeight), "", 20);
+    native->advertiserName->maxLines = 2;
+    native->sponsored = ui::text("Sponsored", object, at(textLeft, top - margin - nameHeight, textWidth, sponsoredHeight),
+                                 "", 15, kMuted);
     // The SDK draws its AdChoices mark over the media view once the ad is bound to this element.
     engine::Object* choices = engine::createObject("AdChoices", object);
     ui::place(choices, at(left + w - margin - 90, top - 6, 90, 20));
@@ -69,9 +75,9 @@ NativeAdTest* nativePlacement(const char* name, engine::Object* parent, ui::Box 
     native->callToActionButton = action;
 
     // The texts read from the left, as the network lays them out.
-    for (const engine::Ref<engine::Text>& part :
-         {native->advertiserName, native->sponsored, native->body, native->socialContext})
+    for (const engine::Ref<engine::Text>& part : {native->sponsored, native->body, native->socialContext})
         part->alignment = engine::TextAnchor::MiddleLeft;
+    native->advertiserName->alignment = engine::TextAnchor::UpperLeft;
 
     gifSplash(object, box.size);
     return native;

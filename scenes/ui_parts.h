@@ -31,6 +31,7 @@ inline constexpr engine::Vec2 kBottomRight{1.0, 0.0};
 inline constexpr engine::Vec2 kTopLeft{0.0, 1.0};
 inline constexpr engine::Vec2 kTopRight{1.0, 1.0};
 inline constexpr engine::Vec2 kBottom{0.5, 0.0};
+inline constexpr engine::Vec2 kTop{0.5, 1.0};
 inline constexpr engine::Vec2 kLeft{0.0, 0.5};
 inline constexpr engine::Vec2 kRight{1.0, 0.5};
 

@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libsqlite3-dev libcurl4-openssl-dev libssl-dev ca-certificates
   libgif-dev libpng-dev libpugixml-dev nlohmann-json3-dev libglm-dev
-  libcpp-httplib-dev libjpeg62-turbo-dev libbullet-dev
+  libcpp-httplib-dev libjpeg62-turbo-dev libbullet-dev libopenal-dev libdeflate-dev
   libsdl2-dev libimgui-dev libepoxy-dev libgl-dev libegl-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0
 )

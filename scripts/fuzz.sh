@@ -8,9 +8,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-5}"
 build=build/fuzz
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTUNT_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel "$(nproc)"
 
 # Temporary files of the targets stay in the build folder too.
 export TMPDIR="$PWD/$build/tmp"

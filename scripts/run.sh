@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DSTUNT_TESTS=OFF >/dev/null
-cmake --build build/release --parallel "$(nproc)" --target stunt
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel "$(nproc)"
 exec build/release/app/stunt "$@"

@@ -28,8 +28,13 @@ constexpr AttributeRow flag(std::string_view a, bool absent) {
 }
 constexpr AttributeRow requiredFlag(std::string_view a) { return {.attribute = a, .rule = Rule::RequiredFlag}; }
 constexpr AttributeRow overrideFlag(std::string_view a) { return {.attribute = a, .rule = Rule::Override}; }
-constexpr AttributeRow order(std::string_view a, int mpId) {
-    return {.attribute = a, .rule = Rule::Order, .other = kDefaultOrders[static_cast<std::size_t>(mpId)], .mpId = mpId};
+constexpr AttributeRow order(Placement placement) {
+    const PlacementInfo& p = kPlacements[static_cast<std::size_t>(placement)];
+    return {.attribute = p.attribute, .rule = Rule::Order, .other = p.defaultOrder, .mpId = mpIdOf(placement)};
+}
+constexpr AttributeRow shaped(ValueShape shape, AttributeRow row) {
+    row.shape = shape;
+    return row;
 }
 constexpr AttributeRow onlyGlobal(AttributeRow row) {
     row.onlyGlobal = true;

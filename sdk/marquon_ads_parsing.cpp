@@ -291,6 +291,12 @@ void MarquonAds::setdata_orderstring(int mp_id, std::string_view settempadorders
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = settempadorderstring.find(',', start);
+        if (position == kMaxOrderEntries) {
+            const auto pieces = std::count(settempadorderstring.begin(), settempadorderstring.end(), ',') + 1;
+            engine::Log::write("QRT SDK::order list " + std::to_string(mp_id) + " has " + std::to_string(pieces) +
+                               " entries; the first " + std::to_string(kMaxOrderEntries) + " are kept");
+            break;
+        }
         ni.addata(mp_id, std::string(settempadorderstring.substr(start, comma - start)), position++);
         if (comma == std::string_view::npos) break;
         start = comma + 1;

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// Most entries the parser keeps per placement; the pieces past it are dropped (and logged). There
+// are seven networks and the house fall-back: a list that asks each of them several times fits
+// with room to spare, while a runaway document (100,000 entries) can no longer stall each walk.
+inline constexpr int kMaxOrderEntries = 64;
+
 // One network of one placement's order.
 struct ADNetwork {
     int mp_id = 0;               // placement, 0..5

@@ -43,21 +43,10 @@ struct NetworkLook {
     ImU32 color;
 };
 
-ImU32 colorOf(Network network) {
-    switch (network) {
-        case Network::AdMob: return IM_COL32(26, 115, 232, 255);
-        case Network::AudienceNetwork: return IM_COL32(66, 103, 178, 255);
-        case Network::UnityAds: return IM_COL32(34, 34, 34, 255);
-        case Network::Chartboost: return IM_COL32(86, 170, 40, 255);
-        case Network::StartApp: return IM_COL32(232, 98, 24, 255);
-        case Network::IronSource: return IM_COL32(20, 40, 90, 255);
-        case Network::AppLovin: return IM_COL32(16, 150, 200, 255);
-    }
-    return IM_COL32(128, 128, 128, 255);
-}
-
 NetworkLook lookOf(Network network) {
-    return {std::string(platform::adNetworkInfo(network).displayName), colorOf(network)};
+    const platform::AdNetworkInfo& info = platform::adNetworkInfo(network);
+    const std::uint32_t c = info.brandColor;
+    return {std::string(info.displayName), IM_COL32((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff, 255)};
 }
 
 const char* kindTitle(platform::sandbox::AdKind kind) {
@@ -101,8 +90,8 @@ AdCardGeometry adCardGeometry(Vec2 screen) {
 
 bool DeviceOverlays::modal() { return AdScreen::fullScreen() || !platform::NativeDialogPlugin::openDialogs().empty(); }
 
-void DeviceOverlays::target(ScreenBox box, std::function<void()> action) {
-    targets_.push_back({box, std::move(action)});
+void DeviceOverlays::target(ScreenBox box, std::function<void()> action, AdAction ad) {
+    targets_.push_back({box, std::move(action), ad});
 }
 
 void DeviceOverlays::draw(ImDrawList& list, Vec2 screen) {
@@ -115,9 +104,10 @@ void DeviceOverlays::draw(ImDrawList& list, Vec2 screen) {
     drawToasts(list, screen);
 }
 
-bool DeviceOverlays::press(Vec2 point) {
+bool DeviceOverlays::press(Vec2 point, AdAction* ad) {
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
         if (!it->box.contains(point)) continue;
+        if (ad) *ad = it->ad;
         // A copy: the action may change what is on screen.
         const auto action = it->action;
         if (action) action();
@@ -126,13 +116,14 @@ bool DeviceOverlays::press(Vec2 point) {
     return modal();
 }
 
-bool DeviceOverlays::back() {
+bool DeviceOverlays::back(AdAction* ad) {
     const auto& dialogs = platform::NativeDialogPlugin::openDialogs();
     if (!dialogs.empty()) {
         platform::NativeDialogPlugin::press(dialogs.back().id, platform::DialogAnswer::Close);
         return true;
     }
     if (AdScreen::fullScreen()) {
+        if (ad) *ad = AdAction::Close;
         closeFullScreen();
         return true;
     }
@@ -262,9 +253,9 @@ void DeviceOverlays::drawFullScreen(ImDrawList& list, Vec2 screen) {
     if (ad->kind == platform::sandbox::AdKind::RewardedVideo) {
         char line[64];
         if (ad->completed)
-            std::snprintf(line, sizeof line, "Reward earned");
+            std::snprintf(line, sizeof line, "Video complete");
         else
-            std::snprintf(line, sizeof line, "Reward in %d s", int(std::ceil(ad->remainingSeconds)));
+            std::snprintf(line, sizeof line, "Video ends in %d s", int(std::ceil(ad->remainingSeconds)));
         centredText(list, fonts_.pick(medium), medium, centreX, g.card.max.y - 110 * s, IM_COL32_WHITE, line);
         const double done = ad->videoSeconds > 0 ? 1.0 - ad->remainingSeconds / ad->videoSeconds : 1.0;
         const ImVec2 barMin(float(g.card.min.x + 60 * s), float(g.card.max.y - 50 * s));
@@ -273,7 +264,8 @@ void DeviceOverlays::drawFullScreen(ImDrawList& list, Vec2 screen) {
         list.AddRectFilled(barMin, {barMin.x + (barMax.x - barMin.x) * float(std::clamp(done, 0.0, 1.0)), barMax.y},
                            IM_COL32_WHITE, 8.0f);
     }
-    target(g.card, [] { AdScreen::click(); });
+    target(
+        g.card, [] { AdScreen::click(); }, AdAction::Click);
 
     // The close button: a white disc with a dark cross.
     const ImVec2 c(float((g.close.min.x + g.close.max.x) / 2), float((g.close.min.y + g.close.max.y) / 2));
@@ -282,7 +274,7 @@ void DeviceOverlays::drawFullScreen(ImDrawList& list, Vec2 screen) {
     const float arm = r * 0.4f, width = std::max(2.0f, r * 0.14f);
     list.AddLine({c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}, IM_COL32(40, 40, 40, 255), width);
     list.AddLine({c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}, IM_COL32(40, 40, 40, 255), width);
-    target(g.close, closeFullScreen);
+    target(g.close, closeFullScreen, AdAction::Close);
 }
 
 void DeviceOverlays::drawDialogs(ImDrawList& list, Vec2 screen) {

@@ -43,11 +43,14 @@ public:
 
     // Draws them all over what `list` holds, for a screen of `screen` pixels.
     void draw(ImDrawList& list, engine::Vec2 screen);
+    // What a press on the overlays did to the full-screen ad, for recordings.
+    enum class AdAction { None, Close, Click };
     // A press at `point` (window pixels from the top-left): acts on what it lands on and returns
-    // true when the overlays took it (always while a full-screen ad or a dialog is up).
-    bool press(engine::Vec2 point);
+    // true when the overlays took it (always while a full-screen ad or a dialog is up); `ad` says
+    // what it did to the full-screen ad, if anything.
+    bool press(engine::Vec2 point, AdAction* ad = nullptr);
     // The back key: closes the full-screen ad or dismisses the top dialog; false when neither is up.
-    bool back();
+    bool back(AdAction* ad = nullptr);
     // Whether a full-screen ad or a dialog holds the screen.
     static bool modal();
 
@@ -60,7 +63,7 @@ private:
     void drawDialogs(ImDrawList& list, engine::Vec2 screen);
     void drawToasts(ImDrawList& list, engine::Vec2 screen);
     void collectToasts();
-    void target(engine::ScreenBox box, std::function<void()> action);
+    void target(engine::ScreenBox box, std::function<void()> action, AdAction ad = AdAction::None);
 
     struct Toast {
         std::string text;
@@ -70,6 +73,7 @@ private:
     struct Target {
         engine::ScreenBox box;
         std::function<void()> action;
+        AdAction ad = AdAction::None;
     };
     const WindowSettings& settings_;
     const UiFonts& fonts_;

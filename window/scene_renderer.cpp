@@ -676,14 +676,14 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const engine:
     glBindVertexArray(0);
 }
 
-void SceneRenderer::draw(int width, int height, GlTextures& textures) {
+void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int y) {
     stats_ = {};
     const engine::Lighting& lighting = engine::Lighting::current();
     engine::Camera* camera = engine::Camera::main();
     GLint target = 0;  // the framebuffer the caller bound
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (!camera || width <= 0 || height <= 0) {
-        glViewport(0, 0, width, height);
+        glViewport(x, y, width, height);
         glClearColor(lighting.sky.r, lighting.sky.g, lighting.sky.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
@@ -694,6 +694,10 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures) {
     const engine::Vec3 eye = camera->transform().position();
     const std::vector<engine::MeshRenderer*> renderers = engine::findComponents<engine::MeshRenderer>();
 
+    // The caller's scissor box is the view's; the shadow map and the multisampled framebuffer are
+    // cleared whole, and the resolve writes the view's pixels only.
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
     // The sun's shadows of what stands around the view's focus, a little ahead of the camera.
     glm::mat4 lightViewProjection(1.0f);
     if (shadow_.size() > 0) {
@@ -714,7 +718,11 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures) {
     const bool multisampling = graphics_.samples > 1;
     if (multisampling) fitMultisampled(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, multisampling ? multisampled_ : GLuint(target));
-    glViewport(0, 0, width, height);
+    if (multisampling) {
+        glViewport(0, 0, width, height);
+    } else {
+        glViewport(x, y, width, height);
+    }
     glClear(GL_DEPTH_BUFFER_BIT);
     drawSky(viewProjection, eye, lighting);
 
@@ -784,9 +792,10 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures) {
     if (multisampling) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     }
+    if (scissored) glEnable(GL_SCISSOR_TEST);
 }
 
 }  // namespace window

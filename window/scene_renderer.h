@@ -112,8 +112,9 @@ public:
     engine::Status setGraphics(const GraphicsSettings& graphics);
     const GraphicsSettings& graphics() const { return graphics_; }
 
-    // Draws into the bound framebuffer's viewport of `width` x `height` pixels.
-    void draw(int width, int height, GlTextures& textures);
+    // Draws into the bound framebuffer's viewport of `width` x `height` pixels whose bottom-left
+    // corner is (x, y).
+    void draw(int width, int height, GlTextures& textures, int x = 0, int y = 0);
     const SceneStats& stats() const { return stats_; }
     GlMeshes& meshes() { return meshes_; }
 

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "engine/object.h"
@@ -101,7 +102,24 @@ void drawText(ImDrawList& list, const UiFonts& fonts, const engine::Text& text, 
     if (size < 1.0f) return;
     ImFont* font = fonts.pick(size);
     const float width = box.max.x - box.min.x;
-    const std::vector<std::string_view> lines = wrapLines(*font, size, text.text.str(), std::max(width, size));
+    std::vector<std::string_view> lines = wrapLines(*font, size, text.text.str(), std::max(width, size));
+    std::string shortened;  // the last line shown of a text cut to maxLines, with its "..."
+    if (text.maxLines > 0 && lines.size() > std::size_t(text.maxLines)) {
+        lines.resize(std::size_t(text.maxLines));
+        std::string_view last = lines.back();
+        const auto fits = [&](std::string_view line) {
+            shortened = std::string(line) + "...";
+            return font->CalcTextSizeA(size, FLT_MAX, 0.0f, shortened.data(), shortened.data() + shortened.size()).x <= width;
+        };
+        // Whole UTF-8 characters come off the end until the line and its dots fit.
+        while (!last.empty() && !fits(last)) {
+            while (!last.empty() && (static_cast<unsigned char>(last.back()) & 0xC0) == 0x80) last.remove_suffix(1);
+            if (!last.empty()) last.remove_suffix(1);
+            while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+        }
+        if (last.empty()) shortened = "...";
+        lines.back() = shortened;
+    }
     const int column = int(text.alignment) % 3;  // left, centre, right
     const int row = int(text.alignment) / 3;     // upper, middle, lower
     const float lineHeight = size * 1.15f;
@@ -159,6 +177,11 @@ void UiRenderer::draw(ImDrawList& list, const std::vector<engine::UiElement>& el
         if (const auto* slider = enabledComponent<engine::Slider>(object)) drawSlider(list, *slider, box);
         if (const auto* text = enabledComponent<engine::Text>(object))
             drawText(list, fonts_, *text, box, element.scale.y, look);
+        if (pointer.focused && object.getComponent<engine::Button>() == pointer.focused) {
+            const float width = float(std::max(3.0, 4.0 * element.scale.y));
+            list.AddRect({box.min.x - width, box.min.y - width}, {box.max.x + width, box.max.y + width},
+                         IM_COL32(255, 255, 255, 255), 6.0f, 0, width);
+        }
     }
 }
 

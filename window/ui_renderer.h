@@ -24,6 +24,7 @@ class UiFonts;
 struct PointerState {
     const engine::Button* hovered = nullptr;
     const engine::Button* pressed = nullptr;
+    const engine::Button* focused = nullptr;  // the gamepad's focus: outlined
 };
 
 class UiRenderer {

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/ui.h"
 #include "engine/ui_layout.h"
 #include "window/device_overlays.h"
+#include "window/gamepad.h"
 #include "window/gl_textures.h"
 #include "window/graphics_probe.h"
 #include "window/scene_renderer.h"
@@ -61,7 +63,30 @@ int buttonOf(Uint8 sdlButton) {
     }
 }
 
+PlayerAction keyAction(Key key, bool down) {
+    PlayerAction action;
+    action.key = key;
+    action.down = down;
+    return action;
+}
+PlayerAction buttonAction(PlayerAction::Kind kind, const engine::Button& button, bool down) {
+    PlayerAction action;
+    action.kind = kind;
+    action.down = down;
+    action.operation = button.operation();
+    action.argument = button.argument();
+    return action;
+}
+PlayerAction adAction(PlayerAction::Kind kind) {
+    PlayerAction action;
+    action.kind = kind;
+    return action;
+}
+
 constexpr double kMouseAxisPerPixel = 0.1;
+// The narrowest window shape (width over height) the game's layout is made for: the garage's and
+// the driving panel's rows need about 1175 canvas units across. Narrower windows are letterboxed.
+constexpr double kNarrowestShape = 1.5;
 constexpr double kWheelAxisPerNotch = 0.1;
 
 struct Tool {
@@ -81,15 +106,17 @@ struct WindowBackend::Parts {
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<UiRenderer> ui;
     std::unique_ptr<DeviceOverlays> overlays;
+    std::unique_ptr<Gamepad> gamepad;
+    bool gamepads = false;  // the game-controller subsystem started
     std::vector<Tool> tools;
     std::string screenshot;
+    std::function<void(const PlayerAction&)> listener;
 
     bool coveredByMinimise = false;
     std::array<bool, engine::Input::kMouseButtons> gameHolds{};  // the press went to the game
     engine::Ref<engine::Button> pressedButton;
     engine::Ref<engine::Slider> draggedSlider;
     Vec2 motion{0.0};
-    Vec2 keyboardAxes{0.0};  // Horizontal and Vertical as the keys last wrote them
 
     ~Parts() {
         // GL objects go while their context is current.
@@ -100,55 +127,95 @@ struct WindowBackend::Parts {
         if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
         if (imguiSdl) ImGui_ImplSDL2_Shutdown();
         if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+        gamepad.reset();
+        if (gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    Vec2 windowSize() const {
+    // The part of the window the game draws in, in window pixels from the top-left: all of it, or
+    // in a window narrower than kNarrowestShape a band across its middle of that shape, with black
+    // bars above and below, so the layout never runs into itself.
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Area area() const {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
-        return {w, h};
+        const int tallest = int(std::floor(double(w) / kNarrowestShape));
+        if (h <= tallest) return {0, 0, w, h};
+        return {0, (h - tallest) / 2, w, tallest};
     }
-    // SDL's pixels from the top-left into the layout's from the bottom-left.
-    Vec2 fromTop(int x, int y) const { return {double(x), windowSize().y - double(y)}; }
+    Vec2 areaSize() const {
+        const Area a = area();
+        return {a.width, a.height};
+    }
+    // SDL's window pixels from the top-left into the game area's, still from the top-left.
+    SDL_Point inArea(int x, int y) const {
+        const Area a = area();
+        return {x - a.x, y - a.y};
+    }
+    // Game-area pixels from the top-left into the layout's from the bottom-left.
+    Vec2 fromTop(SDL_Point at) const { return {double(at.x), double(area().height) - double(at.y)}; }
 
-    void key(SDL_Keycode code, bool down, bool repeat);
-    void pointerDown(int button, int x, int y);
-    void pointerUp(int button, int x, int y);
+    // Who took a key: a tool's toggle, the device's screen on top (Escape), or the game.
+    enum class KeyTaker { Tool, Overlay, Game };
+    KeyTaker key(Key key, bool down, DeviceOverlays::AdAction* ad);
+    // A key of the window's keyboard: as key(), and told to the listener.
+    void playerKey(Key key, bool down);
+    void report(const PlayerAction& action) const;
+    void pointerDown(int button, SDL_Point at);
+    void pointerUp(int button, SDL_Point at);
     void dragSlider(int x);
-    void writeAxes();
+    void writeMouseAxes();
     void saveScreenshot(int width, int height);
 };
 
-void WindowBackend::Parts::key(SDL_Keycode code, bool down, bool repeat) {
-    const auto key = keyOf(code);
-    if (!key) return;
-    if (down && !repeat) {
-        for (Tool& tool : tools)
-            if (tool.toggle == *key) {
-                tool.shown = !tool.shown;
-                return;
-            }
-        // The back key goes to the device's screen on top first.
-        if (*key == Key::Escape && overlays->back()) return;
-    }
-    if (!repeat) engine::Input::setKey(*key, down);
+WindowBackend::Parts::KeyTaker WindowBackend::Parts::key(Key key, bool down, DeviceOverlays::AdAction* ad) {
+    // A tool's toggle key is the tool's, down and up.
+    for (Tool& tool : tools)
+        if (tool.toggle == key) {
+            if (down) tool.shown = !tool.shown;
+            return KeyTaker::Tool;
+        }
+    // The back key goes to the device's screen on top first.
+    if (down && key == Key::Escape && overlays->back(ad)) return KeyTaker::Overlay;
+    engine::Input::setKey(key, down);
+    return KeyTaker::Game;
 }
 
-void WindowBackend::Parts::pointerDown(int button, int x, int y) {
+void WindowBackend::Parts::playerKey(Key key, bool down) {
+    DeviceOverlays::AdAction ad = DeviceOverlays::AdAction::None;
+    const KeyTaker taker = this->key(key, down, &ad);
+    if (taker == KeyTaker::Game) report(keyAction(key, down));
+    if (ad == DeviceOverlays::AdAction::Close) report(adAction(PlayerAction::Kind::AdClose));
+}
+
+void WindowBackend::Parts::report(const PlayerAction& action) const {
+    if (listener) listener(action);
+}
+
+void WindowBackend::key(engine::Key key, bool down) { parts_->key(key, down, nullptr); }
+
+void WindowBackend::Parts::pointerDown(int button, SDL_Point at) {
     if (button < 0 || ImGui::GetIO().WantCaptureMouse) return;
-    if (overlays->press({double(x), double(y)}) || engine::Application::isCovered()) return;
-    if (const auto hit = engine::UiLayout::hit(fromTop(x, y))) {
+    DeviceOverlays::AdAction ad = DeviceOverlays::AdAction::None;
+    const bool overlaid = overlays->press({double(at.x), double(at.y)}, &ad);
+    if (ad == DeviceOverlays::AdAction::Close) report(adAction(PlayerAction::Kind::AdClose));
+    if (ad == DeviceOverlays::AdAction::Click) report(adAction(PlayerAction::Kind::AdClick));
+    if (overlaid || engine::Application::isCovered()) return;
+    if (const auto hit = engine::UiLayout::hit(fromTop(at))) {
         // The UI takes the press; the game never hears of it.
         if (button != 0) return;
         if (hit->slider && hit->slider->interactable) {
             draggedSlider = hit->slider;
             hit->slider->setHeld(true);
-            dragSlider(x);
+            dragSlider(at.x);
         } else if (hit->button) {
             // Held until released, wherever the pointer goes (a pedal stays down while dragged off).
             pressedButton = hit->button;
+            report(buttonAction(PlayerAction::Kind::Hold, *hit->button, true));
             hit->button->setHeld(true);
         }
         return;
@@ -157,7 +224,7 @@ void WindowBackend::Parts::pointerDown(int button, int x, int y) {
     engine::Input::setMouseButton(button, true);
 }
 
-void WindowBackend::Parts::pointerUp(int button, int x, int y) {
+void WindowBackend::Parts::pointerUp(int button, SDL_Point at) {
     if (button < 0) return;
     if (gameHolds[std::size_t(button)]) {
         gameHolds[std::size_t(button)] = false;
@@ -168,10 +235,15 @@ void WindowBackend::Parts::pointerUp(int button, int x, int y) {
     draggedSlider = nullptr;
     engine::Button* pressed = pressedButton.get();
     pressedButton = nullptr;
-    if (pressed) pressed->setHeld(false);
-    if (!pressed || engine::Application::isCovered()) return;
+    if (!pressed) return;
+    report(buttonAction(PlayerAction::Kind::Hold, *pressed, false));
+    pressed->setHeld(false);
+    if (engine::Application::isCovered()) return;
     // A click is a press and a release on the same button.
-    if (const auto hit = engine::UiLayout::hit(fromTop(x, y)); hit && hit->button == pressed) pressed->click();
+    if (const auto hit = engine::UiLayout::hit(fromTop(at)); hit && hit->button == pressed) {
+        report(buttonAction(PlayerAction::Kind::Click, *pressed, false));
+        pressed->click();
+    }
 }
 
 void WindowBackend::Parts::dragSlider(int x) {
@@ -186,25 +258,8 @@ void WindowBackend::Parts::dragSlider(int x) {
     }
 }
 
-void WindowBackend::Parts::writeAxes() {
+void WindowBackend::Parts::writeMouseAxes() {
     using engine::Input;
-    // Held keys as written this frame (Input's frame view starts after this call).
-    const Uint8* held = SDL_GetKeyboardState(nullptr);
-    auto pressed = [held](SDL_Scancode a, SDL_Scancode b) { return held[a] || held[b]; };
-    const bool keyboardFree = !ImGui::GetIO().WantCaptureKeyboard;
-    const double horizontal = keyboardFree ? double(pressed(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)) -
-                                                 double(pressed(SDL_SCANCODE_LEFT, SDL_SCANCODE_A))
-                                           : 0.0;
-    const double vertical = keyboardFree ? double(pressed(SDL_SCANCODE_UP, SDL_SCANCODE_W)) -
-                                               double(pressed(SDL_SCANCODE_DOWN, SDL_SCANCODE_S))
-                                         : 0.0;
-    // Written when the keys change, so an axis a script set holds until the player touches a key.
-    const Vec2 keys{horizontal, vertical};
-    if (keys != keyboardAxes) {
-        Input::setAxis("Horizontal", horizontal);
-        Input::setAxis("Vertical", vertical);
-        keyboardAxes = keys;
-    }
     Input::setAxis("Mouse X", motion.x * kMouseAxisPerPixel);
     Input::setAxis("Mouse Y", -motion.y * kMouseAxisPerPixel);
     motion = Vec2(0.0);
@@ -290,12 +345,37 @@ engine::Result<std::unique_ptr<WindowBackend>> WindowBackend::open(const WindowS
     parts->textures = std::make_unique<GlTextures>();
     parts->ui = std::make_unique<UiRenderer>(*parts->textures, parts->fonts);
     parts->overlays = std::make_unique<DeviceOverlays>(parts->settings, parts->fonts);
-    engine::UiLayout::setScreenSize(parts->windowSize());
+    // Without gamepads the window plays on with the keyboard and the mouse.
+    parts->gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!parts->gamepads) engine::Log::write(std::string("window: no gamepads: ") + SDL_GetError());
+    Parts* p = parts.get();
+    parts->gamepad = std::make_unique<Gamepad>(
+        Gamepad::Hooks{.key = [p](Key key, bool down) { p->playerKey(key, down); },
+                       .click =
+                           [p](engine::Button& button) {
+                               p->report(buttonAction(PlayerAction::Kind::Click, button, false));
+                               button.click();
+                           },
+                       .axes =
+                           [p](double horizontal, double vertical) {
+                               PlayerAction action;
+                               action.kind = PlayerAction::Kind::Axes;
+                               action.horizontal = horizontal;
+                               action.vertical = vertical;
+                               p->report(action);
+                               engine::Input::setAxis("Horizontal", horizontal);
+                               engine::Input::setAxis("Vertical", vertical);
+                           }});
+    engine::UiLayout::setScreenSize(parts->areaSize());
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(parts)));
 }
 
 WindowBackend::WindowBackend(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 WindowBackend::~WindowBackend() = default;
+
+void WindowBackend::setPlayerListener(std::function<void(const PlayerAction&)> listener) {
+    parts_->listener = std::move(listener);
+}
 
 void WindowBackend::addTool(engine::Key toggle, std::function<void()> draw) {
     parts_->tools.push_back({toggle, std::move(draw)});
@@ -320,7 +400,7 @@ bool WindowBackend::requestScreenshot(std::string path) {
 
 void WindowBackend::pollInput() {
     Parts& p = *parts_;
-    engine::UiLayout::setScreenSize(p.windowSize());
+    engine::UiLayout::setScreenSize(p.areaSize());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
@@ -337,19 +417,37 @@ void WindowBackend::pollInput() {
                     p.coveredByMinimise = false;
                     engine::Application::uncover();
                 }
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine::UiLayout::setScreenSize(p.windowSize());
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine::UiLayout::setScreenSize(p.areaSize());
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: p.key(event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0); break;
+            case SDL_KEYUP: {
+                const auto key = keyOf(event.key.keysym.sym);
+                const bool down = event.type == SDL_KEYDOWN;
+                // A key that goes down while a tool's text field has the keyboard is the tool's.
+                if (key && event.key.repeat == 0 && !(down && ImGui::GetIO().WantCaptureKeyboard))
+                    p.playerKey(*key, down);
+                break;
+            }
             case SDL_MOUSEMOTION:
-                engine::Input::setMousePosition(p.fromTop(event.motion.x, event.motion.y));
+                engine::Input::setMousePosition(p.fromTop(p.inArea(event.motion.x, event.motion.y)));
                 p.motion += Vec2(event.motion.xrel, event.motion.yrel);
-                p.dragSlider(event.motion.x);
+                p.dragSlider(p.inArea(event.motion.x, event.motion.y).x);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                p.pointerDown(buttonOf(event.button.button), event.button.x, event.button.y);
+                p.pointerDown(buttonOf(event.button.button), p.inArea(event.button.x, event.button.y));
                 break;
-            case SDL_MOUSEBUTTONUP: p.pointerUp(buttonOf(event.button.button), event.button.x, event.button.y); break;
+            case SDL_MOUSEBUTTONUP:
+                p.pointerUp(buttonOf(event.button.button), p.inArea(event.button.x, event.button.y));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERAXISMOTION:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (!engine::Application::isCovered() || event.type != SDL_CONTROLLERBUTTONDOWN ||
+                    event.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+                    p.gamepad->handle(event);
+                break;
             case SDL_MOUSEWHEEL:
                 if (!ImGui::GetIO().WantCaptureMouse) engine::Input::addScroll({event.wheel.x, event.wheel.y});
                 engine::Input::setAxis("Mouse ScrollWheel", event.wheel.y * kWheelAxisPerNotch);
@@ -357,14 +455,15 @@ void WindowBackend::pollInput() {
             default: break;
         }
     }
-    p.writeAxes();
+    p.writeMouseAxes();
 }
 
 void WindowBackend::render() {
     Parts& p = *parts_;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(p.window, &width, &height);
-    const Vec2 screen = p.windowSize();
+    const Parts::Area area = p.area();
+    const Vec2 screen = p.areaSize();
     engine::UiLayout::setScreenSize(screen);
 
     if (const GraphicsPreset wanted = engine::Graphics::preset(); wanted != p.scene->graphics().preset) {
@@ -373,7 +472,19 @@ void WindowBackend::render() {
             engine::Graphics::setPreset(p.scene->graphics().preset);
         }
     }
-    p.scene->draw(width, height, *p.textures);
+    // The bars of a letterboxed window are black; the scene fills the game area (in the drawable's
+    // pixels, from the bottom-left).
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(p.window, &windowWidth, &windowHeight);
+    const double toDrawable = windowWidth > 0 ? double(width) / double(windowWidth) : 1.0;
+    const int sceneX = int(area.x * toDrawable), sceneY = int((windowHeight - area.y - area.height) * toDrawable);
+    const int sceneWidth = int(area.width * toDrawable), sceneHeight = int(area.height * toDrawable);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(sceneX, sceneY, sceneWidth, sceneHeight);
+    p.scene->draw(sceneWidth, sceneHeight, *p.textures, sceneX, sceneY);
+    glDisable(GL_SCISSOR_TEST);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -381,13 +492,23 @@ void WindowBackend::render() {
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     PointerState pointer;
     pointer.pressed = p.pressedButton.get();
+    pointer.focused = p.gamepad->focused();
     if (!engine::Application::isCovered() && !DeviceOverlays::modal()) {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        if (const auto hit = engine::UiLayout::hit(p.fromTop(x, y))) pointer.hovered = hit->button;
+        if (const auto hit = engine::UiLayout::hit(p.fromTop(p.inArea(x, y)))) pointer.hovered = hit->button;
     }
+    // The UI and the overlays draw in game-area pixels, then move into the area; the tools below
+    // keep to the whole window.
+    list.PushClipRect({0.0f, 0.0f}, {float(screen.x), float(screen.y)});
     p.ui->draw(list, engine::UiLayout::elements(), screen.y, pointer);
     p.overlays->draw(list, screen);
+    list.PopClipRect();
+    const ImVec2 offset(float(area.x), float(area.y));
+    for (ImDrawVert& vertex : list.VtxBuffer) vertex.pos = {vertex.pos.x + offset.x, vertex.pos.y + offset.y};
+    for (ImDrawCmd& command : list.CmdBuffer)
+        command.ClipRect = {command.ClipRect.x + offset.x, command.ClipRect.y + offset.y,
+                            command.ClipRect.z + offset.x, command.ClipRect.w + offset.y};
     for (Tool& tool : p.tools)
         if (tool.shown) tool.draw();
     ImGui::Render();

@@ -1,7 +1,8 @@
 // WindowBackend: the windowed way of running. An SDL2 window with an OpenGL 3.3 core context
 // (entry points through libepoxy) in which each frame draws the main camera's view of the meshes,
 // the UI model over it, and the device's screens over both (shown ads, native dialogs, e-mail and
-// link toasts); input from the keyboard and the mouse goes into engine::Input and to the UI.
+// link toasts); input from the keyboard, the mouse and gamepads (window/gamepad.h) goes into
+// engine::Input and to the UI.
 //
 // The runtime calls pollInput() and render() once per frame, also while the application is
 // covered, so the screen that covers the game is drawn and answers the player. How much a frame
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,25 @@
 
 namespace window {
 
+// One thing the player did in the window that reaches the game, for whoever records a session.
+struct PlayerAction {
+    enum class Kind {
+        Key,      // a key went down or up
+        Click,    // a click on a button (press and release on it)
+        Hold,     // a finger (the pointer) went down on a button or let go of it
+        AdClose,  // the full-screen ad's close button, or Escape over it
+        AdClick,  // a click on the full-screen ad's card
+        Axes,     // a gamepad moved the driving axes
+    };
+    Kind kind = Kind::Key;
+    engine::Key key = engine::Key::Space;  // Key
+    bool down = false;                     // Key, Hold
+    std::string operation;                 // Click, Hold: the button's operation
+    std::optional<int> argument;           // Click: the button's argument
+    double horizontal = 0.0;               // Axes: "Horizontal", -1..1
+    double vertical = 0.0;                 // Axes: "Vertical", -1..1
+};
+
 class WindowBackend : public engine::Backend {
 public:
     // Opens the window and its GL context; fails (with SDL's or GL's reason) without a video
@@ -40,6 +61,9 @@ public:
     WindowBackend& operator=(const WindowBackend&) = delete;
 
     void pollInput() override;
+    // Shows or hides the tool of a toggle key, gives Escape to the device's screen on top, and
+    // hands every other key to the game.
+    void key(engine::Key key, bool down) override;
     void render() override;
     bool requestScreenshot(std::string path) override;
 
@@ -52,6 +76,8 @@ public:
     GraphicsPreset graphics() const;
     // Times this machine's drawing for a moment (window/graphics_probe.h) and says which preset suits it.
     GraphicsPreset measureGraphics();
+    // Hears each action of the player as it happens (during pollInput), before the game acts on it.
+    void setPlayerListener(std::function<void(const PlayerAction&)> listener);
 
     // What the last frame drew of the world.
     const SceneStats& sceneStats() const;

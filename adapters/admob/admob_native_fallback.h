@@ -10,6 +10,8 @@
 #include "engine/live_instance.h"
 #include "engine/routine.h"
 
+namespace adapters {
+
 class AdmobNativeFallback {
 public:
     virtual ~AdmobNativeFallback() = default;
@@ -22,3 +24,5 @@ public:
     // The live placements.
     static inline engine::LiveInstance<AdmobNativeFallback> live;
 };
+
+}  // namespace adapters

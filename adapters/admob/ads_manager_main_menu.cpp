@@ -328,7 +328,7 @@ void AdsManagerMainMenu::request_Big_banner() {
 
 void AdsManagerMainMenu::bigBannerFailed(const std::string& message) {
     checkbigbanner = false;
-    if (AdmobNativeFallback* natives = AdmobNativeFallback::live.get()) {
+    if (adapters::AdmobNativeFallback* natives = adapters::AdmobNativeFallback::live.get()) {
         natives->setAdmobFail(true);
         if (natives->audienceFailed()) {
             natives->showGif();

@@ -30,7 +30,9 @@ ApplovinMainMenu::ApplovinMainMenu() : SDK_KEY(AdIDs::AppLovinId) {}
 
 void ApplovinMainMenu::awake() {
     engine::keepAcrossScenes(&object());
-    mediation::AdAdapters::setAppLovin(this);
+    mediation::AdAdapters::setInterstitial(mediation::AdNetwork::AppLovin, this);
+    mediation::AdAdapters::setRewarded(mediation::AdNetwork::AppLovin, this);
+    mediation::AdAdapters::setBanner(mediation::AdNetwork::AppLovin, this);
 }
 
 void ApplovinMainMenu::start() {
@@ -52,7 +54,11 @@ void ApplovinMainMenu::start() {
 }
 
 void ApplovinMainMenu::onDestroy() {
-    if (mediation::AdAdapters::appLovin() == this) mediation::AdAdapters::setAppLovin(nullptr);
+    if (mediation::AdAdapters::banner(mediation::AdNetwork::AppLovin) == this) {
+        mediation::AdAdapters::setInterstitial(mediation::AdNetwork::AppLovin, nullptr);
+        mediation::AdAdapters::setRewarded(mediation::AdNetwork::AppLovin, nullptr);
+        mediation::AdAdapters::setBanner(mediation::AdNetwork::AppLovin, nullptr);
+    }
     if (ApplovinMainMenu_ins == this) ApplovinMainMenu_ins = nullptr;
 }
 

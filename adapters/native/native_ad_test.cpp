@@ -151,14 +151,14 @@ void NativeAdTest::onDestroy() {
     nativeAd.reset();
     retiredAd_.reset();
     if (native_ins == this) native_ins = nullptr;
-    AdmobNativeFallback::live.withdraw(this);
+    adapters::AdmobNativeFallback::live.withdraw(this);
 }
 
 void NativeAdTest::activate() {
     hideElements();
     admobFail = fbFail = false;
     native_ins = this;
-    AdmobNativeFallback::live.publish(this);
+    adapters::AdmobNativeFallback::live.publish(this);
     if (!native_Start) return;
     IsPanelShowing = true;
 

@@ -62,7 +62,7 @@ enum class Adplacementtype {
     FullScreen = 10,
 };
 
-class NativeAdTest : public engine::Behaviour, private AdmobNativeFallback {
+class NativeAdTest : public engine::Behaviour, private adapters::AdmobNativeFallback {
 public:
     // ---- Shared by all placements (reset at every launch) -------------------------------------
     // The placement switched on last; null once it is gone.

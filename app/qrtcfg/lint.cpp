@@ -34,6 +34,15 @@ int lineAt(std::string_view text, std::ptrdiff_t offset) {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
+// The column (from 1, in bytes) of the element that starts at `offset`: pugixml gives the offset
+// of its name, one past the "<".
+int columnAt(std::string_view text, std::ptrdiff_t offset) {
+    if (offset < 1) return 0;
+    const std::size_t at = std::min(text.size(), static_cast<std::size_t>(offset) - 1);
+    const std::size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
+    return static_cast<int>(at - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
+}
+
 // Every attribute some document kind reads.
 const std::set<std::string_view>& knownAttributes() {
     static const std::set<std::string_view> known = [] {
@@ -61,7 +70,7 @@ Dispatcher dispatcherOf(std::string_view name, bool (*recognises)(const mediatio
         if (!info.key.empty() && recognises(mediation::mediatedNetwork(info.network))) d.keys.push_back(info.key);
     return d;
 }
-const Dispatcher& dispatcherFor(int mpId) {
+const Dispatcher& dispatcherFor(sdk::PlacementKind kind) {
     using mediation::MediatedNetwork;
     static const Dispatcher interstitial =
         dispatcherOf("interstitial", [](const MediatedNetwork& n) { return n.interstitial != nullptr; });
@@ -69,20 +78,23 @@ const Dispatcher& dispatcherFor(int mpId) {
     static const Dispatcher video =
         dispatcherOf("rewarded-video", [](const MediatedNetwork& n) { return n.rewarded != nullptr; });
     static const Dispatcher native = dispatcherOf("native", [](const MediatedNetwork& n) { return n.native; });
-    switch (mpId) {
-        case 3: return banner;
-        case 4: return video;
-        case 5: return native;
-        default: return interstitial;
+    switch (kind) {
+        case sdk::PlacementKind::Interstitial: return interstitial;
+        case sdk::PlacementKind::Banner: return banner;
+        case sdk::PlacementKind::RewardedVideo: return video;
+        case sdk::PlacementKind::Native: return native;
     }
+    return interstitial;
 }
 
-// Shapes of identifiers, by attribute name.
+// Shapes of identifiers: each text row of the attribute tables says its own (sdk/config_fields.def);
+// the cross-promotion lists, which getIDs reads by its own code, are addresses.
 struct Shape {
     std::regex pattern;
     std::string_view description;
 };
-const Shape* shapeFor(std::string_view attribute) {
+const Shape* shapeOf(sdk::ValueShape shape) {
+    using sdk::ValueShape;
     static const Shape admobUnit{std::regex("ca-app-pub-[0-9]{16}/[0-9]{10}"),
                                  "an AdMob ad unit (ca-app-pub-<16 digits>/<10 digits>)"};
     static const Shape placement{std::regex("[0-9]+_[0-9]+"), "an Audience Network placement (<digits>_<digits>)"};
@@ -93,35 +105,31 @@ const Shape* shapeFor(std::string_view attribute) {
     static const Shape address{std::regex("(https?|file)://[^\\s]+"), "an http, https or file address"};
     static const Shape integer{std::regex("-?[0-9]+"), "an integer percentage"};
     static const Shape seconds{std::regex("[0-9]+(\\.[0-9]+)?"), "a number of seconds"};
-    static const std::map<std::string_view, const Shape*> byName = [] {
-        std::map<std::string_view, const Shape*> m;
-        for (auto name : {"AdmobBanner", "AdmobBigBanner", "AdmobNormalBanner", "AdmobInter", "AdmobInter_Custom",
-                          "AdmobInter_High", "AdmobVideo", "ADmobnative"}) {
-            m[name] = &admobUnit;
-        }
-        for (const AttributeRow& row : sdk::tableA()) {
-            const std::string_view a = row.attribute;
-            const bool text = row.rule != Rule::Flag && row.rule != Rule::RequiredFlag && row.rule != Rule::Override &&
-                              row.rule != Rule::Order;
-            if (text && a.starts_with("FB") && a != "FBAnalyticID" && a != "FBClickFillAdjust" &&
-                a != "FBBannerClickAdjust") {
-                m[a] = &placement;
-            }
-        }
-        for (auto name : {"FBAnalyticID", "UnityAdID", "StartApp"}) m[name] = &digits;
-        m["CBAppID"] = &chartboostApp;
-        m["CBSignatureID"] = &chartboostSignature;
-        for (auto name : {"UR", "AUR"}) m[name] = &address;
-        for (auto list : {sdk::kPackageAttributes, sdk::kGifIconAttributes, sdk::kFullInsterAttributes}) {
-            for (std::string_view name : list) m[name] = &address;
-        }
-        m["FBClickFillAdjust"] = &integer;
-        m["FBBannerClickAdjust"] = &integer;
-        m["adDelay"] = &seconds;
+    switch (shape) {
+        case ValueShape::Any: return nullptr;
+        case ValueShape::AdmobUnit: return &admobUnit;
+        case ValueShape::AudiencePlacement: return &placement;
+        case ValueShape::Number: return &digits;
+        case ValueShape::ChartboostApp: return &chartboostApp;
+        case ValueShape::ChartboostSignature: return &chartboostSignature;
+        case ValueShape::Address: return &address;
+        case ValueShape::Percentage: return &integer;
+        case ValueShape::Seconds: return &seconds;
+    }
+    return nullptr;
+}
+const Shape* shapeFor(std::string_view attribute) {
+    static const std::map<std::string_view, sdk::ValueShape> byName = [] {
+        std::map<std::string_view, sdk::ValueShape> m;
+        for (const auto& table : {sdk::tableA(), sdk::tableD()})
+            for (const AttributeRow& row : table)
+                if (row.shape != sdk::ValueShape::Any) m[row.attribute] = row.shape;
+        for (auto list : {sdk::kPackageAttributes, sdk::kGifIconAttributes, sdk::kFullInsterAttributes})
+            for (std::string_view name : list) m[name] = sdk::ValueShape::Address;
         return m;
     }();
     auto it = byName.find(attribute);
-    return it == byName.end() ? nullptr : it->second;
+    return it == byName.end() ? nullptr : shapeOf(it->second);
 }
 
 bool isCanonicalFlag(std::string_view text) {
@@ -136,8 +144,8 @@ bool containsAny(std::string_view text, std::string_view letters) {
 
 class ElementChecker {
 public:
-    ElementChecker(std::vector<Finding>& findings, std::string file, int line, std::string where)
-        : findings_(findings), file_(std::move(file)), line_(line), where_(std::move(where)) {}
+    ElementChecker(std::vector<Finding>& findings, std::string file, int line, int column, std::string where)
+        : findings_(findings), file_(std::move(file)), line_(line), column_(column), where_(std::move(where)) {}
 
     void check(pugi::xml_node ids, XML kind) {
         for (pugi::xml_attribute a : ids.attributes()) attributes_.emplace(a.name(), a.value());
@@ -170,7 +178,7 @@ private:
     }
 
     void add(Severity severity, std::string message) {
-        findings_.push_back({severity, file_, line_, where_ + std::move(message)});
+        findings_.push_back({severity, file_, line_, where_ + std::move(message), false, column_});
     }
 
     void collectRead(const std::vector<const AttributeRow*>& rowsA, bool identifiers, bool lists) {
@@ -277,12 +285,18 @@ private:
     }
 
     void checkOrder(const AttributeRow& row, std::string_view text) {
-        const Dispatcher& dispatcher = dispatcherFor(row.mpId);
+        const Dispatcher& dispatcher = dispatcherFor(sdk::placementInfo(row.mpId).kind);
         const std::string name(row.attribute);
         int position = 0;
         std::size_t start = 0;
         while (true) {
             const std::size_t comma = text.find(',', start);
+            if (position == kMaxOrderEntries) {
+                const auto pieces = std::count(text.begin(), text.end(), ',') + 1;
+                add(Severity::Warning, name + ": " + std::to_string(pieces) + " entries; the parser keeps the first " +
+                                           std::to_string(kMaxOrderEntries) + " and drops the rest");
+                break;
+            }
             const std::string_view key = text.substr(start, comma - start);
             const std::string at = " at position " + std::to_string(position);
             if (key.empty()) {
@@ -292,7 +306,7 @@ private:
                                            " contains blanks; keys are compared exactly, so the " +
                                            std::string(dispatcher.name) + " dispatcher does not recognise it");
             } else if (std::find(dispatcher.keys.begin(), dispatcher.keys.end(), key) == dispatcher.keys.end()) {
-                std::string hint = key == "unity" && row.mpId != 3 ? " (the Unity Ads key is \"unityad\")" : "";
+                std::string hint = key == "unity" && sdk::placementInfo(row.mpId).kind != sdk::PlacementKind::Banner ? " (the Unity Ads key is \"unityad\")" : "";
                 add(Severity::Warning, name + ": " + quoted(key) + at + " is not a key the " +
                                            std::string(dispatcher.name) + " dispatcher recognises" + hint);
             }
@@ -341,6 +355,7 @@ private:
     std::vector<Finding>& findings_;
     std::string file_;
     int line_;
+    int column_;
     std::string where_;
     XML kind_ = XML::Local;
     std::map<std::string_view, std::string_view> attributes_;
@@ -386,12 +401,13 @@ std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const 
         sdk::setIdsElementObserver([&](pugi::xml_node ids, XML kind) {
             ++seen;
             const int line = lineAt(plain, ids.offset_debug());
+            const int column = columnAt(plain, ids.offset_debug());
             const std::string where = count > 1 ? "IDs element " + std::to_string(seen) + ": " : "";
-            findings.push_back(
-                {Severity::Note, file, line,
-                 where + "read as " + std::string(sdk::xmlName(kind)) +
-                     (count > 1 && seen == 2 ? " (a second IDs element is read as the next kind)" : "")});
-            ElementChecker(findings, file, line, where).check(ids, kind);
+            findings.push_back({Severity::Note, file, line,
+                                where + "read as " + std::string(sdk::xmlName(kind)) +
+                                    (count > 1 && seen == 2 ? " (a second IDs element is read as the next kind)" : ""),
+                                false, column});
+            ElementChecker(findings, file, line, column, where).check(ids, kind);
         });
         const XML kindBefore = sdk::DocumentKind::xmltype;
         engine::Status parsed = (*run)->feed(*document);

@@ -6,7 +6,8 @@
 // attributes this kind ignores (notes), network keys a dispatcher would not recognise, flags
 // whose text reads differently from the usual true/false, candidate URLs without a product name
 // and identifiers of the wrong shape (warnings). A document that is not well-formed XML is an
-// error at the line and column where it stops being XML. Findings are printed as
+// error at the line and column where it stops being XML; a finding about an element names the
+// line and column of the element's "<". Findings are printed as
 //     FILE[:LINE[:COLUMN]]: error|warning|note: message
 #pragma once
 

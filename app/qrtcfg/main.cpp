@@ -1,5 +1,6 @@
 // qrtcfg: the configuration tool. Encrypts and decrypts configuration texts, runs configuration
-// documents through the ad SDK's parser as the boot does, and checks them before deployment.
+// documents through the ad SDK's parser as the boot does, checks them before deployment, replays
+// mediation decisions and previews a first session of the game on a folder of documents.
 //
 // Exit statuses: 0 success; 1 a text that does not decrypt, a document the parser rejected, or
 // (lint) warnings; 2 bad usage, unreadable input or (lint) errors.
@@ -13,9 +14,10 @@
 #include "app/qrtcfg/arguments.h"
 #include "app/qrtcfg/documents.h"
 #include "app/qrtcfg/lint.h"
+#include "app/qrtcfg/preview.h"
 #include "app/qrtcfg/report.h"
-#include "app/qrtcfg/text_files.h"
 #include "app/qrtcfg/simulate.h"
+#include "app/qrtcfg/text_files.h"
 #include "engine/check.h"
 #include "sdk/a_game_utils.h"
 #include "sdk/string_cipher.h"
@@ -34,6 +36,7 @@ Commands:
   parse     run configuration documents through the ad SDK's parser and print the result as JSON
   lint      check configuration documents before deploying them
   simulate  replay the mediation decisions of a configuration without a device
+  preview   run the game headless on a folder of documents and report what a first session met
 
 Run "qrtcfg <command> --help" for the options of a command.
 )";
@@ -81,7 +84,8 @@ constexpr std::string_view kLintHelp =
     R"(usage: qrtcfg lint [--pass P] [--platform android|desktop] [--installed PKG]... DOC...
 
 Runs the documents as "qrtcfg parse" does and checks each IDs element under the document kind
-the parser reads it as. Reports, as FILE:LINE: error|warning|note: message,
+the parser reads it as. Reports, as FILE:LINE:COLUMN: error|warning|note: message (the line
+and column of the IDs element a finding is about; FILE: alone for the whole document),
   errors    documents that cannot be read, decrypted or parsed; documents that are not
             well-formed XML (as FILE:LINE:COLUMN, the place where the document stops being
             XML, such as a bare "&" in a URL); missing required attributes
@@ -223,6 +227,7 @@ int run(const std::vector<std::string>& args) {
     if (command == "parse") return runParse(rest);
     if (command == "lint") return runLint(rest);
     if (command == "simulate") return qrtcfg::runSimulate(rest, std::cout, std::cerr);
+    if (command == "preview") return qrtcfg::runPreview(rest, std::cout, std::cerr);
     throw UsageError("unknown command " + command);
 }
 

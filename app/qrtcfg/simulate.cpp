@@ -29,16 +29,17 @@
 
 namespace qrtcfg {
 
-const std::string_view kSimulateHelp = R"(usage: qrtcfg simulate [--pass P] [--platform android|desktop] [--installed PKG]...
+namespace {
+// The help text; NETWORKS stands for the networks' names in --ready (readyNetwork below).
+constexpr std::string_view kHelpText = R"(usage: qrtcfg simulate [--pass P] [--platform android|desktop] [--installed PKG]...
                        [--ready LIST]... [--set NAME=N]... DOC... -- CALL...
 
 Replays mediation decisions for a configuration without a device. The documents are parsed as by
 "qrtcfg parse"; then the mediation controller and every network's adapter run headless over the
 sandbox ad networks, and each CALL is made on the controller in turn.
 
-  --ready LIST     comma list of what fills: NETWORK.KIND, NETWORK one of admob, fb, unityad,
-                   chartboost, ironsource, applovin, startapp and KIND one of interstitial, video,
-                   banner, optionally with "=P": then each load fills by chance, with probability
+  --ready LIST     comma list of what fills: NETWORK.KIND, NETWORK one of NETWORKS
+                   and KIND one of interstitial, video, banner, optionally with "=P": then each load fills by chance, with probability
                    P (0 to 1, the sandbox's seeded draws, so a replay repeats); and the house
                    sources gif (a decoded GIF is cached) and fullscreen (the first house picture
                    is cached). Every other load fails, also when its ad unit is the same as that
@@ -71,6 +72,18 @@ make their first loads) before the first CALL; that is not printed.
 Exit status: 0 done, 1 the parser rejected a document (the simulation runs on what it kept),
 2 bad usage or a document that cannot be read or decrypted.
 )";
+}  // namespace
+
+std::string simulateHelp() {
+    std::string keys;
+    for (const platform::AdNetworkInfo& n : platform::kAdNetworks) {
+        if (!keys.empty()) keys += ", ";
+        keys += mediation::traceName(n.network);
+    }
+    std::string help(kHelpText);
+    help.replace(help.find("NETWORKS"), 8, keys);
+    return help;
+}
 
 namespace {
 
@@ -227,6 +240,7 @@ std::vector<std::string> adUnits(sb::Network network, std::string_view kind) {
         case sb::Network::StartApp: return named("fullpage", "rewardedVideo", nullptr);
         case sb::Network::IronSource: return named("interstitial", "rewardedVideo", nullptr);
         case sb::Network::AppLovin: return named("interstitial", "rewardedInterstitial", "banner");
+        case sb::Network::Count: break;
     }
     return {};
 }
@@ -395,7 +409,7 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         return 2;
     }
     if (options.help) {
-        out << kSimulateHelp;
+        out << simulateHelp();
         return 0;
     }
     return simulate(options, out, err);

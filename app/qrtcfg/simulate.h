@@ -19,7 +19,8 @@
 
 namespace qrtcfg {
 
-extern const std::string_view kSimulateHelp;
+// The usage text of "qrtcfg simulate --help", naming every network.
+std::string simulateHelp();
 
 // Runs "qrtcfg simulate" with the arguments after the command name. Exit status: 0 done, 1 the
 // parser rejected a document (the simulation runs on what it kept), 2 bad usage or a document

@@ -5,14 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <system_error>
+
+#include "app/input_file.h"
 
 namespace qrtcfg {
 
 namespace {
 bool isStream(std::string_view name) { return name.empty() || name == "-"; }
+
+// The most the game downloads of a document; a file the tool reads is held to the same.
+constexpr std::size_t kMaxDocumentBytes = 32u << 20;
 }  // namespace
 
 std::string displayName(std::string_view name, bool output) {
@@ -22,18 +25,18 @@ std::string displayName(std::string_view name, bool output) {
 
 engine::Result<std::string> readInput(std::string_view name) {
     if (isStream(name)) {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
+        std::string all;
+        char buffer[64 * 1024];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+            all.append(buffer, std::size_t(std::cin.gcount()));
+            if (all.size() > kMaxDocumentBytes)
+                return engine::fail("standard input: too large (the limit is " + std::to_string(kMaxDocumentBytes) +
+                                    " bytes)");
+        }
         if (std::cin.bad()) return engine::fail("standard input: cannot read");
-        return all.str();
+        return all;
     }
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error)) return engine::fail(std::string(name) + ": is a directory");
-    std::ifstream in{std::string(name), std::ios::binary};
-    if (!in) return engine::fail(std::string(name) + ": cannot open: " + std::strerror(errno));
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return engine::fail(std::string(name) + ": cannot read");
-    return content;
+    return app::readInputFile(std::string(name), kMaxDocumentBytes);
 }
 
 engine::Status writeOutput(std::string_view name, std::string_view content) {

@@ -66,6 +66,10 @@ struct ColliderState {
     std::unique_ptr<btRigidBody> object;
     PhysicsObject owner;
     btTransform placed;
+    // What `placed` was worked out from: while the transform chain's stamp and the centre stay
+    // the same, the pose is the same and the step does not work it out again.
+    std::uint64_t placedStamp = 0;
+    engine::Vec3 placedCenter{0.0};
 };
 
 struct BodyState {

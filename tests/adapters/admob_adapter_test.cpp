@@ -236,7 +236,7 @@ TEST_F(AdmobTest, LoadedBigBannerTakesOverFromTheMediatedBanners) {
 }
 
 // The native placements as the big banner's failure sees them.
-struct NativePlacements : AdmobNativeFallback {
+struct NativePlacements : adapters::AdmobNativeFallback {
     bool admobFail = false, fbFailed = false;
     int gifs = 0, readyRoutines = 0;
     void setAdmobFail(bool failed) override { admobFail = failed; }
@@ -258,7 +258,7 @@ TEST_P(BigBannerFailure, HandsOverToTheNativePlacements) {
     createAdManager();
     NativePlacements natives;
     natives.fbFailed = fbFailed;
-    AdmobNativeFallback::live.publish(&natives);
+    adapters::AdmobNativeFallback::live.publish(&natives);
     admob().request_Big_banner();
     settle();
     EXPECT_TRUE(natives.admobFail);
@@ -266,7 +266,7 @@ TEST_P(BigBannerFailure, HandsOverToTheNativePlacements) {
     EXPECT_EQ(natives.gifs, fbFailed ? 1 : 0);
     EXPECT_EQ(natives.readyRoutines, fbFailed ? 0 : 1);
     EXPECT_TRUE(logged("BigHandleFailedToReceiveAd event received with message: No fill"));
-    AdmobNativeFallback::live.withdraw(&natives);
+    adapters::AdmobNativeFallback::live.withdraw(&natives);
 }
 
 INSTANTIATE_TEST_SUITE_P(FbFail, BigBannerFailure, ::testing::Bool());

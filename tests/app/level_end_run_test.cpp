@@ -65,7 +65,8 @@ class AutopilotFinishTest : public LevelEndRunTest, public ::testing::WithParamI
 
 TEST_P(AutopilotFinishTest, FinishesTheLevelPaysItsTierAndOpensItsPanel) {
     const int level = GetParam();
-    const auto o = play("d", {"--autopilot", std::to_string(level), "--seconds", "330", "--trace", "store,text,active,log,press"});
+    const auto o = play("d", {"--autopilot", std::to_string(level), "--seconds", "330", "--trace",
+                              "store,text,active,log,press,time"});
     ASSERT_EQ(o.status, 0) << o.err;
     const auto trace = lines(o.out);
     EXPECT_EQ(find(trace, "press", "Reset_car"), nullptr) << "no car reset needed";
@@ -101,12 +102,43 @@ TEST_P(AutopilotFinishTest, FinishesTheLevelPaysItsTierAndOpensItsPanel) {
     }
 }
 
+// Each jump's slow motion (time scale 0.3) ends within a second of real time of the landing the
+// driving panel calls out (trace times are real seconds).
+TEST_P(AutopilotFinishTest, EachJumpsSlowMotionEndsWithinASecondOfItsLanding) {
+    const int level = GetParam();
+    const auto o = play("d", {"--autopilot", std::to_string(level), "--seconds", "330", "--trace", "text,active,time"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto trace = lines(o.out);
+    const auto isLanding = [](const Line& l) {
+        return (l.kind == "active" && l.text == "Canvas/RcPanel/Hud/Callout on") ||
+               (l.kind == "text" && l.text.rfind("Canvas/RcPanel/Hud/Callout/AirTime=AIR ", 0) == 0);
+    };
+    int stunts = 0;
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        if (trace[i].kind != "time" || trace[i].text != "0.3") continue;
+        ++stunts;
+        const Line* landing = nullptr;
+        std::size_t end = i + 1;
+        for (; end < trace.size() && !(trace[end].kind == "time"); ++end)
+            if (!landing && isLanding(trace[end])) landing = &trace[end];
+        ASSERT_LT(end, trace.size()) << "the slow motion from " << trace[i].at << " s never ends";
+        EXPECT_EQ(trace[end].text, "1");
+        ASSERT_NE(landing, nullptr) << "no landing in the slow motion from " << trace[i].at << " s";
+        EXPECT_LE(trace[end].at - landing->at, 1.0) << "the landing at " << landing->at << " s";
+        EXPECT_GE(trace[end].at - landing->at, 0.0);
+    }
+    EXPECT_EQ(stunts > 0, level != 0) << "every level but the first has jumps";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotFinishTest, ::testing::Range(0, 15),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // A first game of level 0 that steers hard right off the opening straight.
 constexpr const char* kOffTheRoad = R"(at 0.1 press On_tickbutton
 at 0.2 press On_consentokbutton
+at 0 await GetReward      # the panels over the menu's first opening
+at 0 await RateLater
+at 0 await CloseDailyRewardPanel
 at 28 press OnPlay
 at 29 press LevelSelection 0
 at 42 press ModleSelctionBtn

@@ -197,7 +197,18 @@ TEST_F(QrtcfgTest, LintGradesDocuments) {
           "attribute AdmobBaner is read by no document kind"}) {
         EXPECT_NE(warned.out.find(expected), std::string::npos) << expected << "\n" << warned.out;
     }
-    EXPECT_NE(warned.out.find(doubtful + ":3: warning:"), std::string::npos) << "findings carry the element's line";
+    EXPECT_NE(warned.out.find(doubtful + ":3:1: warning:"), std::string::npos)
+        << "findings carry the line and column of the element";
+
+    std::string runaway = "admob";
+    for (int i = 0; i < 99999; ++i) runaway += ",fb";
+    const std::string longList =
+        file("long.xml", ConfigDoc::local().set("OverrideFlag", "false").set("BannerAdOrder", runaway).xml());
+    Outcome capped = run({"lint", longList});
+    EXPECT_EQ(capped.status, 1) << capped.out;
+    EXPECT_NE(capped.out.find("BannerAdOrder: 100000 entries; the parser keeps the first 64 and drops the rest"),
+              std::string::npos)
+        << capped.out;
 
     const std::string account =
         file("account.xml",

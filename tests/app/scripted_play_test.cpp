@@ -17,6 +17,9 @@ constexpr const char* kPlay = R"(# consent, the home ad, a level, the garage, a 
 at 0.1 press On_tickbutton
 at 0.2 press On_consentokbutton
 at 5 press on_CloseButton
+at 0 await GetReward      # the panels over the menu's first opening
+at 0 await RateLater
+at 0 await CloseDailyRewardPanel
 at 32 press OnPlay
 at 33 press LevelSelection 0
 at 44.5 press NextModleBtn
@@ -92,6 +95,8 @@ TEST_F(ScriptedPlayTest, AMalformedLineStopsTheRunBeforeItStarts) {
         {"at 3 press LevelSelection three", "'three' is not a whole number"},
         {"at 3 axis Vertical 2", "an axis value is a number from -1 to 1, not '2'"},
         {"at 3 key Enter down", "unknown key 'Enter'"},
+        {"at 3 axis Nope 1", "unknown axis 'Nope' (Horizontal, Vertical or Tilt)"},
+        {"at 3 axis vertical 1", "unknown axis 'vertical' (Horizontal, Vertical or Tilt)"},
         {"at 3 key Space pressed", "a key goes down or up, not 'pressed'"},
         {"at 3 autopilot maybe", "the autopilot goes on or off, not 'maybe'"},
         {"at 3 ad dismiss", "an ad is closed, completed, skipped or clicked, not 'dismiss'"},
@@ -100,11 +105,127 @@ TEST_F(ScriptedPlayTest, AMalformedLineStopsTheRunBeforeItStarts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const std::string script = write("bad.txt", std::string("# fine\nat 1 press OnPlay\n\n") + c.line + "\n").string();
+        const std::string script =
+            write("bad.txt", std::string("# fine\nat 1 press OnPlay\n\n") + c.line + "\n").string();
         const auto o = play("a", {"--offline", "--script", script});
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(o.out, "");  // nothing ran
         EXPECT_NE(o.err.find(script + ":4: " + c.error), std::string::npos) << o.err;
+    }
+}
+
+// However many awaits a script holds, the run does not slow to a halt: past a thousand it is refused.
+TEST_F(ScriptedPlayTest, AScriptWaitsOnAtMostAThousandPresses) {
+    std::string many;
+    for (int i = 0; i < 200000; ++i) many += "at 0 await OnPlay\n";
+    const std::string script = write("many.txt", many).string();
+    const auto o = run("timeout", {"60", STUNT_PATH, "--headless", "--offline", "--data", (folder() / "a").string(),
+                                   "--script", script, "--seconds", "5"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find(script + ":1001: a script waits on at most 1000 presses"), std::string::npos) << o.err;
+
+    const std::string enough = write("enough.txt", "at 0 await On_tickbutton\n" + many.substr(0, 999 * 18)).string();
+    const auto fine = play("b", {"--offline", "--script", enough, "--seconds", "1", "--trace", "press"});
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_NE(fine.out.find("\tpress\tOn_tickbutton\n"), std::string::npos) << fine.out;
+}
+
+// A script saved by an editor that starts UTF-8 files with a byte-order mark plays as it reads.
+TEST_F(ScriptedPlayTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    const std::string script = write("bom.txt",
+                                     "\xEF\xBB\xBF"
+                                     "at 0 await On_tickbutton\n")
+                                   .string();
+    const auto o = play("a", {"--offline", "--script", script, "--seconds", "1", "--trace", "press"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("\tpress\tOn_tickbutton\n"), std::string::npos) << o.out;
+}
+
+// A script's press reaches what a finger would: not a button under an open panel, and not a
+// button twice in one frame.
+TEST_F(ScriptedPlayTest, APressStopsAtThePanelOverItsButton) {
+    const std::string script = write("covered.txt", R"(at 0 await On_tickbutton
+at 0 await On_consentokbutton
+at 3.5 press OnPlay                # under the welcome panel
+at 4 await GetReward
+at 4 await RateLater
+at 4 await CloseDailyRewardPanel
+at 5 press UnloackLevels
+at 5.5 press OnPlay
+at 6 press levelp2
+at 6.5 press levelp3
+at 7 press LevelSelection 12
+at 7 press LevelSelection 13      # the loading panel is over the page now
+at 7.5 press LevelSelection 11
+at 20 quit
+)")
+                                   .string();
+    const auto o = play("a", {"--offline", "--script", script, "--trace", "press,scene"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (const char* line : {"3.500\tpress\tOnPlay refused\n", "\tpress\tGetReward\n", "5.500\tpress\tOnPlay\n",
+                             "7.000\tpress\tLevelSelection 12\n", "7.000\tpress\tLevelSelection 13 refused\n",
+                             "7.500\tpress\tLevelSelection 11 refused\n"})
+        EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
+    const auto first = o.out.find("\tscene\tload 5 GamePlay single\n");
+    ASSERT_NE(first, std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("\tscene\tload 5 GamePlay single\n", first + 1), std::string::npos) << "one level loads";
+}
+
+// The autopilot and a script both agree on the consent screen in the first frame: the OK button
+// takes one press, and the boot loads once.
+TEST_F(ScriptedPlayTest, AButtonTakesOnePressAFrameWhoeverPressesIt) {
+    const std::string script =
+        write("consent.txt", "at 0 await On_tickbutton\nat 0 await On_consentokbutton\n").string();
+    const auto o =
+        play("a", {"--offline", "--script", script, "--autopilot", "0", "--seconds", "4", "--trace", "press,scene"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto count = [&](const std::string& line) {
+        int n = 0;
+        for (auto at = o.out.find(line); at != std::string::npos; at = o.out.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\tpress\tOn_consentokbutton\n"), 1) << o.out;
+    EXPECT_EQ(count("\tscene\tload 1 Boot single\n"), 1) << o.out;
+}
+
+// A script's keys are the window's keyboard: held arrows drive the car (here off the road at the
+// first bend, which fails the level).
+TEST_F(ScriptedPlayTest, TheArrowKeysOfAScriptDriveTheCar) {
+    const std::string script = write("keys.txt", R"(at 0 await On_tickbutton
+at 0 await On_consentokbutton
+at 0 await GetReward
+at 0 await RateLater
+at 0 await CloseDailyRewardPanel
+at 0 await OnPlay
+at 0 await LevelSelection 0
+at 0 await ModleSelctionBtn
+at 0 await game_start
+at 18 key Up down
+at 20 key Right down
+at 40 quit
+)")
+                                   .string();
+    const auto o = play("a", {"--offline", "--script", script, "--trace", "press,active"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto started = o.out.find("\tpress\tgame_start\n");
+    ASSERT_NE(started, std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\tactive\tCanvas/FailText on\n", started), std::string::npos) << o.out;
+}
+
+// The session the README shows a newcomer: from a fresh data folder, against the demo server, the
+// boot, the menu, level 1 driven to its end point and paid, and the menu again.
+TEST_F(ScriptedPlayTest, TheFirstLookSessionPlaysTheBootTheMenuAndALevel) {
+    const auto o =
+        play("a", {"--script", std::string(STUNT_SESSIONS) + "/first_look.txt", "--trace", "scene,press,store"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::size_t at = 0;
+    for (const char* line :
+         {"\tscene\tload 1 Boot single\n", "\tscene\tload 4 GUI single\n", "\tpress\tOnPlay\n",
+          "\tpress\tLevelSelection 0\n", "\tscene\tload 5 GamePlay single\n", "\tstore\tcashin=800\n",
+          "\tstore\tlevel_number=1\n", "\tpress\tOnHome\n", "\tscene\tload 4 GUI single\n"}) {
+        const auto found = o.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
+        at = found + 1;
     }
 }
 
@@ -113,9 +234,9 @@ TEST_F(ScriptedPlayTest, TheAutopilotPlaysFromTheMenuToItsLevel) {
     const auto o = play("a", {"--offline", "--autopilot", "1", "--seconds", "120", "--trace", "press,store,log"});
     ASSERT_EQ(o.status, 0) << o.err;
     std::size_t at = 0;
-    for (const char* line : {"\tpress\tUnloackLevels\n", "\tpress\tOnPlay\n", "\tpress\tLevelSelection 1\n",
-                             "\tpress\tModleSelctionBtn\n", "\tstore\tMNum=0\n", "\tpress\tgame_start\n",
-                             "\tstore\tcashin=800\n", "\tstore\tlevel_number=2\n"}) {
+    for (const char* line :
+         {"\tpress\tUnloackLevels\n", "\tpress\tOnPlay\n", "\tpress\tLevelSelection 1\n", "\tpress\tModleSelctionBtn\n",
+          "\tstore\tMNum=0\n", "\tpress\tgame_start\n", "\tstore\tcashin=800\n", "\tstore\tlevel_number=2\n"}) {
         const auto found = o.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
         at = found;
@@ -125,6 +246,9 @@ TEST_F(ScriptedPlayTest, TheAutopilotPlaysFromTheMenuToItsLevel) {
 TEST_F(ScriptedPlayTest, TheAutopilotDrivesModelZeroWhateverThePlayerDroveLast) {
     const std::string chooseModel2 = write("model2.txt", R"(at 0.1 press On_tickbutton
 at 0.2 press On_consentokbutton
+at 0 await GetReward      # the panels over the menu's first opening
+at 0 await RateLater
+at 0 await CloseDailyRewardPanel
 at 5 press OnPlay
 at 6 press LevelSelection 0
 at 17 press UnlockCar
@@ -132,14 +256,15 @@ at 18 press NextModleBtn
 at 19 press NextModleBtn
 at 20 press ModleSelctionBtn
 at 21 quit
-)").string();
+)")
+                                         .string();
     const auto before = play("a", {"--offline", "--script", chooseModel2, "--trace", "store"});
     ASSERT_NE(before.out.find("\tstore\tMNum=2\n"), std::string::npos) << before.out;
     const auto o = play("a", {"--offline", "--autopilot", "0", "--seconds", "100", "--trace", "press,store,log"});
     std::size_t at = 0;
     // It finishes the level: the finish pays its 300.
-    for (const char* line : {"\tpress\tPreviousModleBtn\n", "\tpress\tPreviousModleBtn\n", "\tpress\tModleSelctionBtn\n",
-                             "\tstore\tMNum=0\n", "\tstore\tcashin=800\n"}) {
+    for (const char* line : {"\tpress\tPreviousModleBtn\n", "\tpress\tPreviousModleBtn\n",
+                             "\tpress\tModleSelctionBtn\n", "\tstore\tMNum=0\n", "\tstore\tcashin=800\n"}) {
         const auto found = o.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << o.out;
         at = found + 1;

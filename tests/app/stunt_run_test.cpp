@@ -1,6 +1,8 @@
 // The game executable, run headless as a user would: offline, and against the demo
 // configuration server it starts itself.
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,9 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
-#include <iterator>
 #include <vector>
 
 #include "engine/picture.h"
@@ -63,9 +65,9 @@ TEST_F(StuntRunTest, OfflineTheBootHandsOverAfterAboutThreeSeconds) {
 // (after the splash, which covers the game for 3 s of its own).
 TEST_F(StuntRunTest, WithTheDemoServerTheWholeChainRunsAndTheMenuFollowsTheBootTimer) {
     const std::string trace = run({"--seconds", "35"}, "at 6 await on_CloseButton\n");
-    for (const char* line : {"log\tlocaladscomplete", "log\tNET (((((((((((((((((((((((((    = True",
-                             "log\tAcount type complete", "log\tGlobalxml type complete", "log\tG",
-                             "log\tHomeAd Called", "press\ton_CloseButton"})
+    for (const char* line :
+         {"log\tlocaladscomplete", "log\tNET (((((((((((((((((((((((((    = True", "log\tAcount type complete",
+          "log\tGlobalxml type complete", "log\tG", "log\tHomeAd Called", "press\ton_CloseButton"})
         EXPECT_TRUE(timeOf(trace, line)) << line << "\n" << trace;
     const auto stopped = timeOf(trace, "time\t0");
     const auto menu = timeOf(trace, "scene\tload 4 GUI single");
@@ -97,10 +99,32 @@ TEST_F(StuntRunTest, ADamagedStoreMovedAsideLeavesATraceAndAFreshStart) {
     const auto moved = trace.find("\tlog\tKey-value store: ");
     ASSERT_NE(moved, std::string::npos) << trace;
     const std::string line = trace.substr(moved, trace.find('\n', moved) - moved);
-    EXPECT_NE(line.find("kept as " + (folder() / "data" / "prefs.db.corrupt-1").string()), std::string::npos)
-        << line;
+    EXPECT_NE(line.find("kept as " + (folder() / "data" / "prefs.db.corrupt-1").string()), std::string::npos) << line;
     EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db.corrupt-1"));
     EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "prefs.db"));
+}
+
+// Two games on one data folder would drop each other's writes and read each other's level: the
+// second is refused at start, and a stale temporary file of a killed run is swept.
+TEST_F(StuntRunTest, ASecondGameOnTheSameDataFolderIsRefused) {
+    const std::filesystem::path data = folder() / "data";
+    std::filesystem::create_directories(data / "gif");
+    std::ofstream(data / "gif" / ".write-1-0.tmp") << "torn";
+    const int lock = ::open((data / ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);  // the first game
+    const testing_support::ProgramOutcome second =
+        ProgramTest::run(STUNT_PATH, {"--headless", "--data", data.string(), "--offline", "--seconds", "1"});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("is in use by another game"), std::string::npos) << second.err;
+    EXPECT_EQ(second.out, "");
+    EXPECT_FALSE(std::filesystem::exists(data / "prefs.db"));
+    EXPECT_TRUE(std::filesystem::exists(data / "gif" / ".write-1-0.tmp"));
+    close(lock);
+
+    const std::string trace = run({"--offline", "--seconds", "1"});
+    EXPECT_NE(trace.find("\tscene\t"), std::string::npos) << trace;
+    EXPECT_FALSE(std::filesystem::exists(data / "gif" / ".write-1-0.tmp"));
 }
 
 TEST_F(StuntRunTest, WithoutDataTheProgressLivesInTheUsersDataFolder) {
@@ -141,7 +165,8 @@ TEST_F(StuntRunTest, WithoutDataTheProgressLivesInTheUsersDataFolder) {
 
 TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnlyTheTwoDocuments) {
     const std::string first = run({"--seconds", "30"});
-    for (const char* app : {"racer", "bikes", "trucks", "boats", "planes", "jeeps", "karts", "drift", "monster", "rally"}) {
+    for (const char* app :
+         {"racer", "bikes", "trucks", "boats", "planes", "jeeps", "karts", "drift", "monster", "rally"}) {
         const std::string product = std::string("com.marquon.") + app;
         for (const std::string& file : {product + ".png", product + "%fullinster.png", product + "_gif_.txt",
                                         product + "_gif_0.png", product + "_gif_23.png"})
@@ -157,18 +182,20 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnl
     std::ofstream(settings) << R"({"networks": {"admob": {"fill": 0}, "audience": {"fill": 0},
         "unityads": {"fill": 0}, "chartboost": {"fill": 0}, "startapp": {"fill": 0},
         "ironsource": {"fill": 0}, "applovin": {"fill": 0}}})";
-    const std::string second = run({"--seconds", "46", "--documents-only", "--settings", settings.string()},
-                                   "at 1 await on_CloseButton\nat 27 await OnPlay\nat 28 await LevelSelection 0\n"
-                                   "at 40 await ModleSelctionBtn\nat 41 await game_start\nat 43 await OnPause\n"
-                                   "at 45 await on_ClickAdButton\n");
+    const std::string second =
+        run({"--seconds", "46", "--documents-only", "--settings", settings.string()},
+            "at 1 await on_CloseButton\nat 0 await GetReward\nat 0 await RateLater\n"
+            "at 0 await CloseDailyRewardPanel\nat 27 await OnPlay\nat 28 await LevelSelection 0\n"
+            "at 40 await ModleSelctionBtn\nat 41 await game_start\nat 43 await OnPause\n"
+            "at 45 await on_ClickAdButton\n");
     const auto homeAd = timeOf(second, "log\tFULL HOME ADD =============================");
     ASSERT_TRUE(homeAd) << second;
     EXPECT_EQ(timeOf(second, "scene\tload 3 FullScreenAd additive"), homeAd);
     const auto gifScreen = timeOf(second, "scene\tload 2 GifAd additive");
     ASSERT_TRUE(gifScreen) << second;
     // The house picture of the pause, after the GIF screen.
-    const auto housePicture = timeOf(second.substr(second.find("\tscene\tload 2 GifAd additive")),
-                                     "scene\tload 3 FullScreenAd additive");
+    const auto housePicture =
+        timeOf(second.substr(second.find("\tscene\tload 2 GifAd additive")), "scene\tload 3 FullScreenAd additive");
     ASSERT_TRUE(housePicture) << second;
     EXPECT_LT(*gifScreen, *housePicture);
     EXPECT_NE(second.find("\tlink\tmarket://details?id=com.marquon."), std::string::npos) << second;
@@ -185,7 +212,8 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnl
 }
 
 TEST_F(StuntRunTest, TheConsentScreenWaitsForTheAnswerAndALaterLaunchSkipsIt) {
-    const std::vector<std::string> offline{"--headless", "--data", (folder() / "data").string(), "--offline", "--seconds", "4"};
+    const std::vector<std::string> offline{"--headless", "--data",    (folder() / "data").string(),
+                                           "--offline",  "--seconds", "4"};
     const std::string unanswered = ProgramTest::run(STUNT_PATH, offline).out;
     EXPECT_TRUE(timeOf(unanswered, "active\tCanvas/ConsentUntick on")) << unanswered;
     EXPECT_FALSE(timeOf(unanswered, "scene\tload 1 Boot single")) << unanswered;
@@ -208,8 +236,8 @@ TEST_F(StuntRunTest, TheConsentScreenWaitsForTheAnswerAndALaterLaunchSkipsIt) {
 TEST_F(StuntRunTest, WindowedItWritesAScreenshotOfItsLastFrame) {
     const std::filesystem::path shot = folder() / "boot.png";
     const testing_support::ProgramOutcome o =
-        runWindowed(STUNT_PATH, {"--data", (folder() / "data").string(), "--offline", "--seconds", "1.5",
-                                      "--script", consentScript(""), "--screenshot", shot.string()});
+        runWindowed(STUNT_PATH, {"--data", (folder() / "data").string(), "--offline", "--seconds", "1.5", "--script",
+                                 consentScript(""), "--screenshot", shot.string()});
     ASSERT_EQ(o.status, 0) << o.err;
     std::ifstream in(shot, std::ios::binary);
     const engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -231,6 +259,65 @@ TEST_F(StuntRunTest, WindowedItWritesAScreenshotOfItsLastFrame) {
         if (p[0] > 180 && p[1] > 140 && p[2] < 120) ++yellow;
     }
     EXPECT_GT(yellow, 100) << "the title's letters";
+}
+
+// A script's F1 reaches the window as the keyboard's does: the mediation monitor opens over the
+// game (its texts, light on dark, in the window's top-left corner).
+TEST_F(StuntRunTest, WindowedAScriptsF1OpensTheMonitor) {
+    const std::filesystem::path before = folder() / "before.png", after = folder() / "after.png";
+    const testing_support::ProgramOutcome o = runWindowed(
+        STUNT_PATH, {"--data", (folder() / "data").string(), "--offline", "--seconds", "2", "--script",
+                     consentScript("at 1 screenshot " + before.string() + "\nat 1.2 key F1 down\nat 1.3 key F1 up\n" +
+                                   "at 1.6 screenshot " + after.string() + "\n")});
+    ASSERT_EQ(o.status, 0) << o.err;
+    auto lightPixels = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        const engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto picture = engine::decodePicture(bytes);
+        if (!picture) return -1;
+        int light = 0;
+        for (int y = 20; y < 400; ++y)
+            for (int x = 20; x < 500; ++x) {
+                const std::uint8_t* p = (*picture)->pixel(x, y);
+                light += p[0] > 200 && p[1] > 200 && p[2] > 200;
+            }
+        return light;
+    };
+    const int without = lightPixels(before);
+    const int with = lightPixels(after);
+    ASSERT_GE(without, 0) << o.err;
+    EXPECT_GT(with, without + 500) << "the monitor's texts";
+}
+
+// A session played in the window on its real clock (frames as long as the machine makes them),
+// recorded, replays headless to the same trace, line for line: the frames start at the recorded
+// times and every input comes in the frame the window took it.
+TEST_F(StuntRunTest, ARecordedWindowedSessionReplaysHeadlessToTheSameTrace) {
+    const std::filesystem::path script = folder() / "drive.txt", recording = folder() / "session.txt";
+    std::ofstream(script) << "at 0 await On_tickbutton\nat 0 await On_consentokbutton\nat 0 await GetReward\n"
+                             "at 0 await RateLater\nat 0 await CloseDailyRewardPanel\nat 0 await OnPlay\n"
+                             "at 0 await LevelSelection 0\nat 0 await ModleSelctionBtn\nat 0 await game_start\n"
+                             "at 14 key Up down\nat 15 axis Horizontal 0.5\nat 16 key Space down\n";
+    const testing_support::ProgramOutcome played =
+        runWindowed(STUNT_PATH, {"--data", (folder() / "window").string(), "--offline", "--seconds", "17", "--script",
+                                 script.string(), "--record", recording.string()});
+    ASSERT_EQ(played.status, 0) << played.err;
+    for (const char* line : {"\tpress\tOn_consentokbutton\n", "\tscene\tload 4 GUI single\n", "\tpress\tOnPlay\n"})
+        EXPECT_NE(played.out.find(line), std::string::npos) << line << "\n" << played.out;
+
+    const testing_support::ProgramOutcome replayed = ProgramTest::run(
+        STUNT_PATH,
+        {"--headless", "--data", (folder() / "replay").string(), "--offline", "--script", recording.string()});
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, played.out);
+
+    // A recording is for the headless game; a recorded player needs the window.
+    const testing_support::ProgramOutcome windowed = runWindowed(
+        STUNT_PATH, {"--data", (folder() / "window").string(), "--offline", "--script", recording.string()});
+    EXPECT_EQ(windowed.status, 2);
+    EXPECT_NE(windowed.err.find("is a recorded session; it replays headless"), std::string::npos) << windowed.err;
+    const std::string headlessRecord = run({"--record", (folder() / "other.txt").string()});
+    EXPECT_NE(headlessRecord.find("--record records a player in the window"), std::string::npos) << headlessRecord;
 }
 
 TEST_F(StuntRunTest, ABadCommandLineIsRefusedWithItsUsage) {

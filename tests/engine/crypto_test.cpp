@@ -143,6 +143,31 @@ TEST(Rijndael256Test, CbcMatchesLibmcryptInBothDirections) {
     }
 }
 
+// The AES-instruction code decrypts four blocks at a time: counts around and past a group of
+// four, each opened by both codes from libmcrypt's ciphertext of the same padded plaintext.
+TEST(Rijndael256Test, CbcDecryptCodesMatchEachOtherAndLibmcrypt) {
+    std::mt19937 rng(26);
+    for (std::size_t blocks : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 130u}) {
+        SCOPED_TRACE(blocks);
+        const Bytes key = randomBytes(rng, 32);
+        const Bytes iv = randomBytes(rng, 32);
+        const std::size_t padding = 1 + rng() % 32;
+        Bytes plain = randomBytes(rng, 32 * blocks - padding);
+        Bytes sealed = plain;
+        sealed.insert(sealed.end(), padding, std::uint8_t(padding));
+        reference::McryptRijndael256("cbc", key, iv).encrypt(sealed);
+
+        const Rijndael256 cipher(fixed32(key));
+        for (engine::RijndaelCode code : {engine::RijndaelCode::Fastest, engine::RijndaelCode::Portable}) {
+            const auto opened = engine::rijndaelCbcDecrypt(cipher, fixed32(iv), sealed, code);
+            ASSERT_TRUE(opened.ok()) << opened.error();
+            EXPECT_EQ(toHex(*opened), toHex(plain)) << (code == engine::RijndaelCode::Fastest ? "fastest" : "portable");
+        }
+    }
+    // Says which code "fastest" was on this machine.
+    RecordProperty("aes_instructions", engine::rijndaelHasAesInstructions() ? "yes" : "no");
+}
+
 TEST(Rijndael256Test, CbcPaddingFillsAWholeBlockWhenAligned) {
     const Bytes key(32, 0x11);
     const Bytes iv(32, 0x22);
@@ -182,19 +207,27 @@ TEST(Rijndael256Test, CbcDecryptRejectsBadLengthsAndPadding) {
         {"pad 255", lastBlock({{0, 255}}), false},
         {"pad 2 with a wrong second byte", lastBlock({{0, 2}, {1, 3}}), false},
         {"pad 3 with a wrong third byte", lastBlock({{0, 3}, {1, 3}, {2, 4}}), false},
-        {"pad 32 with one wrong byte", [] { Bytes b(32, 32); b[0] = 31; return b; }(), false},
+        {"pad 32 with one wrong byte",
+         [] {
+             Bytes b(32, 32);
+             b[0] = 31;
+             return b;
+         }(),
+         false},
         {"pad 1", lastBlock({{0, 1}}), true},
         {"pad 3", lastBlock({{0, 3}, {1, 3}, {2, 3}}), true},
         {"pad 32", Bytes(32, 32), true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Bytes plain(32, 'a');
-        plain.insert(plain.end(), c.block.begin(), c.block.end());
-        const auto opened = engine::rijndaelCbcDecrypt(cipher, fixed32(iv), cbcEncryptRaw(cipher, iv, plain));
-        ASSERT_EQ(opened.ok(), c.valid) << opened.error();
-        if (c.valid) {
-            EXPECT_EQ(opened->size(), 64u - c.block.back());
+        for (engine::RijndaelCode code : {engine::RijndaelCode::Fastest, engine::RijndaelCode::Portable}) {
+            SCOPED_TRACE(std::string(c.name) + (code == engine::RijndaelCode::Fastest ? ", fastest" : ", portable"));
+            Bytes plain(32, 'a');
+            plain.insert(plain.end(), c.block.begin(), c.block.end());
+            const auto opened = engine::rijndaelCbcDecrypt(cipher, fixed32(iv), cbcEncryptRaw(cipher, iv, plain), code);
+            ASSERT_EQ(opened.ok(), c.valid) << opened.error();
+            if (c.valid) {
+                EXPECT_EQ(opened->size(), 64u - c.block.back());
+            }
         }
     }
 }

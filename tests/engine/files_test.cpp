@@ -1,7 +1,10 @@
 #include "engine/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +36,8 @@ protected:
 
     std::vector<std::string> dataFolderEntries() const {
         std::vector<std::string> names;
-        for (auto& entry : fs::directory_iterator(root / "data" / "persistent")) names.push_back(entry.path().filename());
+        for (auto& entry : fs::directory_iterator(root / "data" / "persistent"))
+            names.push_back(entry.path().filename());
         return names;
     }
 
@@ -185,6 +189,69 @@ TEST_F(FilesTest, NamesUpToTheLongestTheFolderTakesAreWritten) {
         ASSERT_TRUE(Files::remove(name));
     }
     EXPECT_TRUE(dataFolderEntries().empty());
+}
+
+// A FIFO, a folder or a device where a file should be fails at once, as a damaged file does.
+TEST_F(FilesTest, OnlyRegularFilesAreReadAndNothingBlocks) {
+    const fs::path data = root / "data" / "persistent";
+    fs::create_directories(data / "gif");
+    ASSERT_EQ(mkfifo((data / "gif" / "frame0.png").c_str(), 0644), 0);
+    fs::create_directories(data / "folder.txt");
+    fs::create_symlink("/dev/zero", data / "zero.bin");
+    for (const char* name : {"gif/frame0.png", "folder.txt", "zero.bin"}) {
+        auto bytes = Files::readBytes(Folder::Data, name);
+        EXPECT_FALSE(bytes) << name;
+        EXPECT_FALSE(Files::exists(Folder::Data, name)) << name;
+    }
+}
+
+// Temporary files a killed writer left are removed when the folder is taken, in every subfolder;
+// nothing else is touched.
+TEST_F(FilesTest, TakingTheDataFolderSweepsStaleTemporaryFiles) {
+    const fs::path data = root / "data" / "persistent";
+    fs::create_directories(data / "gif" / "a");
+    for (const fs::path& stale : {data / ".write-12-0.tmp", data / "gif" / "a" / ".write-12-ab12-3.tmp"})
+        std::ofstream(stale) << "torn";
+    for (const fs::path& kept : {data / "write-1.tmp", data / ".write-", data / "gif" / "a" / "frame.png"})
+        std::ofstream(kept) << "mine";
+    ASSERT_TRUE(Files::lockDataFolder());
+    EXPECT_FALSE(fs::exists(data / ".write-12-0.tmp"));
+    EXPECT_FALSE(fs::exists(data / "gif" / "a" / ".write-12-ab12-3.tmp"));
+    EXPECT_TRUE(fs::exists(data / "write-1.tmp"));
+    EXPECT_TRUE(fs::exists(data / ".write-"));
+    EXPECT_TRUE(fs::exists(data / "gif" / "a" / "frame.png"));
+    ASSERT_TRUE(Files::writeText("gif/a/frame.png", "new"));
+    EXPECT_EQ(*Files::readText(Folder::Data, "gif/a/frame.png"), "new");
+}
+
+// One process at a time: while one holds the folder, another is refused with a clear reason.
+TEST_F(FilesTest, ASecondProcessCannotTakeAHeldDataFolder) {
+    ASSERT_TRUE(Files::lockDataFolder());
+    int result[2];
+    ASSERT_EQ(pipe(result), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(result[0]);
+        const engine::Status taken = Files::lockDataFolder();
+        const std::string text = taken ? "taken" : taken.error();
+        if (write(result[1], text.data(), text.size()) < 0) _exit(3);
+        _exit(0);
+    }
+    close(result[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(result[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    close(result[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_NE(text.find("in use by another game"), std::string::npos) << text;
+
+    engine::ProcessState::resetAll();  // a new launch: the lock is released
+    Files::configure({.assetFolder = root / "assets", .dataFolder = root / "data" / "persistent"});
+    const int fd = ::open((root / "data" / "persistent" / engine::kLockFileName).c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    close(fd);
 }
 
 // Readers racing a writer, and a writer killed at any moment, see the old content or the new, whole.

@@ -1,11 +1,13 @@
 #include "engine/key_value_store.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
@@ -207,6 +210,130 @@ TEST_F(KeyValueStoreTest, AcknowledgedWritesSurviveSigkill) {
     }
 }
 
+// A game action's writes are one transaction: a kill after the first of them keeps none.
+TEST_F(KeyValueStoreTest, AKillInsideATransactionKeepsNoneOfItsWrites) {
+    ASSERT_TRUE(engine::Prefs::open(file));
+    engine::Prefs::setInt("cashin", 2000);
+    engine::Prefs::close();
+
+    int ack[2];
+    ASSERT_EQ(pipe(ack), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ack[0]);
+        if (!engine::Prefs::open(file)) _exit(2);
+        engine::Prefs::Transaction purchase;
+        engine::Prefs::setInt("cashin", 500);
+        const char wrote = 1;
+        if (write(ack[1], &wrote, 1) != 1) _exit(3);
+        pause();  // killed before the car is written
+        _exit(4);
+    }
+    close(ack[1]);
+    char wrote = 0;
+    ASSERT_EQ(read(ack[0], &wrote, 1), 1);
+    close(ack[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+
+    ASSERT_TRUE(engine::Prefs::open(file));
+    EXPECT_EQ(engine::Prefs::getInt("cashin"), 2000);
+}
+
+// Writes inside a transaction read back at once, nested scopes commit with the outermost, and a
+// save() inside waits for the commit; once the scope ends every write is on disk.
+TEST_F(KeyValueStoreTest, TransactionsNestAndCommitWhenTheOutermostEnds) {
+    ASSERT_TRUE(engine::Prefs::open(file));
+    {
+        engine::Prefs::Transaction outer;
+        engine::Prefs::setInt("a", 1);
+        {
+            engine::Prefs::Transaction inner;
+            engine::Prefs::setString("b", "two");
+            engine::Prefs::save();
+        }
+        EXPECT_EQ(engine::Prefs::getString("b"), "two");
+        // Another connection sees nothing until the outermost scope ends.
+        auto other = open();
+        EXPECT_FALSE(other->hasKey("a"));
+        EXPECT_FALSE(other->hasKey("b"));
+    }
+    auto other = open();
+    EXPECT_EQ(other->getInt("a"), 1);
+    EXPECT_EQ(other->getString("b"), "two");
+    EXPECT_FALSE(logged("failed"));
+}
+
+// A second connection waits for a lock instead of dropping its write.
+TEST_F(KeyValueStoreTest, AWriteWaitsForAnotherConnectionsLock) {
+    auto holder = open();
+    auto waiter = open();
+    holder->beginTransaction();
+    holder->setInt("first", 1);
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        holder->commitTransaction();
+    });
+    waiter->setInt("second", 2);  // blocks until the holder commits
+    release.join();
+    EXPECT_FALSE(logged("failed")) << engine::Log::captured().back();
+    auto reader = open();
+    EXPECT_EQ(reader->getInt("first"), 1);
+    EXPECT_EQ(reader->getInt("second"), 2);
+}
+
+// A file carrying a trigger (or any schema but the store's table) is not ours: it is kept aside
+// and nothing it holds runs.
+TEST_F(KeyValueStoreTest, AFileWithATriggerIsKeptAsideAndTheTriggerNeverRuns) {
+    {
+        auto store = open();
+        store->setInt("cashin", 1500);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER wipe AFTER INSERT ON entries BEGIN DELETE FROM entries; END;"
+                           "CREATE TRIGGER wipe2 AFTER UPDATE ON entries BEGIN DELETE FROM entries; END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = open();
+    ASSERT_TRUE(store);
+    store->setInt("a", 1);
+    store->setInt("b", 2);
+    EXPECT_EQ(store->getInt("a"), 1);
+    EXPECT_FALSE(store->hasKey("cashin"));
+    EXPECT_TRUE(logged("the schema is not that of a key-value store"));
+    ASSERT_TRUE(fs::exists(folder / "prefs.sqlite.corrupt-1"));
+    ASSERT_EQ(sqlite3_open(fs::path(folder / "prefs.sqlite.corrupt-1").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM entries", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 1);  // the old row, untouched
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+}
+
+// A FIFO in the place of the store or of its journal never blocks the open: it counts as damage.
+TEST_F(KeyValueStoreTest, AFifoInThePlaceOfTheStoreOrItsJournalIsKeptAside) {
+    for (const char* suffix : {"", "-wal"}) {
+        SCOPED_TRACE(std::string("fifo at prefs.sqlite") + suffix);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (*suffix) open()->setInt("old", 1);
+        ASSERT_EQ(mkfifo((file.string() + suffix).c_str(), 0644), 0);
+        auto store = open();
+        ASSERT_TRUE(store);
+        store->setInt("k", 3);
+        EXPECT_EQ(store->getInt("k"), 3);
+        EXPECT_TRUE(fs::is_fifo(fs::path(folder / (std::string("prefs.sqlite.corrupt-1") + suffix))));
+    }
+}
+
 TEST_F(KeyValueStoreTest, GarbageFileIsKeptAsideAndAFreshStoreStarts) {
     const std::string garbage(8192, 'x');
     writeFile(file, garbage);
@@ -279,8 +406,9 @@ TEST_F(KeyValueStoreTest, TheJournalOfADamagedStoreMovesAsideWithIt) {
 TEST_F(KeyValueStoreTest, AForeignDatabaseIsKeptAside) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE entries(a, b); INSERT INTO entries VALUES (1, 2);", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TABLE entries(a, b); INSERT INTO entries VALUES (1, 2);", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
 
     auto store = open();

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
@@ -245,6 +246,19 @@ TEST_F(WebRequestTest, ARoutedPortReachesAnotherServerUnderTheSameAddress) {
     EXPECT_NE(WebRequest::fetchNow(address + "/good", settings).error, "");
 }
 
+// A routed address prefix goes to another server; once the route is gone, the address goes where
+// it names (nobody listens there).
+TEST_F(WebRequestTest, ARoutedAddressPrefixIsFetchedFromItsTarget) {
+    TestServer server;
+    const std::string named = "http://127.0.0.1:" + std::to_string(freePort()) + "/";
+    WebRequest::routeAddress(named, server.url("/"));
+    auto routed = WebRequest::fetchNow(named + "good", settings);
+    EXPECT_EQ(routed.error, "");
+    EXPECT_EQ(engine::asText(routed.body), "hello world");
+    WebRequest::routeAddress(named, "");
+    EXPECT_NE(WebRequest::fetchNow(named + "good", settings).error, "");
+}
+
 // A certificate for 127.0.0.1 that no authority signed.
 struct SelfSigned {
     SelfSigned() {
@@ -329,6 +343,9 @@ TEST_F(WebRequestTest, FileAddresses) {
 
     std::ofstream(root / "data" / "big.bin") << std::string(kLimit + 1, 'b');
     EXPECT_NE(WebRequest::fetchNow(data + "/big.bin", settings).error.find("over the limit"), std::string::npos);
+    // A FIFO in a file's place is refused at once instead of waiting for a writer.
+    ASSERT_EQ(mkfifo((root / "data" / "pipe.png").c_str(), 0644), 0);
+    EXPECT_NE(WebRequest::fetchNow(data + "/pipe.png", settings).error.find("not a file"), std::string::npos);
 }
 
 TEST_F(WebRequestTest, AnEmptyHandleIsDoneWithAnError) {

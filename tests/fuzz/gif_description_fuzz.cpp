@@ -9,7 +9,7 @@
 #include "promo/my_gif_manager.h"
 
 namespace {
-bool sameDescription(const GifDescription& a, const GifDescription& b) {
+bool sameDescription(const promo::GifDescription& a, const promo::GifDescription& b) {
     return a.name == b.name && a.id == b.id && a.count == b.count && a.width == b.width && a.height == b.height &&
            a.delays == b.delays;
 }
@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxFrames = 200;
     limits.maxDecodedBytes = std::size_t(4) << 20;
     const auto description =
-        parseGifDescription(std::string_view(reinterpret_cast<const char*>(data), size), limits);
+        promo::parseGifDescription(std::string_view(reinterpret_cast<const char*>(data), size), limits);
     if (!description) return 0;
 
-    const GifDescription& d = *description;
+    const promo::GifDescription& d = *description;
     if (d.count < 1 || d.count > limits.maxFrames) __builtin_trap();
     if (d.delays.size() != std::size_t(d.count)) __builtin_trap();
     if (d.width < 1 || d.width > limits.maxWidth || d.height < 1 || d.height > limits.maxHeight) __builtin_trap();
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<engine::GifFrame> frames;
     for (const double delay : d.delays) frames.push_back({nullptr, delay});
     const MyGifManager gif(d.name, d.id, std::move(frames), d.count, d.width, d.height);
-    const auto back = parseGifDescription(gif.descriptionText(), limits);
+    const auto back = promo::parseGifDescription(gif.descriptionText(), limits);
     if (!back || !sameDescription(*back, d)) __builtin_trap();
     return 0;
 }

@@ -278,6 +278,17 @@ TEST_F(HelpersTest, TheTypewriterAddsACharacterAFrameAndStandsStillAtTimeScaleZe
     EXPECT_EQ(label->text.str(), "GO*!");
 }
 
+TEST_F(HelpersTest, ShowWholePutsTheRestUpAtOnceAndTheRevealEnds) {
+    engine::Text* label = typed("Ré-go!");
+    stepFrames(1);
+    EXPECT_EQ(label->text.str(), "R\xC3\xA9");
+    label->text = label->text.str() + "*";
+    label->object().getComponent<UITextTypeWriterF>()->showWhole();
+    EXPECT_EQ(label->text.str(), "Ré*-go!");
+    stepFrames(10);
+    EXPECT_EQ(label->text.str(), "Ré*-go!") << "nothing more is typed";
+}
+
 TEST_F(HelpersTest, AnEmptyTextRevealsNothing) {
     engine::Text* label = typed("");
     stepFrames(3);
@@ -298,8 +309,8 @@ TEST_F(HelpersTest, AShowroomObjectSwitchedOffGoesBackToHeight35) {
 // ---- Trigger content lines of a track description
 
 TEST(TrackMarkersTest, StandAtTheStartOfTheNextSegmentAndRefuseBadLines) {
-    const auto track = game::parseTrack("start 0 0 0 yaw 90\nend 1 0 0 yaw 0\nfall 200\nstraight 50\nspawn\n"
-                                        "stunt start\nboost right 75\nramp 20 2\ngap 10 2\nstunt end\nspikes left\n"
+    const auto track = game::parseTrack("start 0 0 0 yaw 90\nfall 200\nstraight 50\nspawn\n"
+                                        "stunt start\nboost right 75\nramp 20 2\ngap 10 2\nstunt end 12.5\nspikes left\n"
                                         "creatures right\nstraight 20\n",
                                         "t.track");
     ASSERT_TRUE(track) << track.error();
@@ -312,6 +323,8 @@ TEST(TrackMarkersTest, StandAtTheStartOfTheNextSegmentAndRefuseBadLines) {
     EXPECT_EQ(track->markers[3].side, 1.0);
     EXPECT_EQ(track->markers[4].kind, game::MarkerKind::StuntEnd);
     EXPECT_EQ(track->markers[4].segment, 3);
+    EXPECT_EQ(track->markers[4].ahead, 12.5);
+    EXPECT_EQ(track->markers[2].ahead, 0.0) << "a stunt start stands where its line does";
     EXPECT_EQ(track->markers[5].side, -1.0);
     EXPECT_EQ(track->markers[6].kind, game::MarkerKind::Creatures);
     EXPECT_EQ(track->segments.size(), 4u) << "markers are not segments";
@@ -320,14 +333,16 @@ TEST(TrackMarkersTest, StandAtTheStartOfTheNextSegmentAndRefuseBadLines) {
         const char* line;
         const char* error;
     };
-    for (const Case& c : {Case{"spawn here", "'spawn' takes nothing"}, Case{"stunt maybe", "'stunt' takes start|end"},
+    for (const Case& c : {Case{"spawn here", "'spawn' takes nothing"}, Case{"stunt maybe", "'stunt' takes start, or end [AHEAD]"},
+                          Case{"stunt start 4", "'stunt' takes start, or end [AHEAD]"},
+                          Case{"stunt end -2", "a stunt end's distance ahead must be a number of at least 0"},
                           Case{"fall -3", "a fall's length must be a number above 0"},
                           Case{"fall 20 x", "a fall's depth must be a number above 0"},
                           Case{"spikes centre", "'spikes' takes left|right"},
                           Case{"boost up 70", "'boost' takes left|right|centre and a whole field of view below 180"},
                           Case{"boost left 70.5", "'boost' takes left|right|centre and a whole field of view below 180"},
                           Case{"creatures", "'creatures' takes left|right"}}) {
-        const auto bad = game::parseTrack(std::string("start 0 0 0 yaw 90\nend 1 0 0 yaw 0\n") + c.line + "\nstraight 5\n", "t.track");
+        const auto bad = game::parseTrack(std::string("start 0 0 0 yaw 90\nwidth 12\n") + c.line + "\nstraight 5\n", "t.track");
         ASSERT_FALSE(bad) << c.line;
         EXPECT_EQ(bad.error(), std::string("t.track:3: ") + c.error);
     }

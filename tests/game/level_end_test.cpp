@@ -150,7 +150,8 @@ TEST_P(FinishLevelTest, PaysTheTierCountsThreeBarsAndOpensThePanelOfTheLevel) {
     stepScaled(0.2);
     EXPECT_TRUE(finish->PointsPanel->activeSelf());
     EXPECT_TRUE(finish->tslider);
-    ASSERT_TRUE(stepUntil([&] { return finish->RateusPanel->activeSelf() || finish->CompletePanel->activeSelf(); }, 30.0));
+    ASSERT_TRUE(
+        stepUntil([&] { return finish->RateusPanel->activeSelf() || finish->CompletePanel->activeSelf(); }, 30.0));
 
     // Each bar credits the last value it showed: its target or at most one frame's step above.
     const int time = std::stoi(finish->TTimeText->text.str().substr(1));
@@ -174,9 +175,10 @@ TEST_P(FinishLevelTest, PaysTheTierCountsThreeBarsAndOpensThePanelOfTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiers, FinishLevelTest,
-                         ::testing::Values(FinishCase{0, 300, true}, FinishCase{3, 300, false}, FinishCase{4, 300, true},
-                                           FinishCase{5, 500, false}, FinishCase{8, 500, false},
-                                           FinishCase{9, 1000, false}, FinishCase{14, 1000, true}),
+                         ::testing::Values(FinishCase{0, 300, true}, FinishCase{3, 300, false},
+                                           FinishCase{4, 300, true}, FinishCase{5, 500, false},
+                                           FinishCase{8, 500, false}, FinishCase{9, 1000, false},
+                                           FinishCase{14, 1000, true}),
                          [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 TEST_F(FinishTest, ABodyNotTaggedPlayerChangesNothingAndAnyBodyLeavingResetsTheBar) {
@@ -212,6 +214,30 @@ TEST_F(FinishTest, ASecondEntryPaysAgainButUnlocksOnlyOnce) {
     EXPECT_EQ(engine::Prefs::getInt("level_number"), 3);
     EXPECT_EQ(engine::Prefs::getInt("compare"), 6);
     EXPECT_FALSE(finish->unlockL);
+}
+
+// The level played on and the level opened are one write: a power cut between them left a
+// finished level not opened on the next launch.
+TEST_F(FinishTest, APowerCutAtTheCompletionKeepsTheLevelAndItsUnlockTogether) {
+    engine::Prefs::setInt("level_number", 3);
+    engine::Prefs::setInt("compare", 3);
+    ASSERT_TRUE(killedAfterWriting("level_number", [&] {
+        body("Car", "Player", Vec3(0.0));
+        settle();
+        stepScaled(25.0);
+    }));
+    EXPECT_EQ(engine::Prefs::getInt("level_number"), 3);
+    EXPECT_EQ(engine::Prefs::getInt("compare"), 3);
+}
+
+// Cash and prize totals stop at the largest 32-bit value instead of wrapping to a negative one.
+TEST_F(FinishTest, TheCashTotalStopsAtTheLargestValue) {
+    engine::Prefs::setInt("cashin", 2147483647 - 100);
+    body("Car", "Player", Vec3(0.0));
+    settle();
+    EXPECT_EQ(cash(), 2147483647);
+    stepScaled(25.0);
+    EXPECT_EQ(cash(), 2147483647);
 }
 
 struct OvershootCase {

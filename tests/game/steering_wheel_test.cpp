@@ -23,7 +23,7 @@ protected:
         slider = wheelObject->addComponent<engine::Slider>();
         slider->minValue = -1.0;
         slider->maxValue = 1.0;
-        wheelObject->addComponent<SteeringWheel>()->wheel = slider;
+        wheelObject->addComponent<game::SteeringWheel>()->wheel = slider;
     }
     static double axis() { return engine::Input::axis(std::string(physics::MobileInput::kWheelAxis)); }
 

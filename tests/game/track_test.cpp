@@ -17,14 +17,13 @@ namespace {
 
 using engine::Vec3;
 
-constexpr const char* kHeader = "start 0 0 0 yaw 90\nend 0 0 0 yaw 90\n";
+constexpr const char* kHeader = "start 0 0 0 yaw 90\nwidth 12\n";
 
 TEST(TrackReader, ReadsEverySegmentKind) {
     const auto track = game::parseTrack(
         "# a comment\n"
         "name  Two words  \n"
         "start -20 0 0 yaw 90\n"
-        "end 700 8 62.9 yaw 180   # where the car stops\n"
         "width 10\n"
         "water -4\n"
         "straight 100\n"
@@ -39,8 +38,6 @@ TEST(TrackReader, ReadsEverySegmentKind) {
     ASSERT_TRUE(track) << track.error();
     EXPECT_EQ(track->name, "Two words");
     EXPECT_EQ(track->start.position, Vec3(-20, 0, 0));
-    EXPECT_EQ(track->end.position, Vec3(700, 8, 62.9));
-    EXPECT_EQ(track->end.yaw, 180.0);
     EXPECT_EQ(track->width, 10.0);
     EXPECT_EQ(track->water, -4.0);
     ASSERT_EQ(track->segments.size(), 8u);
@@ -50,7 +47,7 @@ TEST(TrackReader, ReadsEverySegmentKind) {
     EXPECT_NEAR(curve.length, 40 * std::acos(-1.0) / 2, 1e-9);
     EXPECT_EQ(curve.rise, 2.0);
     EXPECT_EQ(curve.speed, 12.0);
-    EXPECT_EQ(curve.line, 9);
+    EXPECT_EQ(curve.line, 8);
     EXPECT_EQ(track->segments[4].rise, -1.0);                   // a gap drops
     EXPECT_EQ(track->segments[6].radius, 9.0);                  // the half-pipe's default
     EXPECT_EQ(track->segments[7].width, 4.0);
@@ -84,9 +81,54 @@ TEST(TrackReader, RefusesWithFileLineAndReason) {
         const auto track = game::parseTrack(std::string(kHeader) + c.body, "t.track");
         EXPECT_EQ(track.error(), c.error) << c.body;
     }
-    EXPECT_EQ(game::parseTrack("end 0 0 0 yaw 0\nstraight 1\n", "t.track").error(), "t.track: no 'start' line");
+    EXPECT_EQ(game::parseTrack("width 10\nstraight 1\n", "t.track").error(), "t.track: no 'start' line");
     EXPECT_EQ(game::parseTrack("start 0 0 0\nstraight 1\n", "t.track").error(),
               "t.track:1: 'start' takes X Y Z yaw DEGREES");
+}
+
+// A mod's level file is outside input: sizes past what a level can use are refused with the file
+// and line, before anything is built from them (these lines used to take gigabytes or end in
+// bad_alloc).
+TEST(TrackReader, RefusesSizesPastWhatALevelCanUse) {
+    const Refusal cases[] = {
+        {"straight 1e8\n", "t.track:3: a segment's length must be at most 5000"},
+        {"straight 5e6\n", "t.track:3: a segment's length must be at most 5000"},
+        {"curve right 1e9 120\n", "t.track:3: a curve's angle must be at most 720"},
+        {"curve left 90 1e7\n", "t.track:3: a curve's radius must be at most 2000"},
+        {"curve left 700 1900\n", "t.track:3: a segment's length must be at most 5000"},
+        {"slope 100 -600\n", "t.track:3: a segment's rise or drop must be at most 500 below 0"},
+        {"ramp 10 1\ngap 10 1e300\nstraight 1\n", "t.track:4: a segment's rise or drop must be at most 500 below 0"},
+        {"halfpipe 60 1e5\n", "t.track:3: a half-pipe's radius must be at most 100"},
+        {"bridge 60 200\n", "t.track:3: a bridge's width must be at most 100"},
+        {"straight 10 speed 1e9\n", "t.track:3: a speed must be at most 200"},
+        {"fall 1e300 1e300\nstraight 10\n", "t.track:3: a fall's length must be at most 5000"},
+        {"fall 100 1e300\nstraight 10\n", "t.track:3: a fall's depth must be at most 1000"},
+        {"width 1e6\nstraight 10\n", "t.track:3: width must be at most 100"},
+        {"water -1e9\nstraight 10\n", "t.track:3: the water's height must be at most 100000 below 0"},
+    };
+    for (const Refusal& c : cases) {
+        const auto track = game::parseTrack(std::string(kHeader) + c.body, "t.track");
+        EXPECT_EQ(track.error(), c.error) << c.body;
+    }
+    EXPECT_EQ(game::parseTrack("start 1e9 0 0 yaw 0\nstraight 1\n", "t.track").error(),
+              "t.track:1: a coordinate must be at most 100000");
+    EXPECT_EQ(game::parseTrack("start 0 0 0 yaw 1e300\nstraight 1\n", "t.track").error(),
+              "t.track:1: a heading must be at most 360");
+
+    // Counts and totals: the line past the limit is named; up to it the file reads.
+    std::string atLimits = kHeader;
+    for (int i = 0; i < 500; ++i) atLimits += "straight 40\n";
+    for (int i = 0; i < 1000; ++i) atLimits += "spawn\n";
+    ASSERT_TRUE(game::parseTrack(atLimits, "t.track"));
+    EXPECT_EQ(game::parseTrack(atLimits + "straight 1\n", "t.track").error(), "t.track:1503: more than 500 segments");
+    EXPECT_EQ(game::parseTrack(atLimits + "spawn\n", "t.track").error(), "t.track:1503: more than 1000 trigger lines");
+    std::string tooLong = kHeader;
+    for (int i = 0; i < 5; ++i) tooLong += "straight 4000\n";
+    EXPECT_EQ(game::parseTrack(tooLong + "straight 1\n", "t.track").error(),
+              "t.track:8: the road is longer than 20000 metres");
+    std::string million = kHeader;
+    for (int i = 0; i < 1000000; ++i) million += "straight 1\n";
+    EXPECT_EQ(game::parseTrack(million, "t.track").error(), "t.track: longer than 1048576 bytes");
 }
 
 // A landing takes the car where it comes down steepest and eases out flat.
@@ -146,33 +188,18 @@ protected:
 // The level set-up moves the end point and the fail volume; each level object's road must meet
 // the first and stay above the second.
 TEST_F(LevelFiles, EveryLevelReachesItsEndPointAboveItsBoundary) {
-    struct Setup {
-        Vec3 end;
-        double yaw;
-        double boundary;
-    };
-    const double b = game::kBoundaryHeight;
-    const Setup setups[game::kLevelCount] = {
-        {{700, 8, 62.9}, 180, b},      {{1100, -31, 35.4}, 180, b},    {{925, -5.5, 33}, 180, b},
-        {{3209, 60, 120}, 180, b},     {{3024.2, -2.3, 283.8}, 180, b}, {{2283, -2.3, -631}, 270, b},
-        {{2551, 152, -19}, 180, b},    {{2861, -25, -5}, 180, b},      {{2865, -50, 34.7}, 180, b},
-        {{2283, -2.3, -631}, 270, b},  {{2900, -213, 202.5}, 180, b},  {{2641, 101, -86}, 180, b},
-        {{4750, -339, 181}, 180, -350}, {{2407, -28, -653.3}, 270, b},  {{2280, -380, 103}, 180, -400},
-    };
     for (int level = 0; level < game::kLevelCount; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        const int object = game::levelSetup(level)->levelObject;
-        const auto line = game::TrackLines::of(object);
+        const game::LevelSetup& setup = *game::levelSetup(level);
+        const auto line = game::TrackLines::of(setup.levelObject);
         ASSERT_TRUE(line);
-        const Setup& setup = setups[level];
         const game::Pose end = line->endPose();
         // The car stands half a metre above the road.
-        EXPECT_LT(glm::distance(end.position + Vec3(0, 0.5, 0), setup.end), 1.0);
-        EXPECT_NEAR(std::fmod(end.yaw + 360.0, 360.0), setup.yaw, 1e-6);
+        EXPECT_LT(glm::distance(end.position + Vec3(0, 0.5, 0), setup.endPoint), 1.0);
+        EXPECT_NEAR(std::fmod(end.yaw + 360.0, 360.0), setup.endYaw, 1e-6);
         EXPECT_NEAR(glm::distance(line->points().front().position, Vec3(-20, 0, 0)), 0.0, 1e-9);
         EXPECT_DOUBLE_EQ(line->points().front().yaw, 90.0);
-        EXPECT_GT(line->lowest(), setup.boundary + 5.0);
-        EXPECT_EQ(line->track().end.position, setup.end);
+        EXPECT_GT(line->lowest(), setup.boundaryY.value_or(game::kBoundaryHeight) + 5.0);
     }
 }
 

@@ -1,12 +1,17 @@
 // The include rule of the folders: a source or header includes only its own folder and the
 // folders listed before it in the root CMakeLists.txt, never one listed after it and never tests/
-// or bench/. The layer list is read from the root CMakeLists.txt, so it has one home.
+// or bench/. The layer list is read from the root CMakeLists.txt, so it has one home. And each
+// folder's library links exactly the folders its files include, so the link graph is the include
+// graph.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,6 +77,59 @@ std::vector<std::string> upwardIncludes(const fs::path& root, const std::vector<
     return found;
 }
 
+// The other layer folders that the sources and headers of `folder` include.
+std::set<std::string> includedFolders(const fs::path& root, const std::string& folder,
+                                      const std::vector<std::string>& layers) {
+    const std::regex include(R"re(^\s*#\s*include\s*"([^"/]+)/)re");
+    std::set<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".in")) continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (line.find("include") == std::string::npos || !std::regex_search(line, m, include)) continue;
+            if (m[1] != folder && std::find(layers.begin(), layers.end(), m[1]) != layers.end()) found.insert(m[1]);
+        }
+    }
+    return found;
+}
+
+// The folders that `folder`'s library links, read from its "stunt_library(<folder> DEPS ...)" line
+// (the stunt::<name> words); nullopt when the folder makes no such library (app/ makes executables).
+std::optional<std::set<std::string>> linkedFolders(const fs::path& root, const std::string& folder) {
+    std::ifstream in(root / folder / "CMakeLists.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    const std::regex library("stunt_library\\(" + folder + "\\b([^)]*)\\)");
+    std::smatch m;
+    if (!std::regex_search(all, m, library)) return std::nullopt;
+    const std::string arguments = m[1];
+    const std::regex dependency(R"(stunt::(\w+))");
+    std::set<std::string> found;
+    for (auto it = std::sregex_iterator(arguments.begin(), arguments.end(), dependency); it != std::sregex_iterator(); ++it)
+        found.insert((*it)[1]);
+    return found;
+}
+
+// "folder: links X but includes none of it" and "folder: includes X but does not link it" for
+// every library whose links differ from its includes.
+std::vector<std::string> linkMismatches(const fs::path& root, const std::vector<std::string>& layers) {
+    std::vector<std::string> found;
+    for (const std::string& folder : layers) {
+        if (!fs::is_directory(root / folder)) continue;
+        const auto linked = linkedFolders(root, folder);
+        if (!linked) continue;
+        const std::set<std::string> included = includedFolders(root, folder, layers);
+        for (const std::string& name : *linked)
+            if (!included.count(name)) found.push_back(folder + ": links " + name + " but includes none of it");
+        for (const std::string& name : included)
+            if (!linked->count(name)) found.push_back(folder + ": includes " + name + " but does not link it");
+    }
+    return found;
+}
+
 TEST(Layering, IncludesPointDownTheFolderList) {
     const fs::path root = STUNT_SOURCE_DIR;
     const std::vector<std::string> layers = layersOf(root);
@@ -102,6 +160,33 @@ TEST(Layering, NamesEachUpwardIncludeWithItsFileAndLine) {
     EXPECT_EQ(upwardIncludes(tree.path(), layers),
               (std::vector<std::string>{"low/a.h:4: includes \"high/c.h\"",
                                         "low/deep/d.cpp:3: includes \"tests/support/x.h\""}));
+}
+
+TEST(Layering, EachLibraryLinksExactlyTheFoldersItIncludes) {
+    const fs::path root = STUNT_SOURCE_DIR;
+    std::string report;
+    for (const std::string& line : linkMismatches(root, layersOf(root))) report += line + "\n";
+    EXPECT_EQ(report, "") << "a folder's stunt_library DEPS must name the folders its files include:\n" << report;
+}
+
+// A small tree whose high folder links a folder it never includes and includes one it does not link.
+TEST(Layering, NamesEachLinkThatDiffersFromTheIncludes) {
+    const testing_support::ScratchFolder tree("linking");
+    const auto write = [&](const fs::path& name, const std::string& text) {
+        fs::create_directories((tree.path() / name).parent_path());
+        std::ofstream(tree.path() / name) << text;
+    };
+    write("CMakeLists.txt", "# Layers, lowest first\nadd_subdirectory(low)\nadd_subdirectory(mid)\nadd_subdirectory(high)\n");
+    write("low/CMakeLists.txt", "stunt_library(low DEPS Threads::Threads)\n");
+    write("low/a.h", "#pragma once\n#include \"low/b.h\"\n");
+    write("mid/CMakeLists.txt", "stunt_library(mid DEPS stunt::low)\n");
+    write("mid/m.h", "#include \"low/a.h\"\n");
+    write("high/CMakeLists.txt", "stunt_library(high DEPS\n  stunt::low)\n");
+    write("high/h.cpp", "#include \"mid/m.h\"\n#include <vector>\n");
+
+    EXPECT_EQ(linkMismatches(tree.path(), layersOf(tree.path())),
+              (std::vector<std::string>{"high: links low but includes none of it",
+                                        "high: includes mid but does not link it"}));
 }
 
 }  // namespace

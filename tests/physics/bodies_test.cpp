@@ -122,6 +122,59 @@ TEST_F(BodiesTest, EachForceModeChangesVelocityByItsAmountInOneStep) {
     }
 }
 
+// A static collider stays where it was placed until something up its transform chain or its
+// centre changes; each way of moving it must reach the world by the next step.
+TEST_F(BodiesTest, AStaticColliderMovedByCodeInAnyWayIsHitWhereItNowIs) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Object& parent, engine::Object& wall, engine::Object& elsewhere)> move;
+    };
+    const Case cases[] = {
+        {"its own position",
+         [](engine::Object&, engine::Object& wall, engine::Object&) {
+             wall.transform().setLocalPosition({0, 0, 5});
+         }},
+        {"its parent's position",
+         [](engine::Object& parent, engine::Object&, engine::Object&) {
+             parent.transform().setPosition({0, 0, 25});
+         }},
+        {"its parent's turn",
+         [](engine::Object& parent, engine::Object&, engine::Object&) {
+             parent.transform().rotate({0, 180, 0});
+         }},
+        {"a new parent",
+         [](engine::Object&, engine::Object& wall, engine::Object& elsewhere) { wall.setParent(&elsewhere, false); }},
+        {"its centre",
+         [](engine::Object&, engine::Object& wall, engine::Object&) {
+             wall.getComponent<physics::BoxCollider>()->center = {0, 0, 10};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshLaunch();
+        engine::SceneManager::addToBuild(0, "Physics", [](engine::Scene&) {});
+        runtime().start(0);
+        // The wall sits 10 m ahead of the ray's origin at first, 5 m before its parent; every
+        // move puts it 20 m ahead.
+        engine::Object* parent = engine::createObject("Parent");
+        parent->transform().setPosition({0, 0, 15});
+        engine::Object* wall = box("Wall", {0, 0, 10}, {4, 4, 1});
+        wall->setParent(parent);
+        engine::Object* elsewhere = engine::createObject("Elsewhere");
+        elsewhere->transform().setPosition({0, 0, 25});
+        stepFrames(2);
+        auto hit = physics::Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, 9.5, 1e-6);
+
+        c.move(*parent, *wall, *elsewhere);
+        stepFrames(2);
+        hit = physics::Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, 19.5, 1e-6);
+    }
+}
+
 TEST_F(BodiesTest, ADynamicBodyMovedByCodeTeleportsAndKeepsItsVelocity) {
     physics::Physics::configure({.gravity = Vec3(0.0)});
     engine::Object* car = box("Car", {0, 0, 0}, {2, 1, 4}, 1500.0);

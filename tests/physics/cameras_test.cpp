@@ -7,6 +7,7 @@
 #include "engine/time.h"
 #include "physics/cameras.h"
 #include "physics/physics_world.h"
+#include "physics/rigidbody.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace {
@@ -52,6 +53,39 @@ TEST_F(CamerasTest, EachCameraSettlesBehindAndAboveTheCarLookingAtIt) {
         const Vec3 towardsCar = glm::normalize(carAt - camAt);
         EXPECT_GT(glm::dot(rccam->transform().forward(), towardsCar), 0.99);
     }
+}
+
+TEST_F(CamerasTest, TheChaseViewWidensWithSpeedWhileNothingElseSteersIt) {
+    track();
+    physics::VehicleController* car = makeCar({0, 1.0, 0});
+    car->transform().setEulerAngles({0, 90, 0});
+    engine::Object* rccam = carCamera();
+    auto* chase = rccam->getComponent<ChaseCamera>();
+    auto* camera = rccam->getComponent<engine::Camera>();
+    auto* body = car->object().getComponent<physics::Rigidbody>();
+    // The speed the camera saw: the body's after the frame.
+    const auto widened = [&] {
+        const double speed = glm::length(body->velocity());
+        return chase->restFieldOfView + chase->speedWidening * std::min(speed / chase->wideningSpeed, 1.0);
+    };
+    stepScaled(1.0);
+    EXPECT_NEAR(camera->fieldOfView, chase->restFieldOfView, 0.05) << "standing";
+    for (const double speed : {20.0, 45.0, 80.0}) {
+        body->setVelocity({speed, 0.0, 0.0});
+        stepFrames(1);
+        EXPECT_NEAR(camera->fieldOfView, widened(), 1e-9) << speed;
+        EXPECT_GT(camera->fieldOfView, chase->restFieldOfView + 1.0) << speed;
+    }
+    EXPECT_LE(camera->fieldOfView, chase->restFieldOfView + chase->speedWidening);
+
+    // A boost steers the view: the chase camera leaves it alone until it is back at rest.
+    camera->fieldOfView = 70.0;
+    stepFrames(3);
+    EXPECT_EQ(camera->fieldOfView, 70.0);
+    camera->fieldOfView = chase->restFieldOfView;
+    body->setVelocity({30.0, 0.0, 0.0});
+    stepFrames(1);
+    EXPECT_NEAR(camera->fieldOfView, widened(), 1e-9) << "back with the speed's widening";
 }
 
 TEST_F(CamerasTest, CameraReversePullsTheChaseCameraInAtSevenPerSecondToSeventeen) {

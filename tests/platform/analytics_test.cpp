@@ -1,11 +1,13 @@
 #include "platform/analytics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/application.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {
@@ -68,12 +70,15 @@ TEST_F(AnalyticsTest, EventsAreWrittenAsJsonLinesAndTraced) {
     FlurryAnalytics::start("flurry-key", "flurry-key");
     FlurryAnalytics::logEvent("Consent Check");
     FlurryAnalytics::logEvent("name with \"quotes\"\nand a newline");
+    FlurryAnalytics::logEvent("a \\ backslash, a\ttab and a \x01 control, caf\xc3\xa9");
+    stepFrames(1);
 
     const std::vector<std::tuple<std::string, std::string, double>> expected = {
         {"facebook", "fb_mobile_activate_app", 0.0},
         {"facebook", "ADShow Admob", 1.0},
         {"flurry", "Consent Check", 0.0},
         {"flurry", "name with \"quotes\"\nand a newline", 0.0},
+        {"flurry", "a \\ backslash, a\ttab and a \x01 control, caf\xc3\xa9", 0.0},
     };
     const auto& events = Analytics::events();
     std::vector<nlohmann::json> lines = fileLines();
@@ -103,16 +108,52 @@ TEST_F(AnalyticsTest, LinesAreAppendedToAnExistingFile) {
         earlier << R"({"service":"flurry","name":"earlier run","value":0,"time":1})" << '\n';
     }
     FlurryAnalytics::logEvent("this run");
+    stepFrames(1);
     std::vector<nlohmann::json> lines = fileLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["name"], "earlier run");
     EXPECT_EQ(lines[1]["name"], "this run");
 }
 
+// The lines of a frame are written together at the start of the next one, which runs while the
+// game is covered too; whatever is left is written when the launch ends.
+TEST_F(AnalyticsTest, LinesReachTheFileAtTheNextFrameEvenCoveredAndWhenTheLaunchEnds) {
+    FlurryAnalytics::logEvent("one");
+    FlurryAnalytics::logEvent("two");
+    EXPECT_EQ(fileLines().size(), 0u);
+    stepFrames(1);
+    EXPECT_EQ(fileLines().size(), 2u);
+
+    FlurryAnalytics::logEvent("before the pause");
+    engine::Application::cover();
+    stepFrames(1);
+    EXPECT_EQ(fileLines().size(), 3u);
+    engine::Application::uncover();
+
+    FlurryAnalytics::logEvent("last");
+    freshLaunch();
+    const std::vector<nlohmann::json> lines = fileLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3]["name"], "last");
+}
+
 TEST_F(AnalyticsTest, AnUnwritableFolderIsLoggedOnceAndEventsAreStillKept) {
     // A file where the data folder should be makes every append fail.
     std::filesystem::remove_all(dataFolder());
     { std::ofstream blocker(dataFolder()); }
+    FlurryAnalytics::logEvent("one");
+    FlurryAnalytics::logEvent("two");
+    EXPECT_EQ(Analytics::events().size(), 2u);
+    int failures = 0;
+    for (const std::string& line : logLines()) failures += line.rfind("Analytics: ", 0) == 0;
+    EXPECT_EQ(failures, 1);
+}
+
+// A FIFO in the file's place never blocks the game: the events are kept in memory, the failure
+// logged once.
+TEST_F(AnalyticsTest, AFifoInThePlaceOfTheFileNeverBlocks) {
+    std::filesystem::create_directories(dataFolder());
+    ASSERT_EQ(mkfifo((dataFolder() / "analytics.jsonl").c_str(), 0644), 0);
     FlurryAnalytics::logEvent("one");
     FlurryAnalytics::logEvent("two");
     EXPECT_EQ(Analytics::events().size(), 2u);

@@ -328,6 +328,7 @@ inline std::unique_ptr<Driver> makeDriver(Network network, engine::Object* owner
         case Network::StartApp: return std::make_unique<detail::StartAppDriver>();
         case Network::IronSource: return std::make_unique<detail::IronSourceDriver>();
         case Network::AppLovin: return std::make_unique<detail::AppLovinDriver>();
+        case Network::Count: break;
     }
     return nullptr;
 }

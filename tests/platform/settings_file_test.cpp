@@ -83,6 +83,16 @@ TEST(SettingsFile, RefusesWrongKeysAndValuesNamingTheKey) {
         {R"({"dailyRewards": {"claimIntervalSeconds": 100, "streakResetSeconds": 50}})",
          "settings.json: dailyRewards.streakResetSeconds: expected at least claimIntervalSeconds"},
         {R"({"movie": {"durationSeconds": -1}})", "settings.json: movie.durationSeconds: expected a number from 0 to 3600"},
+        // Numbers past a double's range end the parse, wherever they stand.
+        {R"({"device": {"screenHeight": 1e309}})",
+         "settings.json: a number out of range: [json.exception.out_of_range.406] number overflow parsing '1e309'"},
+        {R"({"networks": {"admob": {"fill": 1e400}}})",
+         "settings.json: a number out of range: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {R"({"movie": {"durationSeconds": -1e999}})",
+         "settings.json: a number out of range: [json.exception.out_of_range.406] number overflow parsing '-1e999'"},
+        {R"({"device": {"screenHeight": 1e6}})", "settings.json: device.screenHeight: expected a whole number"},
+        {R"({"device": {"screenHeight": 100001}})",
+         "settings.json: device.screenHeight: expected a whole number from 1 to 100000"},
     };
     for (const Case& c : cases) {
         auto settings = SettingsFile::parse(c.text);

@@ -9,9 +9,11 @@
 #include "adapters/ad_manager_template.h"
 #include "boot/marquonlocal.h"
 #include "engine/animation.h"
+#include "engine/bytes.h"
 #include "engine/files.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "engine/picture.h"
 #include "engine/scene.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
@@ -197,13 +199,16 @@ TEST_F(BootTest, LoadingWordsSplitAtLineFeedsOnlyAndRotate) {
     EXPECT_TRUE(shown.ends_with("...")) << shown;
 }
 
+// Icons are pictures checked before they are written: a body that is no picture is never cached.
 TEST_F(BootTest, TheChainCachesTheCrossPromotionIcons) {
-    const std::string icon = "\x89PNG fake icon bytes";
+    const std::string icon = engine::asText(*engine::encodePng(engine::Texture::blank(4, 4)));
     ConfigDoc account = ConfigDoc::account();
     account.set("PackageA", server.url("/promo/com.marquon.racer.png"));
     account.set("PackageB", server.url("/promo/com.marquon.bikes.png"));
+    account.set("PackageC", server.url("/promo/com.marquon.trucks.png"));
     server.serve("/promo/com.marquon.racer.png", icon);
     server.serve("/promo/com.marquon.bikes.png", icon);
+    server.serve("/promo/com.marquon.trucks.png", "\x89PNG fake icon bytes");
     ConfigDoc game = gameDocument();
     game.merge(account);
     writeLocalConfiguration(ConfigDoc::local());
@@ -213,7 +218,11 @@ TEST_F(BootTest, TheChainCachesTheCrossPromotionIcons) {
     stepReal(3.0);
     EXPECT_EQ(engine::Files::readText(engine::Folder::Data, "com.marquon.racer.png").value(), icon);
     EXPECT_EQ(engine::Files::readText(engine::Folder::Data, "com.marquon.bikes.png").value(), icon);
-    // The other eight icons are not on the server: the chain ends at the first failure.
+    // The third is no picture: the chain ends there, and nothing of it is written.
+    EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.marquon.trucks.png"));
+    bool refused = false;
+    for (const auto& line : logLines()) refused |= line.starts_with("House icon refused (");
+    EXPECT_TRUE(refused);
     EXPECT_TRUE(logged("Internet not connected-- couldnot find icon"));
 }
 
@@ -233,7 +242,7 @@ TEST_F(BootTest, WithBackfillOffOnlyAndroidSkipsTheIcons) {
         const std::string icon = "/promo/com.marquon.racer.png";
         ConfigDoc account = ConfigDoc::account();
         account.set("PackageA", server.url(icon));
-        server.serve(icon, "\x89PNG fake icon bytes");
+        server.serve(icon, engine::asText(*engine::encodePng(engine::Texture::blank(4, 4))));
         writeLocalConfiguration(ConfigDoc::local());
         server.serve("/account.xml", encrypted(account.xml()));
         server.serve("/game.xml", encrypted(gameDocument().merge(account).set("BackFillEnabled", "no").xml()));

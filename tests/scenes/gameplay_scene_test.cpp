@@ -7,12 +7,16 @@
 #include <string>
 
 #include "engine/application.h"
+#include "engine/files.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "game/autopilot.h"
 #include "game/game_play.h"
+#include "game/player_controler.h"
+#include "physics/cameras.h"
 #include "physics/collider.h"
 #include "physics/mobile_input.h"
 #include "physics/vehicle.h"
@@ -147,6 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return "model" + std::to_string(info.param.model) + "_with" + std::to_string(info.param.balance);
     });
+
+// The cash spent and the car bought are one write: a power cut between them used to keep the
+// debit and lose the car.
+TEST_F(GameplayTest, APowerCutInAPurchaseKeepsTheCashAndTheCarTogether) {
+    engine::Prefs::setInt("cashin", 1500);
+    openGameplay();
+    ASSERT_TRUE(engine::Ui::press("NextModleBtn"));
+    stepFrames(2);
+    ASSERT_TRUE(killedAfterWriting("cashin", [] { engine::Ui::press("buyCars"); }));
+    EXPECT_EQ(engine::Prefs::getInt("cashin"), 1500);
+    EXPECT_EQ(engine::Prefs::getInt("car1"), 0);
+}
 
 TEST_F(GameplayTest, NextAndPreviousWrapAndASecondPressDuringTheWaitIsIgnored) {
     openGameplay();
@@ -305,6 +321,31 @@ TEST_F(GameplayTest, TwoCarResetsPerScene) {
     }
     EXPECT_EQ(play->restart_no, 0);
     EXPECT_NE(car->transform().position(), start) << "the third reset does nothing";
+}
+
+TEST_F(GameplayTest, ACarResetInTheMiddleOfAJumpEndsTheStunt) {
+    engine::Files::configure({.assetFolder = STUNT_SOURCE_ASSETS, .dataFolder = dataFolder()});
+    engine::Prefs::setInt("level_number", 1);
+    engine::Prefs::setInt("tip", 1);
+    openGameplay();
+    ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));
+    game::Autopilot::engage(true);
+    ASSERT_TRUE(stepUntil([] { return engine::Time::timeScale() == Player_Controler::kStuntTimeScale; }, 120.0))
+        << "the first jump's stunt";
+    game::Autopilot::engage(false);
+    stepScaled(0.1);
+    const auto* stunt = play->CarModle[0]->getComponent<Player_Controler>();
+    ASSERT_TRUE(stunt->checker);
+    const int viewpoint = stunt->switcher;
+
+    ASSERT_TRUE(engine::Ui::press("Reset_car"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+    EXPECT_FALSE(stunt->checker);
+    EXPECT_EQ(stunt->switcher, (viewpoint + 1) % 3) << "as its end volume would";
+    EXPECT_TRUE(play->rccam->getComponent<physics::ChaseCamera>()->enabled());
+    EXPECT_FALSE(play->rccam->getComponent<physics::SmoothFollowCamera>()->enabled());
+    stepScaled(1.0);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0) << "the car stands before the jump, at normal speed";
 }
 
 TEST_F(GameplayTest, TheShownCarDrivesOnlyAfterGameStartAndTheChaseCameraFollowsIt) {

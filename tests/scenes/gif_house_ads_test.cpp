@@ -2,6 +2,9 @@
 // of build index 2 and its slot, playback and taps, refused caches and downloads, and the
 // interstitial house fall-back opening the two house screens in turn.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "adapters/ad_manager_template.h"
 #include "boot/fullinster_image_saver.h"
@@ -162,6 +165,70 @@ TEST_F(GifHouseAdsTest, GifsThatCannotBeFetchedOrDecodedAreSkipped) {
     bool fetchError = false;
     for (const auto& line : logLines()) fetchError |= line.rfind("File load error.\n", 0) == 0;
     EXPECT_TRUE(fetchError);
+}
+
+// A FIFO in the place of a cached frame or of the description never blocks the restore: the
+// cache counts as damaged and the GIF comes from its address again.
+TEST_F(GifHouseAdsTest, AFifoInTheCacheIsDamageAndTheGifIsDownloadedAgain) {
+    for (const char* replaced : {"com.g.one_gif_.txt", "com.g.one_gif_1.png"}) {
+        SCOPED_TRACE(replaced);
+        listGifs({"com.g.one"});
+        startHandler();
+        loadAll(1);
+        ASSERT_TRUE(engine::Files::exists(engine::Folder::Data, "com.g.one_gif_.txt"));
+        relaunch();
+        std::filesystem::remove(dataFolder() / replaced);
+        ASSERT_EQ(mkfifo((dataFolder() / replaced).c_str(), 0644), 0);
+        const int requests = server.totalRequests();
+        listGifs({"com.g.one"});
+        startHandler();
+        loadAll(1);
+        ASSERT_EQ(handler->Gifs.allGifs.size(), 1u);
+        EXPECT_EQ(server.totalRequests(), requests + 1);
+        relaunch();
+    }
+}
+
+// Tiny files can ask for a huge canvas: three 1 x 1 frames on 4096 x 4096 decode to 192 MiB. A
+// house-ad icon's canvas is at most 1024 x 1024; such files are refused and never cached.
+TEST_F(GifHouseAdsTest, AnIconWhoseCanvasIsNoIconsSizeIsRefusedAndNotCached) {
+    std::string tiny = gifOf(3, 1);
+    tiny[6] = tiny[8] = '\x00';  // the logical screen: 4096 x 4096
+    tiny[7] = tiny[9] = '\x10';
+    ASSERT_LT(tiny.size(), 1000u);
+    std::vector<std::string> apps;
+    for (int i = 0; i < 4; ++i) apps.push_back("com.g.canvas" + std::to_string(i));
+    apps.push_back("com.g.one");
+    listGifs(apps);
+    for (int i = 0; i < 4; ++i) server.serve("/promo/com.g.canvas" + std::to_string(i) + ".gif", tiny);
+    startHandler();
+    loadAll(1);
+    stepReal(1.0);
+    ASSERT_EQ(handler->Gifs.allGifs.size(), 1u);
+    EXPECT_EQ(handler->Gifs.allGifs[0]->Name, "com.g.one");
+    EXPECT_EQ(handler->keptBytes, 2u * 32 * 32 * 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.g.canvas" + std::to_string(i) + "_gif_0.png"));
+}
+
+// The budget holds across every GIF the run keeps: one past what is left is neither kept nor
+// cached, and the next run keeps to it again.
+TEST_F(GifHouseAdsTest, EveryGifKeptTogetherStaysWithinOneBudget) {
+    const std::size_t oneGif = 2 * 32 * 32 * 4;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "downloads" : "restores");
+        if (run == 1) relaunch();
+        listGifs({"com.g.one", "com.g.two", "com.g.three", "com.g.four"});
+        startHandler()->keptBytesBudget = oneGif * 5 / 2;
+        loadAll(2);
+        stepReal(1.0);
+        ASSERT_EQ(handler->Gifs.allGifs.size(), 2u);
+        EXPECT_EQ(handler->keptBytes, 2 * oneGif);
+        for (const char* refused : {"com.g.three", "com.g.four"})
+            EXPECT_TRUE(logged("Gif over the budget of " + std::to_string(oneGif * 5 / 2) + " bytes: " + refused));
+        EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.g.three_gif_0.png"));
+        EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.g.four_gif_0.png"));
+    }
 }
 
 TEST_F(GifHouseAdsTest, AGifWhoseNameCouldLeaveTheDataFolderIsNeverFetched) {

@@ -2,11 +2,16 @@
 // level start with its 10 s wait, unlocking all levels and the quit dialog.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/application.h"
+#include "engine/files.h"
 #include "engine/key_value_store.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "game/level_setup.h"
 #include "game/main_menu.h"
+#include "game/track.h"
 #include "scenes/build_list.h"
 #include "tests/scenes/screen_layout.h"
 #include "tests/support/headless_test.h"
@@ -75,8 +80,14 @@ TEST_P(MenuCompareTest, ButtonsUpToCompareOpenAndTheRestStayLocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compare, MenuCompareTest,
-                         ::testing::Values(CompareCase{0, 0}, CompareCase{1, 1}, CompareCase{15, 14}),
-                         [](const auto& info) { return "compare" + std::to_string(info.param.compare); });
+                         // An edited or old store's negative value still leaves level 0 open.
+                         ::testing::Values(CompareCase{0, 0}, CompareCase{1, 1}, CompareCase{15, 14},
+                                           CompareCase{-1, 0}, CompareCase{-2147483647 - 1, 0}),
+                         [](const auto& info) {
+                             const int compare = info.param.compare;
+                             return "compare" + std::string(compare < 0 ? "Minus" : "") +
+                                    std::to_string(compare < 0 ? -(std::int64_t(compare)) : compare);
+                         });
 
 TEST_F(MenuTest, UnlockingAllLevelsAfterTheLastLowersCompareToFourteen) {
     engine::Prefs::setInt("compare", 15);
@@ -103,6 +114,7 @@ TEST_F(MenuTest, UnlockingAllLevelsMakesThemClickableAtOnceAndLooksFollowOnReope
 }
 
 TEST_F(MenuTest, PagesAndTheLevelStartWaitTenScaledSecondsUnderTheLoadingPanel) {
+    engine::Files::configure({.assetFolder = STUNT_SOURCE_ASSETS, .dataFolder = dataFolder()});
     engine::Prefs::setInt("compare", 14);
     openMenu();
     ASSERT_TRUE(engine::Ui::press("OnPlay"));
@@ -114,6 +126,8 @@ TEST_F(MenuTest, PagesAndTheLevelStartWaitTenScaledSecondsUnderTheLoadingPanel) 
     ASSERT_TRUE(engine::Ui::press("LevelSelection", 12));
     EXPECT_EQ(engine::Prefs::getInt("level_number"), 12);
     EXPECT_TRUE(shown("LoadingPanel") && shown("levelPanel3")) << "page 3 stays under the loading panel";
+    EXPECT_EQ(engine::Ui::textOf("LevelName"), "LEVEL 13: " + game::loadTrack(game::levelSetup(12)->levelObject)->name);
+    EXPECT_FALSE(engine::Ui::textOf("Tip").empty());
     const double pressedAt = engine::Time::time();
     // Its bar fills with the wait.
     const auto filled = [] {

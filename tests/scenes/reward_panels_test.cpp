@@ -77,14 +77,14 @@ TEST_P(RewardFlagsTest, EachOpeningShowsAtMostOneEntry) {
     EXPECT_EQ(engine::Prefs::getInt("cashin"), 500) << "no panel pays cash";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, RewardFlagsTest,
-    ::testing::Values(FlagsCase{"allOff", false, false, false, {"", "", ""}},
-                      FlagsCase{"allOn", true, true, true, {"welcome", "rate", "daily"}},
-                      FlagsCase{"welcomeAndDaily", true, false, true, {"welcome", "daily", "daily"}},
-                      FlagsCase{"rateAndDaily", false, true, true, {"rate", "daily", "daily"}},
-                      FlagsCase{"rateOnly", false, true, false, {"rate", "", ""}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Flags, RewardFlagsTest,
+                         ::testing::Values(FlagsCase{"allOff", false, false, false, {"", "", ""}},
+                                           FlagsCase{"allOn", true, true, true, {"welcome", "rate", "daily"}},
+                                           FlagsCase{
+                                               "welcomeAndDaily", true, false, true, {"welcome", "daily", "daily"}},
+                                           FlagsCase{"rateAndDaily", false, true, true, {"rate", "daily", "daily"}},
+                                           FlagsCase{"rateOnly", false, true, false, {"rate", "", ""}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(RewardPanelsTest, TheWelcomeButtonLeadsToTheRatePanelOnceThenToTheDailyRewards) {
     setFlags(true, true, true);
@@ -155,6 +155,24 @@ TEST_F(RewardPanelsTest, DailyPrizesAddUpUnderTheirOwnKeyAndNeverTouchTheCash) {
     ASSERT_TRUE(engine::Ui::press("Claim"));
     EXPECT_EQ(engine::Prefs::getInt("MY_REWARD_KEY"), first.amount + platform::DailyRewards::prize(1)->amount);
     EXPECT_EQ(engine::Prefs::getInt("cashin"), 500);
+    platform::DailyRewards::setClock({});
+}
+
+// The prize total stops at the largest 32-bit value; a power cut in a claim books neither the day
+// nor its prize.
+TEST_F(RewardPanelsTest, APrizeTotalStopsAtTheLargestValueAndAClaimIsWholeOrNothing) {
+    double now = 1'000'000.0;
+    platform::DailyRewards::setClock([&now] { return now; });
+    setFlags(false, false, true);
+    openMenu();
+    ASSERT_TRUE(engine::Ui::press("OnDailyRewardButtonClicked"));
+    ASSERT_TRUE(killedAfterWriting("MY_REWARD_KEY", [] { engine::Ui::press("Claim"); }));
+    EXPECT_FALSE(engine::Prefs::hasKey("MY_REWARD_KEY"));
+    EXPECT_TRUE(platform::DailyRewards::isClaimAvailable()) << "the day was not used up";
+
+    engine::Prefs::setInt("MY_REWARD_KEY", 2147483647 - 1);
+    ASSERT_TRUE(engine::Ui::press("Claim"));
+    EXPECT_EQ(engine::Prefs::getInt("MY_REWARD_KEY"), 2147483647);
     platform::DailyRewards::setClock({});
 }
 

@@ -7,6 +7,7 @@
 #include "engine/files.h"
 #include "engine/mesh.h"
 #include "engine/scene.h"
+#include "game/level_setup.h"
 #include "game/track.h"
 #include "game/track_lines.h"
 #include "scenes/track_builder.h"
@@ -58,8 +59,9 @@ TEST_F(TrackBuilderTest, LevelsStayEmptyUntilSwitchedOnThenCarryTheRoad) {
         EXPECT_TRUE(levels_[std::size_t(l)]->children().empty());
     }
     for (int l = 0; l < game::kLevelCount; ++l) {
-        SCOPED_TRACE("level object " + std::to_string(l));
-        engine::Object* level = levels_[std::size_t(l)];
+        SCOPED_TRACE("level " + std::to_string(l));
+        const game::LevelSetup& setup = *game::levelSetup(l);
+        engine::Object* level = levels_[std::size_t(setup.levelObject)];
         level->setActive(true);
         engine::Object* road = level->findChild("Road");
         ASSERT_NE(road, nullptr);
@@ -69,7 +71,7 @@ TEST_F(TrackBuilderTest, LevelsStayEmptyUntilSwitchedOnThenCarryTheRoad) {
         const auto start = surfaceBelow(mesh, {0, 0.5, 0});
         ASSERT_TRUE(start);
         EXPECT_NEAR(*start, 0.0, 1e-6);
-        const Vec3 end = game::TrackLines::of(l)->track().end.position;
+        const Vec3 end = setup.endPoint;
         const auto finish = surfaceBelow(mesh, end);
         ASSERT_TRUE(finish);
         EXPECT_NEAR(*finish, end.y - 0.5, 1.0);

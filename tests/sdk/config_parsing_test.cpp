@@ -259,6 +259,21 @@ TEST_F(ConfigParsingTest, OrderStringsKeepBlanksAndEmptyPieces) {
     EXPECT_EQ(placements.size(), 6u + 6u + 1u + 4u + 6u + 2u);
 }
 
+// A runaway order list keeps its first entries: each walk over it stays a handful of networks.
+TEST_F(ConfigParsingTest, AnOrderListKeepsItsFirstSixtyFourEntries) {
+    std::string huge;
+    for (int i = 0; i < 100000; ++i) huge += i % 2 ? "fb," : "admob,";
+    huge += "applovin";
+    ASSERT_TRUE(parseLocal(ConfigDoc::local().set("GpAdOrder", huge).set("SelectionAdOrder", std::string(63, ','))));
+    const auto gp = order(1);
+    ASSERT_EQ(gp.size(), 64u);
+    EXPECT_EQ(gp.front(), (std::pair<std::string, int>{"admob", 0}));
+    EXPECT_EQ(gp.back(), (std::pair<std::string, int>{"fb", 63}));
+    EXPECT_EQ(order(0).size(), 64u) << "64 entries are kept whole";
+    EXPECT_TRUE(logged("QRT SDK::order list 1 has 100001 entries; the first 64 are kept"));
+    EXPECT_FALSE(logged("QRT SDK::order list 0"));
+}
+
 TEST_F(ConfigParsingTest, TwoIdsElementsAreReadAsSuccessiveKinds) {
     useDevice(engine::PlatformKind::Android);
     const std::string xml =

@@ -1,5 +1,9 @@
 #include "tests/support/headless_test.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "engine/files.h"
@@ -44,6 +48,26 @@ void HeadlessTest::restartRuntime(engine::RuntimeSettings settings, std::unique_
     engine::Trace::setListener([this](double seconds, std::string_view kind, std::string_view text) {
         trace_.push_back(engine::Trace::format(seconds, kind, text));
     });
+}
+
+bool HeadlessTest::killedAfterWriting(std::string_view key, const std::function<void()>& action) {
+    // The child opens a connection of its own: one inherited across fork is not safe to use.
+    engine::Prefs::close();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!engine::Prefs::open(dataFolder_ / engine::kPrefsFileName)) _exit(2);
+        const std::string written = std::string(key) + "=";
+        engine::Trace::setListener([&written](double, std::string_view kind, std::string_view text) {
+            if (kind == "store" && text.starts_with(written)) raise(SIGKILL);
+        });
+        action();
+        _exit(0);
+    }
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    const engine::Status opened = engine::Prefs::open(dataFolder_ / engine::kPrefsFileName);
+    EXPECT_TRUE(opened) << opened.error();
+    return child > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 void HeadlessTest::TearDown() {

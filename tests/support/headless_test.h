@@ -57,6 +57,11 @@ protected:
     // store, the runtime as SetUp made it.
     void freshLaunch();
 
+    // Runs `action` in a child process that is killed (SIGKILL) right after its first write of
+    // `key` to the store, as a power cut there would; true when the kill came. The store is then
+    // open again in this process, as the next launch finds it.
+    bool killedAfterWriting(std::string_view key, const std::function<void()>& action);
+
 private:
     std::optional<ScratchFolder> root_;
     std::filesystem::path dataFolder_;

@@ -118,6 +118,15 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
     EXPECT_LT(share(garage1, {440, 300, 340, 180}, red), 0.02) << "and model 0 is gone";
     EXPECT_GT(share(garage1, around("LockImage", 200, 20), red), 0.5) << "it is locked";
     EXPECT_EQ(engine::Ui::textOf("CashRequired"), " 1500");
+    click("Buy");  // 500 of 1500
+    stepFrames(2);
+    const engine::Texture lowCash = screenshot("not_enough_cash");
+    const SDL_Rect message = around("LowCashText", 500, 60), lock = around("LockImage", 220, 70);
+    EXPECT_FALSE(SDL_HasIntersection(&message, &lock)) << "NOT ENOUGH CASH clear of LOCKED";
+    EXPECT_GT(share(lowCash, message, [](Rgb c) { return c.r < 70 && c.g < 70 && c.b < 90; }), 0.6)
+        << "on its dark backing";
+    EXPECT_GT(share(lowCash, message, [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }), 0.08)
+        << "in white letters";
     click("Previous");
     stepFrames(2);
 
@@ -125,6 +134,11 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
     const engine::Texture tip = screenshot("tip");
     EXPECT_GT(share(tip, around("Go", 200, 30), orange), 0.7) << "the tip's button";
     EXPECT_EQ(engine::Time::timeScale(), 0.02);
+    EXPECT_LT(engine::Ui::textOf("Keys").size(), 20u) << "the tip is being typed out";
+    click("TapToRead");  // a tap on the tip
+    EXPECT_EQ(engine::Ui::textOf("Keys"),
+              "Arrow keys or WASD to drive, Space to brake hard.\nOn a phone: the on-screen pedals and steering.")
+        << "shows it whole";
     click("Go");
     stepFrames(2);
     auto* play = engine::findComponent<Game_Play>();
@@ -133,8 +147,8 @@ TEST_F(GameScreensTest, AFirstGameWithTheMouse) {
     const engine::Vec3 start = car->transform().position();
     hold("Gas", 3.0);
     const engine::Texture driving = screenshot("driving");
-    EXPECT_GT(share(driving, {600, 370, 80, 60}, red), 0.05) << "the chase camera keeps the car in the middle";
-    EXPECT_GT(share(driving, {560, 560, 160, 100}, grey), 0.9) << "on the road";
+    EXPECT_GT(share(driving, {600, 440, 80, 50}, red), 0.5) << "the chase camera keeps the car in the middle";
+    EXPECT_GT(share(driving, {560, 610, 160, 90}, grey), 0.9) << "on the road";
     EXPECT_GT(share(driving, around("Gas", 100, 100), [](Rgb c) { return c.r < 90 && c.g < 120 && c.b < 160; }), 0.6)
         << "the pedal shows";
     EXPECT_GT(car->transform().position().x - start.x, 10.0) << "the gas pedal drives the car along +X";

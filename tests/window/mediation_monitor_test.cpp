@@ -1,5 +1,6 @@
 // The mediation monitor over the game (F1): shown and hidden by the key, and each network's
-// readiness as mediation sees it, ironSource's asked of its SDK.
+// readiness as mediation sees it, ironSource's asked of its SDK, and the address the documents
+// come from.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,45 @@ TEST_F(MediationMonitorTest, F1ShowsTheNetworksReadinessAndHidesItAgain) {
 
     pressKey(SDLK_F1);
     EXPECT_TRUE(window_testing::near(average(screenshot("hidden"), 100, 300, 400, 400), before, 10));
+}
+
+// The first line names the server the documents come from: a longer address draws more text on
+// the line, and a second address replaces the first.
+TEST_F(MediationMonitorTest, ItShowsTheAddressTheDocumentsComeFrom) {
+    // Light text pixels of the monitor's first line.
+    auto textPixels = [](const engine::Texture& shot) {
+        return count(shot, 20, 48, 576, 66, [](Rgb p) { return p.r > 160 && p.g > 160 && p.b > 160; });
+    };
+    pressKey(SDLK_F1);
+    app::setDocumentServer("http://127.0.0.1:8642/");
+    stepFrames(2);
+    const int demo = textPixels(screenshot("monitor, demo server"));
+    app::setDocumentServer("http://10.0.0.2/");
+    stepFrames(2);
+    const int shorter = textPixels(screenshot("monitor, test server"));
+    EXPECT_GT(shorter, 600) << "\"document server: \" and the address";
+    EXPECT_GT(demo, shorter + 100) << "six characters more";
+    app::setDocumentServer("http://127.0.0.1:8642/");
+    stepFrames(2);
+    EXPECT_EQ(textPixels(screenshot("monitor, demo server again")), demo);
+}
+
+// A window smaller than the monitor's first size: the monitor keeps inside it and scrolls.
+class SmallWindowMonitorTest : public MediationMonitorTest {
+protected:
+    window::WindowSettings windowSettings() const override { return {.width = 900, .height = 500}; }
+};
+
+TEST_F(SmallWindowMonitorTest, TheMonitorFitsInsideTheWindow) {
+    adapters::createAdManager({});
+    stepFrames(2);
+    const engine::Texture before = screenshot("small window");
+    const Rgb sky = average(before, 0, 480, 900, 500);
+    pressKey(SDLK_F1);
+    const engine::Texture shot = screenshot("small window, monitor");
+    EXPECT_FALSE(window_testing::near(average(shot, 100, 420, 400, 470), sky, 10)) << "the monitor reaches down";
+    EXPECT_TRUE(window_testing::near(average(shot, 0, 488, 900, 500), sky, 10)) << "and ends inside the window";
+    EXPECT_TRUE(window_testing::near(average(shot, 880, 0, 900, 500), sky, 10)) << "its right edge too";
 }
 
 }  // namespace

@@ -92,6 +92,32 @@ TEST_F(NativeWindowTest, APlacementDrawsItsPartsAndTheSdkItsClickableAreas) {
     EXPECT_GT(action.b, action.r + 20);
 }
 
+TEST_F(NativeWindowTest, ALongAdvertiserNameKeepsToTwoLinesClearOfSponsored) {
+    sb::SandboxSettings sandbox;
+    for (sb::Network n : sb::allNetworks) sandbox.network(n).fillProbability = 0.0;
+    sandbox.network(sb::Network::AudienceNetwork).fillProbability = 1.0;
+    sb::Sandbox::configure(sandbox);
+    MarquonAds::setdata_orderstring(5, "fb");
+    MarquonAds::FBPauseFill = true;
+    AdIDs::FBNativePauseID_Custom = "fb-pause-custom";
+    adapters::createAdManager({});
+    NativeAdTest::native_Start = true;
+    engine::Object* canvas = engine::createObject("Canvas");
+    canvas->addComponent<engine::RectTransform>()->stretchToParent();
+    // The pause panel's size, in the middle of the window: x 465..815, y 130..590.
+    NativeAdTest* native =
+        scenes::nativePlacement("Native", canvas, {{0, 0}, {350, 460}}, NativeAdtype::Pause, Adplacementtype::Pause);
+    ASSERT_TRUE(stepUntil([native] { return native->nativeAdLoaded; }, 10.0));
+    stepFrames(1);
+    native->advertiserName->text = "The Longest Advertiser Name Any Network Has Ever Sent To Us";
+    native->sponsored->text = "";
+    stepFrames(1);
+    const engine::Texture shot = screenshot("native_long_name");
+    // Name lines from y 140; the icon and name take 56 units, "Sponsored" the 18 under the name.
+    EXPECT_GT(brightPixels(shot, 541, 140, 705, 186), 100) << "two lines of the name";
+    EXPECT_EQ(brightPixels(shot, 541, 187, 805, 204), 0) << "nothing of the name where Sponsored stands";
+}
+
 TEST_F(NativeWindowTest, TheNativeDialogIsAModalWithOkAndCancel) {
     platform::NativeDialogPlugin::configure({.answers = {platform::DialogAnswer::None}, .answerSeconds = 0});
     AdIDs::NativeTitle = "New Game Available";

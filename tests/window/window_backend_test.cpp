@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/application.h"
 #include "engine/behaviour.h"
 #include "engine/input.h"
@@ -60,6 +63,41 @@ TEST_F(WindowBackendTest, AnAxisSetByCodeHoldsUntilAKeyChanges) {
     stepFrames(3);
     EXPECT_EQ(engine::Input::axis("Vertical"), 1.0);
     EXPECT_EQ(engine::Input::axis("Horizontal"), -0.5);
+}
+
+// What a recording hears: the keys that reach the game (not a tool's toggle), and a click on a
+// button as the finger going down on it, letting go and the click; the arrows write the driving axes.
+TEST_F(WindowBackendTest, ThePlayersKeysAndClicksAreToldAsTheyReachTheGame) {
+    engine::SceneManager::addToBuild(0, "Menu", [](engine::Scene&) {
+        engine::Object* canvas = engine::createObject("Canvas");
+        canvas->addComponent<engine::RectTransform>()->stretchToParent();
+        scenes::ui::button("Level", canvas, {{0, 0}, {400, 160}}, "3")->bind("LevelSelection", 3, [] {});
+    });
+    std::vector<std::string> heard;
+    window().addTool(engine::Key::F1, [] {});
+    window().setPlayerListener([&heard](const window::PlayerAction& a) {
+        using Kind = window::PlayerAction::Kind;
+        const std::string argument = a.argument ? " " + std::to_string(*a.argument) : "";
+        if (a.kind == Kind::Key)
+            heard.push_back("key " + std::string(engine::keyName(a.key)) + (a.down ? " down" : " up"));
+        if (a.kind == Kind::Click) heard.push_back("click " + a.operation + argument);
+        if (a.kind == Kind::Hold) heard.push_back("hold " + a.operation + (a.down ? " down" : " up"));
+    });
+    runtime().start(0);
+    stepFrames(1);
+    pressKey(SDLK_F1);
+    pressKey(SDLK_UP);
+    click(640, 360);
+    EXPECT_EQ(heard, (std::vector<std::string>{"key Up down", "key Up up", "hold LevelSelection down",
+                                               "hold LevelSelection up", "click LevelSelection 3"}));
+
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = SDLK_LEFT;
+    SDL_PushEvent(&down);
+    stepFrames(1);
+    EXPECT_EQ(engine::Input::axis("Horizontal"), -1.0);
+    EXPECT_EQ(engine::Input::axis("Vertical"), 0.0);
 }
 
 // The reference canvas of 1280 x 720 scaled to a window of half the size: a centred button and one

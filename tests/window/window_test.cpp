@@ -24,7 +24,7 @@ void WindowTest::SetUp() {
     // Mesa's software renderer on as many threads as a windowed game run of the tests
     // (tests/support/program_test.cpp), whatever the machine's core count.
     setenv("LP_NUM_THREADS", "2", 0);
-    auto opened = window::WindowBackend::open({});
+    auto opened = window::WindowBackend::open(windowSettings());
     ASSERT_TRUE(opened) << opened.error();
     window_ = opened->get();
     restartRuntime(testSettings(), std::move(*opened));

@@ -28,6 +28,8 @@ class WindowTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override;
 
+    // The window the test opens: the player's default unless a test needs another size.
+    virtual window::WindowSettings windowSettings() const { return {}; }
     window::WindowBackend& window() { return *window_; }
     // Draws one more frame and returns it as a picture (also kept as <name>.png in
     // $STUNT_SCREENSHOT_FOLDER, when set, for a person to look at).
