@@ -68,15 +68,18 @@ engine::Result<RunBackend> openBackend(bool headless, std::function<void(ScriptC
 void chooseGraphics(engine::Backend& backend, std::optional<engine::GraphicsPreset> asked) {
     auto* window = dynamic_cast<window::WindowBackend*>(&backend);
     if (!window) return;
-    std::optional<engine::GraphicsPreset> preset = asked;
-    if (!preset) preset = engine::presetNamed(engine::Prefs::getString(engine::kGraphicsPresetKey));
-    if (!preset) {
-        preset = window->measureGraphics();
-        engine::Log::write(std::string("graphics: measured this machine, chose ") + engine::nameOf(*preset));
+    if (asked) {
+        engine::Graphics::setPreset(*asked);
+        return;
     }
-    engine::Graphics::setPreset(*preset);
-    if (engine::Prefs::getString(engine::kGraphicsPresetKey) != engine::nameOf(*preset))
-        engine::Prefs::setString(engine::kGraphicsPresetKey, engine::nameOf(*preset));
+    if (const auto kept = engine::presetNamed(engine::Prefs::getString(engine::kGraphicsPresetKey))) {
+        engine::Graphics::setPreset(*kept);
+        return;
+    }
+    const engine::GraphicsPreset measured = window->measureGraphics();
+    engine::Log::write(std::string("graphics: measured this machine, chose ") + engine::nameOf(measured));
+    engine::Graphics::setPreset(measured);
+    engine::Prefs::setString(engine::kGraphicsPresetKey, engine::nameOf(measured));
 }
 
 void letThePlayerAct() {

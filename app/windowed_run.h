@@ -25,8 +25,8 @@ struct RunBackend {
 engine::Result<RunBackend> openBackend(bool headless, std::function<void(ScriptCommand)> player = nullptr);
 
 // Windowed only, once the store is open: the graphics preset of the run. `asked` (the command
-// line's) is taken and kept; else the kept one; else, on the first windowed launch, a short
-// measurement chooses one and it is kept (engine::kGraphicsPresetKey).
+// line's) is this run's alone; else the kept one (the settings panel's); else, on the first
+// windowed launch, a short measurement chooses one and it is kept (engine::kGraphicsPresetKey).
 void chooseGraphics(engine::Backend& backend, std::optional<engine::GraphicsPreset> asked);
 
 // Windowed only, once the settings are applied: the player answers ads, dialogs and the calendar.
