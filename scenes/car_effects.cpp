@@ -39,10 +39,10 @@ engine::Particles* CarEffects::pool(const char* name, std::size_t capacity, bool
 }
 
 void CarEffects::awake() {
-    smoke_ = pool("TyreSmoke", 400, false);
+    smoke_ = pool("TyreSmoke", 160, false);
     marks_ = pool("SkidMarks", 1200, false);
-    sparks_ = pool("Sparks", 300, true);
-    spray_ = pool("Spray", 500, false);
+    sparks_ = pool("Sparks", 160, true);
+    spray_ = pool("Spray", 240, false);
 }
 
 void CarEffects::update() {
@@ -177,7 +177,7 @@ void CarEffects::boost(double dt) {
 
 void CarEffects::splash(engine::Vec3 at, double downwards) {
     engine::Particles& spray = *spray_;
-    const int count = int(std::min(120.0 + downwards * 10.0, 400.0));
+    const int count = int(std::min(100.0 + downwards * 8.0, 240.0));
     for (int i = 0; i < count; ++i) {
         engine::Particle drop;
         const double angle = spray.spread() * 6.2831853;
