@@ -77,6 +77,12 @@ std::optional<std::string> readCommand(const std::vector<std::string_view>& w, S
     } else if (verb == "frame") {
         command.kind = Kind::Frame;
         if (auto e = takes(0, 0, "nothing")) return e;
+    } else if (verb == "result") {
+        command.kind = Kind::Result;
+        if (auto e = takes(1, 1, "JOB")) return e;
+        int job = 0;
+        if (!number(w[3], job) || job < 1) return "a job is a whole number from 1, not '" + std::string(w[3]) + "'";
+        command.argument = job;
     } else if (verb == "autopilot") {
         command.kind = Kind::Autopilot;
         if (auto e = takes(1, 1, "on|off")) return e;
@@ -133,12 +139,14 @@ engine::Result<std::vector<ScriptCommand>> parseScript(std::string_view text, st
     return commands;
 }
 
-std::vector<double> takeFrames(std::vector<ScriptCommand>& commands) {
-    std::vector<double> frames;
-    for (const ScriptCommand& command : commands)
-        if (command.kind == Kind::Frame) frames.push_back(command.at);
-    std::erase_if(commands, [](const ScriptCommand& c) { return c.kind == Kind::Frame; });
-    return frames;
+RecordedTimes takeRecordedTimes(std::vector<ScriptCommand>& commands) {
+    RecordedTimes times;
+    for (const ScriptCommand& command : commands) {
+        if (command.kind == Kind::Frame) times.frames.push_back(command.at);
+        if (command.kind == Kind::Result) times.results.push_back({command.at, std::uint64_t(*command.argument)});
+    }
+    std::erase_if(commands, [](const ScriptCommand& c) { return c.kind == Kind::Frame || c.kind == Kind::Result; });
+    return times;
 }
 
 std::string scriptLine(const ScriptCommand& command) {
@@ -162,6 +170,7 @@ std::string scriptLine(const ScriptCommand& command) {
         case Kind::Ad: return line + "ad " + command.name;
         case Kind::Screenshot: return line + "screenshot " + command.name;
         case Kind::Frame: return line + "frame";
+        case Kind::Result: return line + "result" + argument;
         case Kind::Quit: return line + "quit";
     }
     return line;
@@ -204,8 +213,15 @@ void ScriptPlayer::run(const ScriptCommand& command) {
                 waiting_.push_back(command);
             }
             return;
-        case Kind::Hold: engine::Ui::hold(command.name, command.on); return;
-        case Kind::Frame: return;
+        case Kind::Hold:
+            // A finger goes down only on a button it can reach, and lets go of the one it holds.
+            if (!command.on)
+                engine::Ui::hold(command.name, false);
+            else if (engine::Button* button = engine::Ui::reachableButton(command.name))
+                button->setHeld(true);
+            return;
+        case Kind::Frame:
+        case Kind::Result: return;
         case Kind::Axis: engine::Input::setAxis(command.name, command.value); return;
         case Kind::Key:
             // The way the window's own keys go, so F1 opens the monitor and the arrows drive.

@@ -21,9 +21,9 @@
 //     at 90 quit
 //
 // A session recorded in the window ("stunt --record FILE") also has a line "at SECONDS frame" for
-// the start of each of its frames; played headless, its frames start at those times and its
-// commands run where the window took the player's input, at the start of their frame, so the run
-// repeats the window's.
+// the start of each of its frames and "at SECONDS result JOB" for each worker result a frame
+// received; played headless, its frames start at those times, receive those results, and its
+// commands run where the window took the player's input, so the run repeats the window's.
 //
 // Reading checks every line first: a malformed one stops the run before it starts, with the file
 // name, the line number and what is wrong. A script is at most kMaxScriptBytes long and awaits at
@@ -32,10 +32,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input.h"
@@ -47,7 +49,7 @@ constexpr std::size_t kMaxScriptBytes = 16u << 20;
 constexpr int kMaxAwaits = 1000;
 
 struct ScriptCommand {
-    enum class Kind { Press, Await, Axis, Key, Hold, Autopilot, Ad, Screenshot, Frame, Quit };
+    enum class Kind { Press, Await, Axis, Key, Hold, Autopilot, Ad, Screenshot, Frame, Result, Quit };
 
     double at = 0.0;  // seconds since launch
     Kind kind = Kind::Quit;
@@ -61,9 +63,14 @@ struct ScriptCommand {
 
 engine::Result<std::vector<ScriptCommand>> parseScript(std::string_view text, std::string_view fileName);
 
-// Takes the "frame" lines out of the commands: the start times of a recorded session's frames, in
-// order (empty for a script written by hand).
-std::vector<double> takeFrames(std::vector<ScriptCommand>& commands);
+// What a recorded session says of its window's frames: when each began, and which worker results
+// (engine::Background's job numbers) it received, in order.
+struct RecordedTimes {
+    std::vector<double> frames;
+    std::vector<std::pair<double, std::uint64_t>> results;  // frame start, job
+};
+// Takes the "frame" and "result" lines out of the commands (none for a script written by hand).
+RecordedTimes takeRecordedTimes(std::vector<ScriptCommand>& commands);
 
 // The command as a script line that reads back as the same command, times and values exactly.
 std::string scriptLine(const ScriptCommand& command);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/background.h"
+
 namespace app {
 
 engine::Result<std::unique_ptr<SessionRecorder>> SessionRecorder::open(const std::filesystem::path& file) {
@@ -25,6 +27,13 @@ void SessionRecorder::record(ScriptCommand command) {
     const double now = engine::Runtime::current()->clock().now();
     command.at = betweenFrames_ ? std::nextafter(now, std::numeric_limits<double>::infinity()) : now;
     write(command);
+}
+
+void SessionRecorder::recordResult(std::uint64_t job) {
+    ScriptCommand result;
+    result.kind = ScriptCommand::Kind::Result;
+    result.argument = int(job);
+    record(result);
 }
 
 void SessionRecorder::frameEnded(double frameStart) {
@@ -51,6 +60,12 @@ engine::Status SessionRecorder::finish() {
 void SessionRecorder::write(const ScriptCommand& command) {
     const std::string line = scriptLine(command) + "\n";
     std::fwrite(line.data(), 1, line.size(), file_);
+}
+
+void ReplayClock::advance() {
+    now_ = nextFrame_ < times_.frames.size() ? times_.frames[nextFrame_++] : now_ + 1.0 / 60.0;
+    for (; nextResult_ < times_.results.size() && times_.results[nextResult_].first <= now_; ++nextResult_)
+        engine::Background::handOver(times_.results[nextResult_].second, wait_);
 }
 
 void ReplayBackend::pollInput() { onInput_(engine::Runtime::current()->clock().now()); }

@@ -5,14 +5,17 @@
 // held, the full-screen ad closed or clicked) and of a script played alongside, at the start time
 // of the frame whose input took it, and one "frame" line per frame with the window clock's time.
 // Times are written with 17 digits, so they read back as the very numbers the window's clock gave.
-// Replayed headless, the ReplayClock gives the frames those start times and the ReplayBackend runs
-// the commands where the window read its input, so the game sees the same input at the same times.
+// The window's frames also note the worker results (downloads, decoded pictures) each one received.
+// Replayed headless, the ReplayClock gives the frames those start times and results, and the
+// ReplayBackend runs the commands where the window read its input, so the game sees the same input
+// and the same results at the same times.
 //
 //     auto recorder = app::SessionRecorder::open("session.txt");
 //     while (running) { recorder->frameBegins(); runtime.step(); recorder->frameEnded(clock.now()); }
 //     recorder->finish();
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -36,6 +39,8 @@ public:
     // A command the game takes now. Taken while a frame reads its input, it belongs to that frame;
     // taken between frames (a script's), to the next one: it is stamped just after this frame's start.
     void record(ScriptCommand command);
+    // A worker result handed to the game now (engine::Background's hand-over listener).
+    void recordResult(std::uint64_t job);
     void frameBegins() { betweenFrames_ = false; }
     void frameEnded(double frameStart);
     // Ends the recording with a quit in the last frame, where the session ended; fails when the
@@ -52,19 +57,21 @@ private:
     double lastFrame_ = 0.0;
 };
 
-// Frame start times of a recording, then steps of `after` seconds once they run out.
+// The window's frames again: each starts at its recorded time and, as it starts, receives the
+// worker results the window's frame received (engine::Background keeps finished jobs until then,
+// waiting up to `wait` seconds for one). Once the frames run out, steps of 1/60 s.
 class ReplayClock : public engine::Clock {
 public:
-    explicit ReplayClock(std::vector<double> frames, double after = 1.0 / 60.0)
-        : frames_(std::move(frames)), after_(after) {}
+    ReplayClock(RecordedTimes times, double wait) : times_(std::move(times)), wait_(wait) {}
     double now() const override { return now_; }
-    void advance() override { now_ = next_ < frames_.size() ? frames_[next_++] : now_ + after_; }
+    void advance() override;
     bool isVirtual() const override { return true; }
 
 private:
-    std::vector<double> frames_;
-    double after_;
-    std::size_t next_ = 0;
+    RecordedTimes times_;
+    double wait_;
+    std::size_t nextFrame_ = 0;
+    std::size_t nextResult_ = 0;
     double now_ = 0.0;
 };
 

@@ -40,6 +40,7 @@
 #include "app/windowed_run.h"
 #include "engine/application.h"
 #include "engine/audio.h"
+#include "engine/background.h"
 #include "engine/files.h"
 #include "engine/graphics_preset.h"
 #include "engine/key_value_store.h"
@@ -94,10 +95,14 @@ constexpr const char* kScriptHelp =
     "                          (later commands do not wait for it)\n"
     "  axis NAME VALUE         hold an input axis at -1..1 (Horizontal, Vertical, Tilt)\n"
     "  key NAME down|up        a key (A..Z, Up, Down, Left, Right, Space, Return, Escape, ...)\n"
+    "  hold OPERATION down|up  a finger on the operation's button (a pedal), or letting go\n"
     "  autopilot on|off        the autopilot drives the player's car, or hands it back\n"
     "  ad close|complete|skip|click  what the player does to the full-screen ad on screen (none: nothing)\n"
     "  screenshot FILE         a PNG of the window (windowed runs)\n"
-    "  quit                    end the run\n";
+    "  quit                    end the run\n"
+    "  frame                   (in a --record recording) a frame of the window began; played with\n"
+    "                          --headless, the frames start at these times\n"
+    "  result JOB              (in a recording) the frame received the result of worker job JOB\n";
 
 // The trace's one description; people and tools read the trace, so it stays as written here.
 constexpr const char* kTraceHelp =
@@ -312,11 +317,15 @@ bool loadScript(const std::filesystem::path& file, std::vector<app::ScriptComman
     return true;
 }
 
-// Windowed: the sound device (or silence, as the log says); headless: the offline mix when asked
+// Windowed: the sound device, or silence (standard error says which, outside the trace, which a
+// recorded window session and its headless replay share); headless: the offline mix when asked
 // for. False after saying why the offline mix cannot start.
 bool openAudio(const Options& options) {
     if (!options.headless) {
-        engine::Audio::openDevice();
+        if (const auto device = engine::Audio::openDevice())
+            std::fprintf(stderr, "stunt: sound plays through %s\n", device->c_str());
+        else
+            std::fprintf(stderr, "stunt: %s; the game plays without sound\n", device.error().c_str());
     } else if (!options.audioOut.empty()) {
         if (const engine::Status opened = engine::Audio::openOffline({}); !opened) {
             std::fprintf(stderr, "stunt: --audio-out: %s\n", opened.error().c_str());
@@ -372,8 +381,8 @@ int main(int argc, char** argv) {
     std::vector<app::ScriptCommand> commands;
     if (!options.script.empty() && !loadScript(options.script, commands)) return 2;
     // A recorded session brings the frame times of its window.
-    std::vector<double> recordedFrames = app::takeFrames(commands);
-    const bool replay = !recordedFrames.empty();
+    app::RecordedTimes recorded = app::takeRecordedTimes(commands);
+    const bool replay = !recorded.frames.empty();
     if (replay && !options.headless) {
         std::fprintf(stderr, "stunt: %s is a recorded session; it replays headless (add --headless)\n",
                      options.script.string().c_str());
@@ -402,7 +411,7 @@ int main(int argc, char** argv) {
     // A replay's commands run as each frame reads its input, where the window read the player's.
     std::optional<app::ScriptPlayer> script;
     auto backend = replay ? engine::Result<app::RunBackend>(app::RunBackend{
-                                std::make_unique<app::ReplayClock>(std::move(recordedFrames)),
+                                std::make_unique<app::ReplayClock>(std::move(recorded), settings.backgroundWaitCap),
                                 std::make_unique<app::ReplayBackend>([&script](double now) { script->runDue(now); })})
                           : app::openBackend(options.headless, recorder ? std::function(record) : nullptr);
     if (!backend) {
@@ -461,6 +470,10 @@ int main(int argc, char** argv) {
         return replay ? std::nextafter(runtime.clock().now(), std::numeric_limits<double>::infinity())
                       : engine::Time::realtimeSinceStartup();
     };
+    // Worker results reach a replay in the frames that received them in the window.
+    if (replay) engine::Background::keepFinished(true);
+    if (recorder)
+        engine::Background::setHandOverListener([&recorder](std::uint64_t job) { recorder->recordResult(job); });
     runtime.start(0);
     script->runDue(betweenFrames());
     while (!engine::Application::quitRequested() &&
@@ -481,6 +494,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demo server had no file for %s\n", line.c_str());
     engine::Prefs::close();
     if (recorder) {
+        engine::Background::setHandOverListener(nullptr);
         if (const engine::Status written = recorder->finish(); !written) {
             std::fprintf(stderr, "stunt: %s\n", written.error().c_str());
             return 1;

@@ -18,7 +18,9 @@
 #include "mediation/ad_calling_helper.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/house_ad_sources.h"
+#include "mediation/house_screen_hold.h"
 #include "platform/device.h"
+#include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
 
 bool FullInster_ImageController::isLoadingScene = false;
@@ -59,7 +61,7 @@ void FullInster_ImageController::load_fullinters() {
 engine::Routine FullInster_ImageController::display(std::string pictureUrl) {
     const auto file = FuLLInster_ImageSaver::cacheFile(pictureUrl);
     if (!file) {
-        object().setActive(false);
+        endUnshown();
         co_return;
     }
     if (engine::Files::exists(engine::Folder::Data, *file)) {
@@ -70,7 +72,7 @@ engine::Routine FullInster_ImageController::display(std::string pictureUrl) {
             // A damaged cache entry: gone, so the saver downloads it again in the next run.
             engine::Log::write("House picture cache refused (" + picture.error() + "): " + *file);
             (void)engine::Files::remove(*file);
-            HomeadIsShowing = false;
+            endUnshown();
             co_return;
         }
         show(std::move(*picture));
@@ -83,7 +85,7 @@ engine::Routine FullInster_ImageController::display(std::string pictureUrl) {
     auto picture = request.picture();
     if (!request.error().empty() || !picture) {
         engine::Log::write("this run");
-        object().setActive(false);
+        endUnshown();
         co_return;
     }
     HomeadIsShowing = true;
@@ -91,7 +93,11 @@ engine::Routine FullInster_ImageController::display(std::string pictureUrl) {
     (void)engine::Files::writeBytes(*file, request.bytes());
 }
 
+// Nothing could be shown: the screen goes as a close would take it, and no impression is reported.
+void FullInster_ImageController::endUnshown() { on_CloseButton(); }
+
 void FullInster_ImageController::show(std::shared_ptr<const engine::Texture> texture) {
+    sdk::reportAdEvent("ADShow fullscreen");
     tempaddsprite = std::make_shared<engine::Sprite>(engine::Sprite::whole(std::move(texture), {0.5, 0.5}, kPixelsPerUnit));
     if (auto* image = object().getComponent<engine::Image>()) {
         image->setEnabled(true);
@@ -129,8 +135,11 @@ void FullInster_ImageController::bigBannerAgain() {
     }
 }
 
+// A picture removed without its close (a scene change took the screen) is no longer showing.
+void FullInster_ImageController::onDestroy() { HomeadIsShowing = false; }
+
 void FullInster_ImageController::on_CloseButton() {
-    engine::Time::setTimeScale(1.0);
+    mediation::HouseScreenHold::release();
     HomeadIsShowing = false;
     bootFollowUp();
     nativeAgain();
@@ -145,7 +154,7 @@ void FullInster_ImageController::on_ClickAdButton() {
     Marquonlocal::ShowstartAppFlag = "yes";
     HomeadIsShowing = false;
     nativeAgain();
-    engine::Time::setTimeScale(1.0);
+    mediation::HouseScreenHold::release();
     platform::Device::openUrl("market://details?id=" + temp_addpackage);
     bigBannerAgain();
     engine::SceneManager::unload(mediation::kFullScreenHouseAdScene);

@@ -6,8 +6,11 @@
 // then a random entry. The close button and the click area each end the scene; only the close
 // raises mediation's crossbtn event, the click opens the advertised app's store page instead.
 //
-// A cached file that no longer decodes is deleted (the saver fetches it again in the next run) and
-// nothing is shown; the close button stays usable.
+// Opening the scene holds the game (mediation/house_screen_hold.h); the close and the click give
+// back the time scale in force before. "ADShow fullscreen" is reported when the picture is on
+// screen. A picture that cannot be shown (a cached file that no longer decodes is deleted, so the
+// saver fetches it again in the next run; a failed download) ends the screen as its close would,
+// with nothing reported.
 #pragma once
 
 #include <memory>
@@ -31,6 +34,7 @@ public:
     std::shared_ptr<const engine::Sprite> tempaddsprite;
 
     void start() override;
+    void onDestroy() override;
 
     // Chooses a picture and shows it.
     void load_fullinters();
@@ -42,6 +46,7 @@ public:
 private:
     engine::Routine display(std::string pictureUrl);
     void show(std::shared_ptr<const engine::Texture> texture);
+    void endUnshown();
     // What close and click share: the boot's follow-up ad, the native ad and the big banner of
     // an open panel.
     void bootFollowUp();

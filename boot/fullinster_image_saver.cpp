@@ -68,8 +68,10 @@ engine::Routine FuLLInster_ImageSaver::cachePicture(std::string pictureUrl, std:
             co_return;
         }
         if (const auto picture = request.picture(); !picture) {
+            // Not a download failure: the chain goes on past it, and the entry is never cached.
             engine::Log::write("House picture refused (" + picture.error() + "): " + pictureUrl);
-            engine::Log::write(kFailed);
+            ++iterateicon;
+            load_fullinsterimage();
             co_return;
         }
         if (const auto written = engine::Files::writeBytes(file, request.bytes()); !written) {

@@ -8,8 +8,9 @@
 // mediation's full-screen house source: the house ad may open once entry 0 is cached.
 //
 // Downloads are outside input: a product name that could leave the data folder skips its entry,
-// and a download that does not decode as a picture (within the engine's size limits) is treated
-// as a failed download and never written.
+// and a download that does not decode as a picture (within the engine's size limits) is refused:
+// never written, and the chain goes on with the next entry (a refused entry 0 leaves the house ad
+// closed, as a missing one does).
 #pragma once
 
 #include <optional>

@@ -161,20 +161,15 @@ Status openContext(ALCdevice* device, const ALCint* attributes, AudioOutput outp
 
 }  // namespace
 
-void Audio::openDevice() {
+Result<std::string> Audio::openDevice() {
     close();
     ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        Log::write("audio: no sound device could be opened; the game plays without sound");
-        return;
-    }
+    if (!device) return fail("no sound device could be opened");
     const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    const std::string deviceName = name ? name : "";
-    if (const Status opened = openContext(device, nullptr, AudioOutput::Device); !opened) {
-        Log::write("audio: " + opened.error() + " on " + deviceName + "; the game plays without sound");
-        return;
-    }
-    Log::write("audio: playing through " + deviceName);
+    const std::string deviceName = name ? name : "the default device";
+    if (const Status opened = openContext(device, nullptr, AudioOutput::Device); !opened)
+        return fail(opened.error() + " on " + deviceName);
+    return deviceName;
 }
 
 Status Audio::openOffline(const OfflineAudioSettings& settings) {

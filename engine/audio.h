@@ -2,7 +2,7 @@
 //
 // One output per launch, opened by the program once the runtime exists:
 //   Device   the system's sound device (a player hears it); where none can be opened the output
-//            is None and the log says so, so a machine without sound plays on in silence
+//            is None and the caller says so, so a machine without sound plays on in silence
 //   Offline  OpenAL Soft's loopback device: the runtime mixes each frame's share of samples from
 //            the frame clock's real time into memory, so one script and seed give the same
 //            samples (written as a wave file by `stunt --audio-out FILE`)
@@ -59,8 +59,9 @@ struct OfflineAudioSettings {
 
 class Audio {
 public:
-    // The system's default device; falls back to None (with a log line) when there is none.
-    static void openDevice();
+    // The system's default device; returns its name. When there is none the output stays None
+    // and the error says why (the caller tells the player; the game plays on in silence).
+    static Result<std::string> openDevice();
     static Status openOffline(const OfflineAudioSettings& settings);
     // Stops every sound and closes the output (None after). Process-state resets close it too.
     static void close();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,9 +34,30 @@ public:
         {
             std::lock_guard lock(mutex_);
             ++inFlight_;
-            jobs_.push_back({std::move(work), std::move(onMainThread)});
+            jobs_.push_back({++submitted_, std::move(work), std::move(onMainThread)});
         }
         wake_.notify_one();
+    }
+
+    void setHandOverListener(std::function<void(std::uint64_t)> listener) {
+        std::lock_guard lock(mutex_);
+        listener_ = std::move(listener);
+    }
+
+    void keepFinished(bool keep) {
+        std::lock_guard lock(mutex_);
+        keep_ = keep;
+    }
+
+    bool handOver(std::uint64_t job, double seconds) {
+        std::unique_lock lock(mutex_);
+        if (job == 0 || job > submitted_) return false;
+        const bool finished =
+            idle_.wait_for(lock, std::chrono::duration<double>(seconds), [this, job] { return kept_.count(job) > 0; });
+        if (!finished) return false;
+        MainThread::post(std::move(kept_[job]));
+        kept_.erase(job);
+        return true;
     }
 
     int inFlight() {
@@ -50,6 +72,7 @@ public:
 
 private:
     struct Job {
+        std::uint64_t number = 0;
         std::function<void()> work;
         std::function<void()> onMainThread;
     };
@@ -65,9 +88,18 @@ private:
                 jobs_.pop_front();
             }
             job.work();
-            MainThread::post(std::move(job.onMainThread));
             {
                 std::lock_guard lock(mutex_);
+                if (keep_) {
+                    kept_[job.number] = std::move(job.onMainThread);
+                } else if (listener_) {
+                    MainThread::post([listener = listener_, number = job.number, fn = std::move(job.onMainThread)] {
+                        listener(number);
+                        fn();
+                    });
+                } else {
+                    MainThread::post(std::move(job.onMainThread));
+                }
                 --inFlight_;
             }
             idle_.notify_all();
@@ -79,6 +111,10 @@ private:
     std::condition_variable idle_;
     std::deque<Job> jobs_;
     int inFlight_ = 0;
+    std::uint64_t submitted_ = 0;
+    std::function<void(std::uint64_t)> listener_;
+    bool keep_ = false;
+    std::map<std::uint64_t, std::function<void()>> kept_;  // finished, waiting for handOver()
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
@@ -95,5 +131,10 @@ void Background::submit(std::function<void()> work, std::function<void()> onMain
 
 int Background::inFlight() { return pool().inFlight(); }
 bool Background::waitIdle(double seconds) { return pool().waitIdle(seconds); }
+void Background::setHandOverListener(std::function<void(std::uint64_t)> listener) {
+    pool().setHandOverListener(std::move(listener));
+}
+void Background::keepFinished(bool keep) { pool().keepFinished(keep); }
+bool Background::handOver(std::uint64_t job, double seconds) { return pool().handOver(job, seconds); }
 
 }  // namespace engine

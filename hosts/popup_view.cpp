@@ -12,8 +12,8 @@
 #include "engine/time.h"
 #include "hosts/native_dialog.h"
 #include "mediation/house_ad_sources.h"
+#include "mediation/house_screen_hold.h"
 #include "platform/device.h"
-#include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
 #include "sdk/build_settings.h"
 #include "sdk/marquon_ads.h"
@@ -70,8 +70,9 @@ void PopupView::HomeAd() {
     engine::Time::setTimeScale(0.0);
 }
 
+// The picture screen reports "ADShow fullscreen" itself, once its picture is on screen.
 void PopupView::FullScreenAd() {
-    sdk::reportAdEvent("ADShow fullscreen");
+    mediation::HouseScreenHold::hold();
     engine::SceneManager::load(mediation::kFullScreenHouseAdScene, engine::LoadMode::Additive);
 }
 
@@ -103,7 +104,9 @@ void PopupView::OnImageClick() {
     platform::Device::openUrl("market://details?id=" + engine::percentEncode(AdIDs::NativeURL));
 }
 
+// The cross closes the popup. It does not run the start-up sequence again: that would make a
+// second ad manager and open the popup once more.
 void PopupView::OnCrossClick() {
-    Marquonlocal::fourthcheck = true;
+    if (Marquonlocal* boot = Marquonlocal::Marquonlocal_ins) switchOff(boot->NativePopup);
     engine::Time::setTimeScale(1.0);
 }

@@ -31,7 +31,7 @@ public:
     void crossShow();
     // The native popup's picture: the linked app's store page.
     void OnImageClick();
-    // The native popup's close button: re-arms the start-up sequence.
+    // The native popup's close button: closes the popup and lets the time run again.
     void OnCrossClick();
 
 private:

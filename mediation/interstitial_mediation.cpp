@@ -9,6 +9,7 @@
 #include "mediation/asked.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/house_ad_sources.h"
+#include "mediation/house_screen_hold.h"
 #include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
 
@@ -43,13 +44,17 @@ constexpr Ring kExitRing = {{{false, AdNetwork::AudienceNetwork, "ADShow Faceboo
 
 constexpr int kOrderedPasses = 3;
 
-// One network's interstitial step: show when ready, else ask for a load.
-bool interstitialStep(AdNetwork network, std::string_view event) {
+// One network's interstitial step: show when ready, else ask for a load. Some networks' steps
+// write a debug line of their own on either branch (empty: none).
+bool interstitialStep(AdNetwork network, std::string_view event, std::string_view readyLine = {},
+                      std::string_view loadLine = {}) {
     if (calls::interstitialReady(network)) {
+        if (!readyLine.empty()) engine::Log::write(readyLine);
         reportAdEvent(event);
         calls::showInterstitial(network);
         return true;
     }
+    if (!loadLine.empty()) engine::Log::write(loadLine);
     calls::requestInterstitial(network);
     return false;
 }
@@ -148,28 +153,13 @@ bool AdsMainManagerController::show_netowrkUnityAd() {
 
 bool AdsMainManagerController::show_netowrkChartboostAd() {
     engine::Log::write("In Showing chartboost Fun");
-    if (calls::interstitialReady(AdNetwork::Chartboost)) {
-        engine::Log::write(" Available chartboost");
-        reportAdEvent("ADShow Chartboost");
-        calls::showInterstitial(AdNetwork::Chartboost);
-        return true;
-    }
-    engine::Log::write(" cache chartboost");
-    calls::requestInterstitial(AdNetwork::Chartboost);
-    return false;
+    return interstitialStep(AdNetwork::Chartboost, "ADShow Chartboost", " Available chartboost", " cache chartboost");
 }
 
 bool AdsMainManagerController::show_netowrkIronSource() {
     engine::Log::write("show_netowrkIronSource");
-    if (calls::interstitialReady(AdNetwork::IronSource)) {
-        engine::Log::write("IronSource sInterstitialReady");
-        reportAdEvent("ADShow ironsource");
-        calls::showInterstitial(AdNetwork::IronSource);
-        return true;
-    }
-    engine::Log::write("IronSource loadInterstitial");
-    calls::requestInterstitial(AdNetwork::IronSource);
-    return false;
+    return interstitialStep(AdNetwork::IronSource, "ADShow ironsource", "IronSource sInterstitialReady",
+                            "IronSource loadInterstitial");
 }
 
 bool AdsMainManagerController::show_netowrkApplovin() {
@@ -186,10 +176,10 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
         countlastattempt = 0;
         return true;
     };
-    // A house screen opens on top of the scene, with no banner over it.
-    auto openHouseScreen = [this](std::string_view event, int scene) {
-        reportAdEvent(event);
+    // A house screen opens on top of the scene, with no banner over it, and holds the game.
+    auto openHouseScreen = [this](int scene) {
         hide_Banner();
+        mediation::HouseScreenHold::hold();
         engine::SceneManager::load(scene, engine::LoadMode::Additive);
         countlastattempt = 0;
     };
@@ -214,7 +204,8 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
             ++countlastattempt;
             const mediation::GifHouseAds* gifs = mediation::HouseAdSources::gif.get();
             if (!MarquonAds::arlistgif.empty() && gifs && gifs->hasDecodedGif()) {
-                openHouseScreen("ADShow Gif", mediation::kGifHouseAdScene);
+                reportAdEvent("ADShow Gif");
+                openHouseScreen(mediation::kGifHouseAdScene);
                 return;
             }
             if (gaveUp()) return;
@@ -224,7 +215,8 @@ void AdsMainManagerController::Load_BuitinInstertitial_real() {
             ++countlastattempt;
             const mediation::FullScreenHouseAd* picture = mediation::HouseAdSources::fullScreen.get();
             if (!MarquonAds::arlistfullinster.empty() && picture && picture->isFirstAvailable()) {
-                openHouseScreen("ADShow fullscreen", mediation::kFullScreenHouseAdScene);
+                // The picture screen reports "ADShow fullscreen" once its picture is on screen.
+                openHouseScreen(mediation::kFullScreenHouseAdScene);
                 return;
             }
             if (gaveUp()) return;

@@ -36,8 +36,8 @@ public:
     static constexpr std::string_view kObjectName = "ChaseCamera";
 
     engine::Ref<engine::Object> target;  // none: the first active car
-    double distance = 6.6;        // metres behind the car
-    double height = 2.4;          // metres above the car
+    double distance = 6.0;        // metres behind the car
+    double height = 2.3;          // metres above the car
     double lookHeight = 1.0;      // metres above the car's origin that the camera looks at
     double heightDamping = 4.0;   // per second: how fast the height follows
     double rotationDamping = 3.0; // per second: how fast the heading follows

@@ -3,6 +3,7 @@
 #include "engine/scene.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/house_ad_sources.h"
+#include "mediation/house_screen_hold.h"
 #include "promo/my_gif_handler.h"
 #include "sdk/marquon_ads.h"
 
@@ -23,6 +24,7 @@ void MUni_Gif::OnGifaddicon() {
 }
 
 void MUni_Gif::OnSceneExitbtn() {
+    mediation::HouseScreenHold::release();
     AdsMainManagerController::raise_fullinster_crossbtn_Event();
     engine::SceneManager::unload(mediation::kGifHouseAdScene);
 }

@@ -20,6 +20,7 @@ public:
 
     // The slot's tap.
     void OnGifaddicon();
-    // The GIF screen's close button: raises mediation's crossbtn and closes the screen.
+    // The GIF screen's close button: gives back the time scale the screen held, raises mediation's
+    // crossbtn and closes the screen.
     void OnSceneExitbtn();
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <system_error>
 
 #include "engine/files.h"
@@ -124,9 +125,18 @@ engine::Result<std::shared_ptr<MyGifManager>> MyGifManager::readFiles(std::strin
                                           description->width, description->height);
 }
 
+// Every frame file of the product goes, wherever a damaged cache has gaps in its numbering.
 void MyGifManager::removeFiles(std::string_view product) {
-    for (int n = 0; engine::Files::exists(engine::Folder::Data, frameFile(product, n)); ++n) {
-        (void)engine::Files::remove(frameFile(product, n));
+    const std::string prefix = std::string(product) + "_gif_";
+    std::vector<std::string> frames;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::Files::folder(engine::Folder::Data), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".png")) continue;
+        const std::string_view number = std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
+        int n = 0;
+        if (parseNumber(number, n) && frameFile(product, n) == name) frames.push_back(name);
     }
+    for (const std::string& name : frames) (void)engine::Files::remove(name);
     (void)engine::Files::remove(descriptionFile(product));
 }

@@ -59,8 +59,8 @@ public:
     // Reads a product's file form back; refuses anything that is not a whole, consistent cache.
     static engine::Result<std::shared_ptr<MyGifManager>> readFiles(std::string_view product,
                                                                    const engine::GifLimits& limits);
-    // Deletes a product's file form: the frames from 0 up to the first missing one, and the
-    // description.
+    // Deletes a product's file form: every frame file of it (gaps in the numbering included) and
+    // the description.
     static void removeFiles(std::string_view product);
 };
 

@@ -11,6 +11,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "hosts/popup_view.h"
+#include "mediation/ads_utils.h"
 #include "promo/my_gif_handler.h"
 #include "scenes/native_parts.h"
 #include "scenes/ui_parts.h"
@@ -70,6 +71,7 @@ void buildBootScene(engine::Scene&) {
     auto* boot = camera->addComponent<Marquonlocal>();
     auto* privacy = camera->addComponent<PrivacyTextGetter>();
     auto* popups = camera->addComponent<PopupView>();
+    camera->addComponent<AdsUtils>();  // the banner positions of the loading screen's big banner
     boot->admanagerprefab = adapters::createAdManager;
 
     boot->disclamerText = pictureObject("Disclaimer");

@@ -45,6 +45,8 @@ constexpr engine::Color kPedal{0.08f, 0.10f, 0.16f, 0.45f};
 // The height of the bottom row of driving controls above the screen's bottom edge (their centres,
 // canvas units): clear of the smart banner the gameplay screen shows there.
 constexpr double kControlsRow = 160.0;
+// Canvas units at the bottom of the screen the gameplay screen's smart banner may take.
+constexpr double kBannerClearance = 60.0;
 // The backing of texts that stand over the view, so they read over sky and road alike.
 constexpr engine::Color kBacking{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr engine::Color kProgressTrack{1.0f, 1.0f, 1.0f, 0.25f};
@@ -108,7 +110,7 @@ public:
 };
 
 void buildGarageCard(Game_Play* play, engine::Object* garage) {
-    engine::Object* card = ui::panel("CarCard", garage, {{-220, 430}, {380, 190}, ui::kTopRight}, ui::kPanel);
+    engine::Object* card = ui::panel("CarCard", garage, {{-220, 380}, {380, 190}, ui::kTopRight}, ui::kPanel);
     auto* look = card->addComponent<GarageCard>();
     look->play = engine::Ref<Game_Play>(play);
     for (int m = 0; m < game::kCarModelCount; ++m) {
@@ -164,7 +166,8 @@ engine::Object* camera(const char* name, engine::Vec3 position, engine::Vec3 loo
 
 void buildGarage(Game_Play* play, engine::Object* canvas) {
     engine::Object* garage = ui::panel("CarSelectionPanel", canvas, {}, {0, 0, 0, 0.35f});
-    ui::alongBottom(garage, 180, 90);
+    // Above the strip at the bottom where the gameplay screen's banner shows.
+    ui::alongBottom(garage, 170, kBannerClearance + 85);
     ui::button("Previous", garage, {{100, 0}, {140, 100}, ui::kLeft}, "<")->bind("PreviousModleBtn", [play] {
         play->PreviousModleBtn();
     });

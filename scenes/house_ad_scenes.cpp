@@ -3,6 +3,7 @@
 #include "boot/fullinster_image_controller.h"
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "mediation/house_screen_hold.h"
 #include "promo/muni_gif.h"
 #include "promo/uni_gif_image.h"
 
@@ -14,6 +15,7 @@ engine::Object* backdrop(const char* name) {
     engine::Object* object = engine::createObject(name);
     object->addComponent<engine::RectTransform>()->stretchToParent();
     object->addComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.85f};
+    object->addComponent<mediation::HouseScreen>();
     return object;
 }
 

@@ -331,7 +331,8 @@ void buildMenuScene(engine::Scene&) {
     engine::Button* quitButton = ui::button("Quit", main, {{0, -190}, {360, 70}}, "QUIT", ui::kQuiet);
     quitButton->bind("OnQuit", [menu] { menu->OnQuit(); });
     quitButton->backButton = true;  // Escape (a phone's back key) on the main panel asks to quit
-    addSoundSwitches(screen, {{110, -40}, {190, 56}, ui::kTopLeft}, {{315, -40}, {190, 56}, ui::kTopLeft});
+    // Bottom left, clear of the privacy button above and of the banners in the middle.
+    addSoundSwitches(screen, {{110, 45}, {190, 56}, ui::kBottomLeft}, {{315, 45}, {190, 56}, ui::kBottomLeft});
     menu->MainPanel = screen;
     // The cross-promotion icon at the screen's right edge, whatever its shape; the next icon slides
     // in from beyond the edge.

@@ -138,28 +138,33 @@ double windowPixelsPerDevicePixel(Vec2 screen) {
 }
 }  // namespace
 
-void DeviceOverlays::drawBanners(ImDrawList& list, Vec2 screen) {
-    const double s = engine::UiLayout::canvasScale();
+engine::ScreenBox bannerBox(const platform::sandbox::BannerAd& banner, Vec2 screen) {
     // Banner sizes and offsets are in the ad SDKs' display units (density-independent points).
     const double unit =
         platform::sandbox::Sandbox::settings().pixelsPerDisplayUnit * windowPixelsPerDevicePixel(screen);
+    const Vec2 size(banner.fullWidth ? screen.x : banner.width * unit, banner.height * unit);
+    Vec2 at((screen.x - size.x) / 2, screen.y - size.y);  // Bottom
+    using P = platform::sandbox::BannerPosition;
+    switch (banner.position) {
+        case P::Top: at.y = 0; break;
+        case P::Bottom: break;
+        case P::TopLeft: at = {0, 0}; break;
+        case P::TopRight: at = {screen.x - size.x, 0}; break;
+        case P::BottomLeft: at.x = 0; break;
+        case P::BottomRight: at.x = screen.x - size.x; break;
+        case P::Center: at.y = (screen.y - size.y) / 2; break;
+        case P::Offset: at.y = banner.offsetY * unit; break;
+    }
+    return {at, at + size};
+}
+
+void DeviceOverlays::drawBanners(ImDrawList& list, Vec2 screen) {
+    const double s = engine::UiLayout::canvasScale();
     ImFont* font = fonts_.pick(float(16 * s));
     for (const auto& banner : AdScreen::banners()) {
         if (!banner.visible) continue;
-        const Vec2 size(banner.fullWidth ? screen.x : banner.width * unit, banner.height * unit);
-        Vec2 at((screen.x - size.x) / 2, screen.y - size.y);  // Bottom
-        using P = platform::sandbox::BannerPosition;
-        switch (banner.position) {
-            case P::Top: at.y = 0; break;
-            case P::Bottom: break;
-            case P::TopLeft: at = {0, 0}; break;
-            case P::TopRight: at = {screen.x - size.x, 0}; break;
-            case P::BottomLeft: at.x = 0; break;
-            case P::BottomRight: at.x = screen.x - size.x; break;
-            case P::Center: at.y = (screen.y - size.y) / 2; break;
-            case P::Offset: at.y = banner.offsetY * unit; break;
-        }
-        const ScreenBox box{at, at + size};
+        const ScreenBox box = bannerBox(banner, screen);
+        const Vec2 size = box.max - box.min;
         const NetworkLook look = lookOf(banner.network);
         list.AddRectFilled(im(box.min), im(box.max), look.color);
         list.AddRect(im(box.min), im(box.max), IM_COL32(255, 255, 255, 160), 0.0f, 0, 2.0f);

@@ -23,6 +23,7 @@
 struct ImDrawList;
 
 namespace platform::sandbox {
+struct BannerAd;
 struct NativeAdView;
 }
 
@@ -36,6 +37,8 @@ struct AdCardGeometry {
     engine::ScreenBox close;
 };
 AdCardGeometry adCardGeometry(engine::Vec2 screen);
+// Where a shown banner stands, in window pixels from the top-left.
+engine::ScreenBox bannerBox(const platform::sandbox::BannerAd& banner, engine::Vec2 screen);
 
 class DeviceOverlays {
 public:

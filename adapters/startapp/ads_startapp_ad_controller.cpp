@@ -37,7 +37,14 @@ struct AdsStartappAdController::FullPageListener : platform::startapp::AdEventLi
 struct AdsStartappAdController::RewardedListener : platform::startapp::AdEventListener {
     explicit RewardedListener(AdsStartappAdController& a) : adapter(a) {}
     void onReceiveAd() override {
-        if (std::exchange(adapter.videoWanted_, false)) StartAppWrapper::showAd();
+        if (std::exchange(adapter.videoWanted_, false)) {
+            StartAppWrapper::showAd();
+        } else {
+            // A video no longer wanted is what the SDK holds now, in place of the full-page ad: the
+            // house step must not show it as an interstitial. A new full-page ad replaces it.
+            adapter.is_interstAvailable = false;
+            adapter.request_interstad();
+        }
         engine::Log::write("Ad received reward video");
     }
     void onFailedToReceiveAd(const std::string&) override { engine::Log::write("Ad failed to receive rewardvideo"); }

@@ -4,7 +4,9 @@
 // It loads its first full-page ad when it starts. A rewarded video is shown the moment it
 // arrives after a request, so is_videoAvailble stays false and mediation always takes its
 // request path; a video watched to its end pays through give_Reward. When mediation shows another
-// network's video first, the video on its way is not shown when it arrives. MarquonAds::AD_DisableStartApp
+// network's video first, the video on its way is not shown when it arrives; since the SDK holds
+// only the latest ad, that video replaces the full-page ad, so is_interstAvailable is cleared and a
+// new full-page ad requested (an interstitial moment never plays a video). MarquonAds::AD_DisableStartApp
 // turns every request and show into nothing. Its four listeners are owned here (the SDK keeps
 // them weakly), so no callback outlives it. It lives on the ad manager object, publishes itself in
 // `instance` and registers with mediation when it is created.

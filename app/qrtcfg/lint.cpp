@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string_view>
 
+#include "app/demo_server.h"
 #include "app/qrtcfg/text_files.h"
 #include "engine/application.h"
 #include "engine/xml_check.h"
@@ -142,10 +145,34 @@ bool containsAny(std::string_view text, std::string_view letters) {
     return text.find_first_of(letters) != std::string_view::npos;
 }
 
+// The path an address names on the demo server ("promo/a.png"), if it is one of the demo server's.
+std::optional<std::string_view> demoServerPath(std::string_view address) {
+    const demo::DemoServerSettings demo;
+    const std::string prefix = "http://" + demo.host + ":" + std::to_string(demo.documentsPort) + "/";
+    if (!address.starts_with(prefix)) return std::nullopt;
+    const std::string_view rest = address.substr(prefix.size());
+    return rest.substr(0, rest.find_first_of("?#"));
+}
+
+// Whether the demo server answers `path` with a file of `folder`; it serves no path that climbs out.
+bool demoServerServes(const std::filesystem::path& folder, std::string_view path) {
+    const std::filesystem::path relative(path);
+    for (const auto& part : relative)
+        if (part == "..") return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder / relative, error);
+}
+
 class ElementChecker {
 public:
-    ElementChecker(std::vector<Finding>& findings, std::string file, int line, int column, std::string where)
-        : findings_(findings), file_(std::move(file)), line_(line), column_(column), where_(std::move(where)) {}
+    ElementChecker(std::vector<Finding>& findings, std::string file, int line, int column, std::string where,
+                   std::filesystem::path demoFolder)
+        : findings_(findings),
+          file_(std::move(file)),
+          line_(line),
+          column_(column),
+          where_(std::move(where)),
+          demoFolder_(std::move(demoFolder)) {}
 
     void check(pugi::xml_node ids, XML kind) {
         for (pugi::xml_attribute a : ids.attributes()) attributes_.emplace(a.name(), a.value());
@@ -169,6 +196,7 @@ public:
         if (identifiers) {
             for (const AttributeRow& row : sdk::tableD()) checkShape(row.attribute);
         }
+        if (!demoFolder_.empty()) checkDemoServerPaths();
     }
 
 private:
@@ -336,6 +364,15 @@ private:
         }
     }
 
+    void checkDemoServerPaths() {
+        for (const auto& [name, text] : attributes_) {
+            const std::optional<std::string_view> path = demoServerPath(text);
+            if (!path || path->empty() || demoServerServes(demoFolder_, *path)) continue;
+            add(Severity::Warning,
+                std::string(name) + " names " + std::string(*path) + " on the demo server, which does not serve it");
+        }
+    }
+
     void checkShape(std::string_view attribute) {
         const std::string_view* text = find(attribute);
         if (!text || text->empty()) return;
@@ -361,11 +398,13 @@ private:
     std::map<std::string_view, std::string_view> attributes_;
     std::set<std::string_view> read_;
     std::set<std::string_view> checkedShapes_;
+    std::filesystem::path demoFolder_;
 };
 
 }  // namespace
 
-std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const RunOptions& options) {
+std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const RunOptions& options,
+                                   const std::filesystem::path& demoFolder) {
     std::vector<Finding> findings;
     auto run = ParserRun::start(options);
     if (!run) {
@@ -407,7 +446,7 @@ std::vector<Finding> lintDocuments(const std::vector<std::string>& names, const 
                                 where + "read as " + std::string(sdk::xmlName(kind)) +
                                     (count > 1 && seen == 2 ? " (a second IDs element is read as the next kind)" : ""),
                                 false, column});
-            ElementChecker(findings, file, line, column, where).check(ids, kind);
+            ElementChecker(findings, file, line, column, where, demoFolder).check(ids, kind);
         });
         const XML kindBefore = sdk::DocumentKind::xmltype;
         engine::Status parsed = (*run)->feed(*document);

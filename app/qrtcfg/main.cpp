@@ -5,6 +5,7 @@
 // Exit statuses: 0 success; 1 a text that does not decrypt, a document the parser rejected, or
 // (lint) warnings; 2 bad usage, unreadable input or (lint) errors.
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -81,7 +82,7 @@ first DOC) that does not decrypt.
 )";
 
 constexpr std::string_view kLintHelp =
-    R"(usage: qrtcfg lint [--pass P] [--platform android|desktop] [--installed PKG]... DOC...
+    R"(usage: qrtcfg lint [--pass P] [--platform android|desktop] [--installed PKG]... [--served DIR] DOC...
 
 Runs the documents as "qrtcfg parse" does and checks each IDs element under the document kind
 the parser reads it as. Reports, as FILE:LINE:COLUMN: error|warning|note: message (the line
@@ -92,10 +93,12 @@ and column of the IDs element a finding is about; FILE: alone for the whole docu
   warnings  attributes no document kind reads; network keys a dispatcher does not recognise
             (blanks, empty names, "unity" in an interstitial order); flags whose text reads
             differently from true/false (1, yes, not); candidate URLs without a product name;
-            identifiers of the wrong shape
+            identifiers of the wrong shape; with --served, addresses on the demo server
+            (http://127.0.0.1:8642/...) that name a file it does not serve
   notes     how each element is read, and attributes its kind ignores
 
   --pass P, --platform KIND, --installed PKG   as for "qrtcfg parse"
+  --served DIR       the folder the demo server serves (the build's assets/server)
 
 Exit status: 0 clean (notes only), 1 warnings, 2 errors or bad usage.
 )";
@@ -104,20 +107,29 @@ using qrtcfg::UsageError;
 
 struct Arguments {
     qrtcfg::RunOptions options;
+    std::filesystem::path served;  // lint's --served
     std::vector<std::string> positional;
     bool help = false;
 };
 
-// Reads "--pass P", "--pass=P", and for the parser commands --platform and --installed.
-Arguments parseArguments(const std::vector<std::string>& args, bool parserOptions) {
+// Which options a command takes beyond --pass.
+enum class Options { PassOnly, Parser, Lint };
+
+// Reads "--pass P", "--pass=P", for the parser commands --platform and --installed, and for lint
+// also --served.
+Arguments parseArguments(const std::vector<std::string>& args, Options options) {
     Arguments parsed;
     parsed.options.passPhrase = AGameUtils::Cipher_Passwords;
-    const std::vector<std::string_view> known =
-        parserOptions ? std::vector<std::string_view>{"--pass", "--platform", "--installed"}
-                      : std::vector<std::string_view>{"--pass"};
-    qrtcfg::CommandLine line = qrtcfg::readCommandLine(
-        args, known, [&](const std::string& name, const std::string& value) {
-            qrtcfg::applyRunOption(parsed.options, name, value);
+    std::vector<std::string_view> known{"--pass"};
+    if (options != Options::PassOnly) known.insert(known.end(), {"--platform", "--installed"});
+    if (options == Options::Lint) known.push_back("--served");
+    qrtcfg::CommandLine line =
+        qrtcfg::readCommandLine(args, known, [&](const std::string& name, const std::string& value) {
+            if (name == "--served") {
+                parsed.served = value;
+            } else {
+                qrtcfg::applyRunOption(parsed.options, name, value);
+            }
         });
     parsed.positional = std::move(line.arguments);
     parsed.positional.insert(parsed.positional.end(), line.afterDashes.begin(), line.afterDashes.end());
@@ -131,7 +143,7 @@ int fail(std::string_view message, int status) {
 }
 
 int runCipher(const std::vector<std::string>& args, bool encrypt) {
-    Arguments a = parseArguments(args, false);
+    Arguments a = parseArguments(args, Options::PassOnly);
     if (a.help) {
         std::cout << (encrypt ? kEncryptHelp : kDecryptHelp);
         return kOk;
@@ -155,7 +167,7 @@ int runCipher(const std::vector<std::string>& args, bool encrypt) {
 }
 
 int runParse(const std::vector<std::string>& args) {
-    Arguments a = parseArguments(args, true);
+    Arguments a = parseArguments(args, Options::Parser);
     if (a.help) {
         std::cout << kParseHelp;
         return kOk;
@@ -189,7 +201,7 @@ int runParse(const std::vector<std::string>& args) {
 }
 
 int runLint(const std::vector<std::string>& args) {
-    Arguments a = parseArguments(args, true);
+    Arguments a = parseArguments(args, Options::Lint);
     if (a.help) {
         std::cout << kLintHelp;
         return kOk;
@@ -197,7 +209,7 @@ int runLint(const std::vector<std::string>& args) {
     if (a.positional.empty()) throw UsageError("lint needs at least one document");
     int errors = 0;
     int warnings = 0;
-    for (const qrtcfg::Finding& finding : qrtcfg::lintDocuments(a.positional, a.options)) {
+    for (const qrtcfg::Finding& finding : qrtcfg::lintDocuments(a.positional, a.options, a.served)) {
         if (finding.badInput) {
             std::cerr << "qrtcfg: " << finding.message << '\n';
         } else {

@@ -156,10 +156,9 @@ ordered_json adMoments(const std::vector<TraceLine>& lines) {
             reach("startapp.showSplash");
         } else if (line.kind == "analytics" && line.text.starts_with("flurry ")) {
             const std::string event = line.text.substr(7, line.text.rfind(' ') - 7);
-            if (event == "ADShow fullscreen") open(line, "start-up", "house full-screen picture");
             if (current && (event.starts_with("ADShow") || event.starts_with("RewardVideo")))
                 moments[*current]["events"].push_back(event);
-        } else if (!current) {
+        } else if (!current && line.kind != "scene") {
             continue;
         } else if (line.kind == "mediation" && line.text.starts_with("call ")) {
             const std::string call = line.text.substr(5);
@@ -175,7 +174,14 @@ ordered_json adMoments(const std::vector<TraceLine>& lines) {
             const std::size_t name = line.text.find(' ', 5) + 1;
             const std::string scene = line.text.substr(name, line.text.find(' ', name) - name);
             if (!isHouseScreen(scene)) continue;
-            if (!current || moments[*current]["kind"] == "banner") open(line, "house screen", scene);
+            // The house picture outside an interstitial is the boot's (its impression is reported
+            // once the picture is on screen, after the load).
+            const bool interstitial = current && moments[*current]["kind"] == "interstitial";
+            if (scene == "FullScreenAd" && !interstitial) {
+                open(line, "start-up", "house full-screen picture");
+            } else if (!current || moments[*current]["kind"] == "banner") {
+                open(line, "house screen", scene);
+            }
             reach("house screen " + scene);
         }
     }

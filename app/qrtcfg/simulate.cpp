@@ -25,6 +25,7 @@
 #include "platform/sandbox/ad_screen.h"
 #include "platform/sandbox/sandbox.h"
 #include "sdk/a_game_utils.h"
+#include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
 
 namespace qrtcfg {
@@ -370,7 +371,9 @@ int simulate(const Options& options, std::ostream& out, std::ostream& err) {
     auto empty = [](engine::Scene&) {};
     engine::SceneManager::addToBuild(0, "Simulation", empty);
     engine::SceneManager::addToBuild(mediation::kGifHouseAdScene, "GifAd", empty);
-    engine::SceneManager::addToBuild(mediation::kFullScreenHouseAdScene, "FullScreenAd", empty);
+    // The house picture reports its impression itself once it is on screen; here it always is.
+    engine::SceneManager::addToBuild(mediation::kFullScreenHouseAdScene, "FullScreenAd",
+                                     [](engine::Scene&) { sdk::reportAdEvent("ADShow fullscreen"); });
     runtime->start(0);
     tagAdUnitsByKind();
     configureSandbox(options.ready);

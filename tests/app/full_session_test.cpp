@@ -219,6 +219,7 @@ bool near(Rgb c, Rgb expected, int tolerance = 12) {
 constexpr Rgb kAudienceNetwork{66, 103, 178};
 constexpr Rgb kStartApp{232, 98, 24};
 constexpr Rgb kMenuBackdrop{31, 82, 140};
+constexpr Rgb kAdMobBanner{26, 115, 232};
 
 bool yellow(Rgb c) { return c.r > 180 && c.g > 150 && c.b < 90; }
 
@@ -246,7 +247,10 @@ TEST_F(FullSessionWindowTest, ThePicturesOfTheSessionShowEachKindOfAd) {
     EXPECT_LT(at(house, 440, 242).r, 60) << "the close button " << at(house, 440, 242);
 
     const engine::Texture menu = picture("menu.png");
-    EXPECT_TRUE(near(at(menu, -500, -335), kAudienceNetwork)) << "the banner at the bottom " << at(menu, -500, -335);
+    // The AdMob normal banner that the ad manager preloaded at the boot (the boot scene has its
+    // banner positions).
+    EXPECT_TRUE(near(at(menu, -165, -352), kAdMobBanner)) << "the banner at the bottom " << at(menu, -165, -352);
+    EXPECT_TRUE(near(at(menu, 500, -335), kMenuBackdrop)) << "beside the banner " << at(menu, 500, -335);
     EXPECT_TRUE(near(at(menu, -600, -200), kMenuBackdrop)) << "the backdrop " << at(menu, -600, -200);
     int icon = 0, samples = 0;
     for (double x = 480; x <= 600; x += 10)
@@ -269,7 +273,7 @@ TEST_F(FullSessionWindowTest, ThePicturesOfTheSessionShowEachKindOfAd) {
     for (double y = 100; y >= -40; y -= 5)
         for (double x = -624; x <= -614; x += 1) outline += yellow(at(native, x, y));
     EXPECT_GT(outline, 20) << "the native ad's media outline";
-    EXPECT_TRUE(near(at(native, -500, -335), {26, 115, 232})) << "the smart banner " << at(native, -500, -335);
+    EXPECT_TRUE(near(at(native, -500, -335), kAdMobBanner)) << "the smart banner " << at(native, -500, -335);
 }
 
 }  // namespace

@@ -46,10 +46,11 @@ TEST_F(QrtcfgPreviewTest, OnTheDemoDocumentsItReportsEveryAdMomentOfTheWholeSess
     const Moment expected[] = {
         {"start-up", "StartApp splash", "startapp.showSplash", ""},
         {"start-up", "house full-screen picture", "house screen FullScreenAd", "ADShow fullscreen"},
-        {"banner", "Load_Banner_Ad", "admob.request_normal_banner", "ADShow Banner Facebook"},
+        // the AdMob normal banner the ad manager preloaded at the boot
+        {"banner", "Load_Banner_Ad", "admob.show_normal_banner", "ADShow Banner Admob"},
         {"interstitial", "gp", "fb.ShowInterstitial", "ADShow Facebook"},  // the level's loading screen
         {"banner", "request_smart_banner",
-         "admob BannerView#9.create(ca-app-pub-4412345678901234/6300978111, fullWidth x 50, bottom)", ""},
+         "admob BannerView#8.create(ca-app-pub-4412345678901234/6300978111, fullWidth x 50, bottom)", ""},
         {"interstitial", "selection", "startapp.show_interestitialad", "ADShow StartApp"},  // the pause
         {"interstitial", "gp", "fb.ShowInterstitial", "ADShow Facebook"},                   // the rating prompt's LATER
         {"interstitial", "selection", "house screen GifAd", "ADShow Gif"},                  // the menu's second opening

@@ -128,7 +128,9 @@ TEST_F(SimulateTest, HouseFallBackOpensTheReadyHouseScreen) {
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<json> call = ofCall(o, 0);
     EXPECT_EQ(named(call, "event"), (std::vector<std::string>{"ADShow Not AT ALL", "ADShow fullscreen"}));
-    EXPECT_EQ(call.back(), (json{{"t", "scene"}, {"load", 3}}));
+    // The picture reports its impression once its screen is up.
+    ASSERT_GE(call.size(), 2u);
+    EXPECT_EQ(call[call.size() - 2], (json{{"t", "scene"}, {"load", 3}}));
     EXPECT_EQ(stateAfter(o, 0)["lastattempt"], 3);
 }
 

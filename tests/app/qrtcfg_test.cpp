@@ -62,6 +62,32 @@ TEST_F(QrtcfgTest, ParsesTheEncryptedLocalConfigurationOfTheAssetFolder) {
     EXPECT_EQ(lint.status, 0) << lint.out;
 }
 
+// The demo's documents name only what the demo server serves; an address on it that names a
+// missing file is a warning.
+TEST_F(QrtcfgTest, LintChecksTheDemoServersAddressesAgainstItsFolder) {
+    const std::string assets = STUNT_ASSET_FOLDER;
+    const std::string served = assets + "/server";
+    const std::string local = assets + "/" + std::string(sdk::build::kGameId) + "UserDetails.xml";
+    Outcome demo =
+        run({"lint", "--served", served, local, served + "/config/account.xml", served + "/config/game.xml"});
+    EXPECT_EQ(demo.out.find("on the demo server, which does not serve it"), std::string::npos) << demo.out;
+    EXPECT_NE(demo.status, 2) << demo.out;
+
+    const std::string account =
+        file("account.xml", ConfigDoc::account()
+                                .set("FullInsterUR_A", "http://127.0.0.1:8642/promo/com.marquon.racer.jpg")
+                                .set("FullInsterUR_B", "http://127.0.0.1:8642/promo/../config/game.xml")
+                                .xml());
+    Outcome missing = run({"lint", "--served", served, local, account});
+    EXPECT_EQ(missing.status, 1) << missing.out;
+    for (const char* expected :
+         {"FullInsterUR_A names promo/com.marquon.racer.jpg on the demo server, which does not serve it",
+          "FullInsterUR_B names promo/../config/game.xml on the demo server"})
+        EXPECT_NE(missing.out.find(expected), std::string::npos) << expected << "\n" << missing.out;
+    // Without the folder nothing is known of what it serves.
+    EXPECT_EQ(run({"lint", local, account}).out.find("demo server"), std::string::npos);
+}
+
 TEST_F(QrtcfgTest, ParseRunsTheDocumentChainAsTheBootDoes) {
     const std::string pass = "OtherPassPhrase1";
     const std::string local = file("local.enc", StringCipher::Encrypt(ConfigDoc::local().xml(), pass) + "\n");

@@ -2,6 +2,7 @@
 // a malformed script stops the run before it starts, and "--autopilot LEVEL" plays from the menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -102,6 +103,10 @@ TEST_F(ScriptedPlayTest, AMalformedLineStopsTheRunBeforeItStarts) {
         {"at 3 ad dismiss", "an ad is closed, completed, skipped or clicked, not 'dismiss'"},
         {"at 3 await", "'await' takes OPERATION [INT]"},
         {"at 3 quit now", "'quit' takes nothing"},
+        {"at 3 hold CarGas", "'hold' takes OPERATION down|up"},
+        {"at 3 hold CarGas pressed", "a button is held down or let up, not 'pressed'"},
+        {"at 3 frame 2", "'frame' takes nothing"},
+        {"at 3 result 0", "a job is a whole number from 1, not '0'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -188,10 +193,11 @@ TEST_F(ScriptedPlayTest, AButtonTakesOnePressAFrameWhoeverPressesIt) {
     EXPECT_EQ(count("\tscene\tload 1 Boot single\n"), 1) << o.out;
 }
 
-// A script's keys are the window's keyboard: held arrows drive the car (here off the road at the
-// first bend, which fails the level).
-TEST_F(ScriptedPlayTest, TheArrowKeysOfAScriptDriveTheCar) {
-    const std::string script = write("keys.txt", R"(at 0 await On_tickbutton
+// A script drives as a player does: held arrow keys (the window's keyboard) or a finger on the gas
+// pedal with the arrow for the bend; either way the car leaves the road at the first bend and the
+// level fails.
+TEST_F(ScriptedPlayTest, AScriptsKeysAndPedalsDriveTheCar) {
+    const std::string start = R"(at 0 await On_tickbutton
 at 0 await On_consentokbutton
 at 0 await GetReward
 at 0 await RateLater
@@ -200,16 +206,18 @@ at 0 await OnPlay
 at 0 await LevelSelection 0
 at 0 await ModleSelctionBtn
 at 0 await game_start
-at 18 key Up down
-at 20 key Right down
-at 40 quit
-)")
-                                   .string();
-    const auto o = play("a", {"--offline", "--script", script, "--trace", "press,active"});
-    ASSERT_EQ(o.status, 0) << o.err;
-    const auto started = o.out.find("\tpress\tgame_start\n");
-    ASSERT_NE(started, std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("\tactive\tCanvas/FailText on\n", started), std::string::npos) << o.out;
+)";
+    for (const char* drive :
+         {"at 18 key Up down\nat 20 key Right down\n", "at 18 hold CarGas down\nat 20 key D down\n"}) {
+        SCOPED_TRACE(drive);
+        const std::string script = write("drive.txt", start + drive + "at 40 quit\n").string();
+        std::filesystem::remove_all(folder() / "a");
+        const auto o = play("a", {"--offline", "--script", script, "--trace", "press,active"});
+        ASSERT_EQ(o.status, 0) << o.err;
+        const auto started = o.out.find("\tpress\tgame_start\n");
+        ASSERT_NE(started, std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("\tactive\tCanvas/FailText on\n", started), std::string::npos) << o.out;
+    }
 }
 
 // The session the README shows a newcomer: from a fresh data folder, against the demo server, the

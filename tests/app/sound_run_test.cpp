@@ -94,6 +94,15 @@ TEST_F(SoundRunTest, OneScriptAndSeedGiveTheSameFileByteForByte) {
     EXPECT_TRUE(first == second) << "the two runs' sounds differ";
 }
 
+TEST_F(SoundRunTest, TheWindowPlaysThroughTheSoundDeviceOrSaysThereIsNone) {
+    const auto o = runWindowed(STUNT_PATH, {"--offline", "--data", (folder() / "data").string(), "--seconds", "2"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const bool device = o.err.find("stunt: sound plays through ") != std::string::npos;
+    const bool none =
+        o.err.find("stunt: no sound device could be opened; the game plays without sound\n") != std::string::npos;
+    EXPECT_TRUE(device != none) << o.err;
+}
+
 // When the trace line "KIND\tTEXT" came, in seconds; -1 when it did not.
 double when(const std::string& trace, const std::string& line) {
     const auto at = trace.find("\t" + line + "\n");

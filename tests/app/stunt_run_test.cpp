@@ -2,9 +2,9 @@
 // configuration server it starts itself.
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,7 +177,8 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnl
     EXPECT_TRUE(timeOf(first, "log\tget call from outer space")) << first;
 
     // The second run: no network fills, so the level's loading screen and the pause fall back to
-    // the house screens in their rotation (GIF screen, then house picture), both from the cache.
+    // the house screens in their rotation (GIF screen, then house picture), both from the cache;
+    // each holds the game until the player closes it.
     // Its start-up ad is the full-screen home ad from the cache, which the player closes first.
     const std::filesystem::path settings = folder() / "no-fill.json";
     std::ofstream(settings) << R"({"networks": {"admob": {"fill": 0}, "audience": {"fill": 0},
@@ -186,7 +188,7 @@ TEST_F(StuntRunTest, TheFirstRunCachesEveryHouseAdAndTheNextShowsThemFetchingOnl
         run({"--seconds", "46", "--documents-only", "--settings", settings.string()},
             "at 1 await on_CloseButton\nat 0 await GetReward\nat 0 await RateLater\n"
             "at 0 await CloseDailyRewardPanel\nat 27 await OnPlay\nat 28 await LevelSelection 0\n"
-            "at 40 await ModleSelctionBtn\nat 41 await game_start\nat 43 await OnPause\n"
+            "at 29 await OnSceneExitbtn\nat 40 await ModleSelctionBtn\nat 41 await game_start\nat 43 await OnPause\n"
             "at 45 await on_ClickAdButton\n");
     const auto homeAd = timeOf(second, "log\tFULL HOME ADD =============================");
     ASSERT_TRUE(homeAd) << second;
@@ -309,7 +311,16 @@ TEST_F(StuntRunTest, ARecordedWindowedSessionReplaysHeadlessToTheSameTrace) {
         STUNT_PATH,
         {"--headless", "--data", (folder() / "replay").string(), "--offline", "--script", recording.string()});
     ASSERT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_EQ(replayed.out, played.out);
+    // The window's own lines about the machine (no gamepads, a missing font) are no part of the
+    // game's session.
+    auto withoutDeviceLines = [](const std::string& trace) {
+        std::string kept;
+        std::istringstream lines(trace);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("\tlog\twindow: ") == std::string::npos) kept += line + "\n";
+        return kept;
+    };
+    EXPECT_EQ(replayed.out, withoutDeviceLines(played.out));
 
     // A recording is for the headless game; a recorded player needs the window.
     const testing_support::ProgramOutcome windowed = runWindowed(

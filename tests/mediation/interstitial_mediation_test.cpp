@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/time.h"
 #include "tests/mediation/contract_probe.h"
 #include "tests/mediation/mediation_fixture.h"
 #include "tests/support/named_cases.h"
@@ -308,6 +309,8 @@ TEST_P(HouseFallBack, TriesTheSourcesInTurn) {
 
     EXPECT_EQ(events(), c.events);
     EXPECT_EQ(sceneLoads(), c.sceneLoads);
+    // A house screen holds the game while it shows, as a network's full-screen ad does.
+    EXPECT_EQ(engine::Time::timeScale(), c.sceneLoads.empty() ? 1.0 : 0.0);
     if (startApp) {
         EXPECT_EQ(startApp->requests, c.startAppRequests);
     }
@@ -325,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .startApp = false,
                   .fullListed = true,
                   .fullCached = true,
-                  .events = {kNone, "ADShow fullscreen"},
+                  .events = {kNone},
                   .sceneLoads = {"3 FullScreenAd additive"},
                   .startAppRequests = 1,
                   .lastAfter = 3},

@@ -166,6 +166,35 @@ INSTANTIATE_TEST_SUITE_P(
                     .shownBy = {"audience"}}),
     testing_support::caseName);
 
+// The StartApp video passed over for ironSource's arrives later and is held in StartApp's SDK; the
+// next interstitial moment reaching StartApp's house step shows a full-page ad, never that video.
+TEST_F(RewardedTest, APassedOverStartAppVideoNeverPlaysAtAnInterstitialMoment) {
+    fill(sb::Network::IronSource, "rewardedVideo");
+    fill(sb::Network::StartApp, "rewardedVideo");
+    fill(sb::Network::StartApp, "fullpage");
+    createAdManager();
+    MarquonAds::VideoAd_RoundRobin = true;
+    sb::AdScreen::setViewer({sb::ViewerAction::Complete, 0.1});
+    int paid = 0;
+    AdsMainManagerController::removeall_rewardevent();
+    AdsMainManagerController::videocomplete.subscribe([&] { ++paid; });
+    controller().loadReward_VideoAd();
+    stepReal(sb::Sandbox::settings().rewardedVideoSeconds + 2.0);
+    ASSERT_EQ(events(), (Strings{"First RewardVideo Call", "RewardVideo ironsource"}));
+    ASSERT_GT(countLine("Ad received reward video"), 0) << "the StartApp video arrived after ironSource's";
+    settle();
+    forget();
+
+    controller().lastattempt = 0;
+    controller().Load_BuitinInstertitial_real();
+    stepReal(sb::Sandbox::settings().rewardedVideoSeconds + 2.0);
+    EXPECT_EQ(paid, 0);
+    const Strings all = events();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Video Reward"), 0);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "ADShow StartApp"), 1);
+    EXPECT_EQ(countLine("Rewarded Video Completed"), 0);
+}
+
 TEST_F(RewardedTest, PreloadWithTheAudienceNetworkLoadedOnlyWritesItsStatus) {
     fill(sb::Network::AudienceNetwork, kFbVideo[0]);
     start(false);

@@ -38,9 +38,10 @@ TEST_F(CamerasTest, EachCameraSettlesBehindAndAboveTheCarLookingAtIt) {
     auto* follow = rccam->getComponent<SmoothFollowCamera>();
     struct Case {
         bool chaseOn;
-        double distance, height;
+        double distance, height, lookHeight;  // the point looked at stands lookHeight above the car
     };
-    for (const Case& c : {Case{true, chase->distance, chase->height}, Case{false, follow->distance, follow->height}}) {
+    for (const Case& c : {Case{true, chase->distance, chase->height, chase->lookHeight},
+                          Case{false, follow->distance, follow->height, 0.0}}) {
         SCOPED_TRACE(c.chaseOn ? "chase" : "smooth follow");
         chase->setEnabled(c.chaseOn);
         follow->setEnabled(!c.chaseOn);
@@ -50,8 +51,8 @@ TEST_F(CamerasTest, EachCameraSettlesBehindAndAboveTheCarLookingAtIt) {
         EXPECT_NEAR(camAt.x, carAt.x - c.distance, 0.1);
         EXPECT_NEAR(camAt.z, carAt.z, 0.1);
         EXPECT_NEAR(camAt.y, carAt.y + c.height, 0.1);
-        const Vec3 towardsCar = glm::normalize(carAt - camAt);
-        EXPECT_GT(glm::dot(rccam->transform().forward(), towardsCar), 0.99);
+        const Vec3 towardsCar = glm::normalize(carAt + Vec3(0.0, c.lookHeight, 0.0) - camAt);
+        EXPECT_GT(glm::dot(rccam->transform().forward(), towardsCar), 0.999);
     }
 }
 

@@ -292,6 +292,32 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCache{"FrameOfAnotherSize", nullptr, -1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A cache of twenty frames whose frame 1 is gone, and the GIF no longer served: every file of it
+// goes, the frames past the gap included, and another product's cache stays.
+TEST_F(GifHouseAdsTest, ADamagedCacheGoesWholePastAGapInItsFrames) {
+    listGifs({"com.g.one", "com.g.two"});
+    server.serve("/promo/com.g.one.gif", gifOf(20));
+    startHandler();
+    loadAll(2);
+    ASSERT_TRUE(engine::Files::exists(engine::Folder::Data, "com.g.one_gif_19.png"));
+    ASSERT_TRUE(engine::Files::remove("com.g.one_gif_1.png"));
+
+    relaunch();
+    server.withdraw("/promo/com.g.one.gif");
+    listGifs({"com.g.one", "com.g.two"}, /*served=*/false);
+    startHandler();
+    loadAll(1);
+    stepReal(0.5);
+    int left = 0;
+    for (int n = 0; n < 20; ++n)
+        left += engine::Files::exists(engine::Folder::Data, MyGifManager::frameFile("com.g.one", n));
+    EXPECT_EQ(left, 0);
+    EXPECT_FALSE(engine::Files::exists(engine::Folder::Data, "com.g.one_gif_.txt"));
+    EXPECT_TRUE(engine::Files::exists(engine::Folder::Data, "com.g.two_gif_1.png"));
+    ASSERT_EQ(handler->Gifs.allGifs.size(), 1u);
+    EXPECT_EQ(handler->Gifs.allGifs[0]->Name, "com.g.two");
+}
+
 TEST_F(GifHouseAdsTest, WhenNoNetworkIsReadyTheHouseFallBackOpensTheGifScreenAndThenTheHousePicture) {
     platform::sandbox::SandboxSettings sandbox;
     for (auto n : platform::sandbox::allNetworks) sandbox.network(n).fillProbability = 0.0;

@@ -13,14 +13,20 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "hosts/popup_view.h"
 #include "mediation/ads_main_manager_controller.h"
 #include "mediation/house_ad_sources.h"
+#include "mediation/house_screen_hold.h"
+#include "platform/analytics.h"
 #include "platform/device.h"
 #include "scenes/house_ad_scenes.h"
 #include "sdk/marquon_ads.h"
 #include "tests/scenes/house_ads_fixture.h"
+#include "tests/support/named_cases.h"
 
 namespace {
+
+using testing_support::PrintTo;
 
 // A small PNG of one colour.
 std::string pngOf(std::uint8_t red) {
@@ -185,29 +191,144 @@ TEST_F(HouseInterstitialTest, ProductNamesThatCouldLeaveTheDataFolderAreRefused)
     EXPECT_EQ(server.requests("/promo/..%2Fescape.jpg"), 0);
 }
 
-TEST_F(HouseInterstitialTest, DownloadsAndCacheFilesThatAreNoPicturesAreRefused) {
-    // A download that is no picture is never written and ends the chain like a failed one.
-    listApps({"com.a.one"});
-    server.serve("/promo/com.a.one.jpg", "<html>captive portal</html>");
-    EXPECT_FALSE(startSaver()->is_firstAvailable);
-    EXPECT_FALSE(cached("com.a.one"));
-
-    // A cached file that no longer decodes is deleted when shown, so the next run fetches it again.
-    relaunch();
-    listApps({"com.a.one"});
-    ASSERT_TRUE(engine::Files::writeBytes("com.a.one%fullinster.png", engine::asBytes("\x89PNG\r\n\x1a\ntruncated")));
-    ASSERT_TRUE(startSaver()->is_firstAvailable);
-    auto* ad = openAd();
-    ASSERT_NE(ad, nullptr);
-    EXPECT_FALSE(ad->object().getComponent<engine::Image>()->enabled());
-    EXPECT_FALSE(FullInster_ImageController::HomeadIsShowing);
-    EXPECT_FALSE(cached("com.a.one"));
-    EXPECT_TRUE(engine::Ui::press("on_CloseButton"));
-
-    relaunch();
-    listApps({"com.a.one"});
-    EXPECT_TRUE(startSaver()->is_firstAvailable);
+TEST_F(HouseInterstitialTest, ADownloadThatIsNoPictureIsRefusedAndTheChainGoesOn) {
+    listApps({"com.a.one", "com.a.two", "com.a.three"});
+    server.serve("/promo/com.a.two.jpg", "<html>captive portal</html>");
+    auto* saver = startSaver();
+    EXPECT_TRUE(saver->is_firstAvailable);
+    EXPECT_TRUE(saver->is_iterationdone);
     EXPECT_TRUE(cached("com.a.one"));
+    EXPECT_FALSE(cached("com.a.two"));
+    EXPECT_TRUE(cached("com.a.three"));
+    EXPECT_EQ(server.requests("/promo/com.a.two.jpg"), 1);
+    EXPECT_FALSE(logged("Internet not connected-- couldnot find icon"));
+
+    // The next run fetches only what it does not have: the refused entry, once.
+    const int requests = server.totalRequests();
+    relaunch();
+    listApps({"com.a.one", "com.a.two", "com.a.three"});
+    server.serve("/promo/com.a.two.jpg", "<html>captive portal</html>");
+    EXPECT_TRUE(startSaver()->is_iterationdone);
+    EXPECT_EQ(server.totalRequests(), requests + 1);
+    EXPECT_EQ(server.requests("/promo/com.a.two.jpg"), 2);
+}
+
+// A picture that cannot be shown leaves nothing on screen and reports no impression: the screen
+// goes as its close would take it and gives back the time scale.
+struct UnshownCase {
+    const char* name;
+    bool damagedCache;  // else: not cached, and the download for the show fails
+};
+
+class UnshownPicture : public HouseInterstitialTest, public ::testing::WithParamInterface<UnshownCase> {};
+
+TEST_P(UnshownPicture, EndsTheScreenWithNothingReported) {
+    listApps({"com.a.one"});
+    ASSERT_TRUE(startSaver()->is_firstAvailable);
+    if (GetParam().damagedCache) {
+        ASSERT_TRUE(
+            engine::Files::writeBytes("com.a.one%fullinster.png", engine::asBytes("\x89PNG\r\n\x1a\ntruncated")));
+    } else {
+        ASSERT_TRUE(engine::Files::remove("com.a.one%fullinster.png"));
+        server.withdraw("/promo/com.a.one.jpg");
+    }
+    int closings = 0;
+    AdsMainManagerController::crossbtn.subscribe([&] { ++closings; });
+    const std::size_t eventsBefore = platform::Analytics::events().size();
+
+    mediation::HouseScreenHold::hold();
+    engine::SceneManager::load(3, engine::LoadMode::Additive);
+    stepFrames(1);
+    ASSERT_TRUE(adOpen());
+    stepUntil([&] { return !adOpen(); }, 2.0);
+    EXPECT_FALSE(adOpen());
+    EXPECT_FALSE(FullInster_ImageController::HomeadIsShowing);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+    EXPECT_EQ(closings, 1) << "the banner of the scene below comes back";
+    for (std::size_t i = eventsBefore; i < platform::Analytics::events().size(); ++i)
+        EXPECT_NE(platform::Analytics::events()[i].name, "ADShow fullscreen");
+    // A damaged file is gone, so the next run fetches it again.
+    EXPECT_FALSE(cached("com.a.one"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, UnshownPicture,
+                         ::testing::Values(UnshownCase{"DamagedCache", true}, UnshownCase{"DownloadFails", false}),
+                         testing_support::caseName);
+
+TEST_F(HouseInterstitialTest, AShownPictureReportsItsImpression) {
+    listApps({"com.a.one"});
+    startSaver();
+    const std::size_t eventsBefore = platform::Analytics::events().size();
+    openAd();
+    ASSERT_GT(platform::Analytics::events().size(), eventsBefore);
+    EXPECT_EQ(platform::Analytics::events().back().name, "ADShow fullscreen");
+}
+
+// The house screens hold the game as a network's full-screen ad does; their close gives back the
+// time scale in force before they opened: paused under the pause panel stays paused.
+struct HoldCase {
+    const char* name;
+    int scene;          // 2: the GIF screen, 3: the house picture
+    const char* close;  // the operation of its close button
+    double before;      // the time scale when it opened
+};
+
+class HouseScreens : public HouseInterstitialTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HouseScreens, HoldsTheGameAndItsCloseGivesBackTheTimeScale) {
+    const HoldCase& c = GetParam();
+    listApps({"com.a.one"});
+    startSaver();
+    engine::Time::setTimeScale(c.before);
+    mediation::HouseScreenHold::hold();
+    engine::SceneManager::load(c.scene, engine::LoadMode::Additive);
+    stepFrames(3);
+    ASSERT_TRUE(engine::SceneManager::isLoaded(c.scene));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0);
+    ASSERT_TRUE(engine::Ui::press(c.close));
+    stepFrames(1);
+    EXPECT_FALSE(engine::SceneManager::isLoaded(c.scene));
+    EXPECT_EQ(engine::Time::timeScale(), c.before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HouseScreens,
+                         ::testing::Values(HoldCase{"PictureOverDriving", 3, "on_CloseButton", 1.0},
+                                           HoldCase{"PictureOverPause", 3, "on_CloseButton", 0.0},
+                                           HoldCase{"PictureClickedOverPause", 3, "on_ClickAdButton", 0.0},
+                                           HoldCase{"GifOverDriving", 2, "OnSceneExitbtn", 1.0},
+                                           HoldCase{"GifOverPause", 2, "OnSceneExitbtn", 0.0}),
+                         testing_support::caseName);
+
+// The boot's home ad asked for in the frame that the menu's single load replaces every scene: the
+// picture never reaches the screen, so no impression is reported and the game is not held.
+TEST_F(HouseInterstitialTest, APictureReplacedInTheFrameItOpensIsNotCounted) {
+    listApps({"com.a.one"});
+    startSaver();
+    auto* popups = engine::createObject("Popups")->addComponent<PopupView>();
+    stepFrames(1);
+    const std::size_t eventsBefore = platform::Analytics::events().size();
+    popups->HomeAd();
+    engine::SceneManager::load(0);
+    stepFrames(3);
+    EXPECT_FALSE(adOpen());
+    EXPECT_EQ(platform::Analytics::events().size(), eventsBefore);
+    EXPECT_FALSE(FullInster_ImageController::HomeadIsShowing);
+    EXPECT_FALSE(mediation::HouseScreenHold::held());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+}
+
+TEST_F(HouseInterstitialTest, APictureRemovedByASceneChangeClearsWhatItSet) {
+    listApps({"com.a.one"});
+    startSaver();
+    mediation::HouseScreenHold::hold();
+    openAd();
+    ASSERT_TRUE(FullInster_ImageController::HomeadIsShowing);
+    engine::SceneManager::load(0);  // the next scene replaces the one the picture covered
+    stepFrames(2);
+    EXPECT_FALSE(adOpen());
+    EXPECT_FALSE(FullInster_ImageController::HomeadIsShowing);
+    EXPECT_FALSE(mediation::HouseScreenHold::held());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
 }
 
 }  // namespace

@@ -22,9 +22,11 @@
 #include "engine/ui.h"
 #include "hosts/popup_view.h"
 #include "mediation/ad_calling_helper.h"
+#include "mediation/ads_main_manager_controller.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/native_dialog.h"
+#include "platform/sandbox/ad_record.h"
 #include "platform/sandbox/ad_screen.h"
 #include "platform/sandbox/sandbox.h"
 #include "scenes/boot_scene.h"
@@ -62,6 +64,7 @@ struct Flags {
     bool popup = false;            // AD_NativePopup
     bool fullScreenHome = false;   // AD_FullScreenHome
     bool disableStartApp = false;  // DisableStartApp
+    std::string nativeOrder = "";  // NativeAdOrder; AD_BigBanner with any
 };
 
 class StartupTest : public testing_support::HeadlessTest {
@@ -104,6 +107,8 @@ protected:
         game.set("AD_NativePopup", flags.popup ? "true" : "false")
             .set("AD_FullScreenHome", flags.fullScreenHome ? "true" : "false")
             .set("DisableStartApp", flags.disableStartApp ? "true" : "false")
+            .set("NativeAdOrder", flags.nativeOrder)
+            .set("AD_BigBanner", flags.nativeOrder.empty() ? "false" : "true")
             .set("NativeURL", "com.marquon.stuntcar2")
             .set("NativeTitle", "New Game Available")
             .set("NativeGameName", "Stunt Car Extreme 2")
@@ -271,14 +276,28 @@ TEST_F(StartupTest, WithStartAppDisabledTheNativeAdAtOnceAndOnlyOnce) {
     EXPECT_FALSE(logged("startApp ============================="));
     EXPECT_FALSE(logged("ShowStartApp FuctionCalled*****************"));
     EXPECT_EQ(count("loading Native called . . . . . . . . ."), 1);
-    // The popup's cross re-arms the sequence: the boot timer runs it again, and fbNativeCalled keeps
-    // the native ad from starting twice.
-    engine::findComponent<PopupView>()->OnCrossClick();
+    // The boot timer's call of the sequence does nothing: it ran once.
     stepReal(26.0);
-    EXPECT_EQ(count("fbnative ============================="), 2);
+    EXPECT_EQ(count("fbnative ============================="), 1);
     EXPECT_EQ(count("loading Native called . . . . . . . . ."), 1);
     ASSERT_TRUE(menuAt());
     EXPECT_NEAR(*menuAt(), 26.0, 0.2);
+}
+
+// The boot scene has the banner positions, so the loading screen's native slot, with AdMob first in
+// the native order, makes its big banner at the left, and the ad manager's normal-banner preload
+// a view at the bottom.
+TEST_F(StartupTest, TheLoadingScreensBigBannerIsMade) {
+    serveChain({.disableStartApp = true, .nativeOrder = "admob"});
+    startBoot();
+    stepReal(3.0);
+    ASSERT_TRUE(logged("loading Native called . . . . . . . . ."));
+    ASSERT_TRUE(logged("request to big banner"));
+    Strings views;
+    for (const sb::AdEvent& e : sb::AdRecord::all())
+        if (e.network == sb::Network::AdMob && e.name == "BannerView.create") views.push_back(e.args.at(2));
+    EXPECT_NE(std::find(views.begin(), views.end(), "topLeft"), views.end()) << "the big banner";
+    EXPECT_NE(std::find(views.begin(), views.end(), "bottom"), views.end()) << "the normal banner";
 }
 
 TEST_F(StartupTest, WithoutConnectivityNoAdAtAll) {
@@ -351,20 +370,34 @@ INSTANTIATE_TEST_SUITE_P(StartAppOnOrOff, CrossWithoutAPicture, ::testing::Bool(
                              return info.param ? std::string("StartAppDisabled") : std::string("StartApp");
                          });
 
-TEST_F(StartupTest, ThePopupPictureOpensTheStorePageAndItsCrossReArmsTheSequence) {
+TEST_F(StartupTest, ThePopupPictureOpensTheStorePage) {
     answerDialogs(platform::DialogAnswer::None);
     serveChain({.popup = true});
     startBoot();
     stepReal(1.0);
     ASSERT_TRUE(engine::Ui::press("OnImageClick"));
     EXPECT_EQ(platform::Device::linksOpened().back(), "market://details?id=com.marquon.stuntcar2");
-    EXPECT_FALSE(Marquonlocal::fourthcheck);
-    ASSERT_TRUE(engine::Ui::press("OnCrossClick"));
-    EXPECT_TRUE(Marquonlocal::fourthcheck);
-    EXPECT_EQ(engine::Time::timeScale(), 1.0);
     AdIDs::NativeURL.clear();
     engine::findComponent<PopupView>()->OnImageClick();
     EXPECT_EQ(platform::Device::linksOpened().back(), "market://details?id=");
+}
+
+// The cross closes the popup and the game goes on; the start-up sequence never runs again, so
+// there is one ad manager and one popup in the whole run.
+TEST_F(StartupTest, ThePopupsCrossClosesItForGood) {
+    answerDialogs(platform::DialogAnswer::None);
+    serveChain({.popup = true});
+    startBoot();
+    stepReal(1.0);
+    ASSERT_EQ(engine::Time::timeScale(), 0.0);
+    ASSERT_TRUE(engine::Ui::press("OnCrossClick"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+    EXPECT_FALSE(engine::findObject("NativePopup"));
+    stepReal(30.0);
+    ASSERT_TRUE(menuAt());
+    EXPECT_EQ(count(" native true"), 1);
+    EXPECT_EQ(engine::findComponents<AdsMainManagerController>().size(), 1u);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
 }
 
 TEST_F(StartupTest, ASecondCallWithoutReArmingDoesNothing) {

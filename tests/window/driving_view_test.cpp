@@ -12,9 +12,11 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "engine/ui_layout.h"
 #include "game/autopilot.h"
 #include "platform/sandbox/ad_screen.h"
 #include "tests/window/window_test.h"
+#include "window/device_overlays.h"
 
 namespace {
 
@@ -68,10 +70,44 @@ protected:
     }
 };
 
+// No shown banner covers a button the player may need, in the garage or on the driving panel.
+TEST_F(DrivingViewTest, BannersStandClearOfTheGarageAndDrivingButtons) {
+    toTheGarage(0);
+    const auto bannerShown = [] {
+        for (const auto& banner : AdScreen::banners())
+            if (banner.visible) return true;
+        return false;
+    };
+    const auto expectClear = [](const char* screen) {
+        const engine::Vec2 size = engine::UiLayout::screenSize();
+        for (const auto& banner : AdScreen::banners()) {
+            if (!banner.visible) continue;
+            const engine::ScreenBox ad = window::bannerBox(banner, size);
+            for (const engine::UiElement& element : engine::UiLayout::elements()) {
+                const auto* button = element.object->getComponent<engine::Button>();
+                if (!button || !button->isActiveAndEnabled()) continue;
+                // Layout boxes run from the bottom-left, banners from the top-left.
+                const double top = size.y - element.box.max.y, bottom = size.y - element.box.min.y;
+                const bool apart = element.box.max.x <= ad.min.x || element.box.min.x >= ad.max.x ||
+                                   bottom <= ad.min.y || top >= ad.max.y;
+                EXPECT_TRUE(apart) << screen << ": the banner covers " << element.object->name();
+            }
+        }
+    };
+    ASSERT_TRUE(stepUntil(bannerShown, 20.0)) << "the gameplay screen's banner";
+    screenshot("garage_banner");
+    expectClear("garage");
+    ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));  // DRIVE
+    stepFrames(2);
+    ASSERT_TRUE(shown("RcPanel"));
+    ASSERT_TRUE(stepUntil(bannerShown, 20.0));
+    expectClear("driving");
+}
+
 TEST_F(DrivingViewTest, TheCarFillsAFifthOfTheViewAndThePanelShowsSpeedProgressAndEachJump) {
     toTheGarage(1);
     screenshot("garage");
-    click(640, 620);  // DRIVE
+    click(640, 565);  // DRIVE
     stepScaled(2.0);
     const engine::Texture standing = screenshot("drive_standing");
     const int carWidth = widestRed(standing, 300, 250, 980, 560);

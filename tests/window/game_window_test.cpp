@@ -90,7 +90,7 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
     EXPECT_TRUE(skyBlue(average(garage, 0, 0, 800, 60))) << "left of the car's card";
     EXPECT_FALSE(skyBlue(average(garage, 560, 380, 720, 460))) << "the car and the road are drawn";
 
-    click(640, 620);  // DRIVE
+    click(640, 565);  // DRIVE
     click(640, 500);  // LET'S GO
     ASSERT_EQ(engine::Time::timeScale(), 1.0) << "driving";
     // A finger on the gas pedal for two seconds: the car drives along the road, the chase camera

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boot/fullinster_image_saver.h"
+#include "engine/behaviour.h"
 #include "engine/bytes.h"
 #include "engine/files.h"
 #include "engine/gif_writer.h"
@@ -15,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "mediation/house_screen_hold.h"
 #include "platform/device.h"
 #include "promo/mini_add_icon.h"
 #include "promo/my_gif_handler.h"
@@ -123,6 +125,94 @@ TEST_F(HouseAdsWindowTest, TheHousePictureFillsTheScreenWithItsCloseButtonAndACl
     EXPECT_EQ(platform::Device::linksOpened().back(), "market://details?id=com.a.one");
     EXPECT_FALSE(engine::SceneManager::isLoaded(3));
     screenshot("house_picture_clicked");
+}
+
+// The game under the house screens: a light backdrop and a red marker that drifts right at 200
+// units a second of game time from x = 240 (window pixels, 60 wide, at mid-height).
+constexpr Rgb kGameBackdrop{200, 200, 200}, kMarker{220, 30, 30};
+
+class Drift : public engine::Behaviour {
+public:
+    void update() override {
+        object().getComponent<engine::RectTransform>()->anchoredPosition.x += 200.0 * engine::Time::deltaTime();
+    }
+};
+
+class HouseScreenOverGameTest : public HouseAdsWindowTest {
+protected:
+    void SetUp() override {
+        HouseAdsWindowTest::SetUp();
+        engine::Object* backdrop = engine::createObject("GameBackdrop");
+        backdrop->addComponent<engine::RectTransform>()->stretchToParent();
+        backdrop->addComponent<engine::Image>()->color = {200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1.0f};
+        engine::Object* marker = engine::createObject("Marker");
+        auto* rect = marker->addComponent<engine::RectTransform>();
+        rect->size = {60, 60};
+        rect->anchoredPosition = {-400, 0};
+        marker->addComponent<engine::Image>()->color = {220 / 255.0f, 30 / 255.0f, 30 / 255.0f, 1.0f};
+        marker->addComponent<Drift>();
+
+        server.serve("/promo/com.a.one.png", pngOf(kPicture));
+        MarquonAds::arlistfullinster = {server.url("/promo/com.a.one.png")};
+        auto* saver = engine::createObject("Saver")->addComponent<FuLLInster_ImageSaver>();
+        stepUntil([&] { return saver->is_iterationdone; }, 5.0);
+    }
+    // Opens the house picture as mediation's house fall-back does.
+    void openPicture() {
+        mediation::HouseScreenHold::hold();
+        engine::SceneManager::load(3, engine::LoadMode::Additive);
+        stepFrames(3);
+    }
+    static constexpr int kCloseX = 1280 - 24 - 36, kCloseY = 24 + 36;  // the close button's middle
+};
+
+// Closed over the pause panel (the time scale at 0 when it opened), the picture leaves the game
+// paused: the marker stays where it stood.
+TEST_F(HouseScreenOverGameTest, ThePictureClosedOverThePauseLeavesTheGamePaused) {
+    engine::Time::setTimeScale(0.0);
+    stepFrames(1);
+    openPicture();
+    const Rgb shown = pixel(screenshot("picture_over_pause"), 640, 360);
+    ASSERT_TRUE(near(shown, kPicture) || near(shown, hovered(kPicture)));
+    click(kCloseX, kCloseY);
+    stepFrames(1);
+    const engine::Texture closed = screenshot("picture_closed_over_pause");
+    EXPECT_TRUE(near(pixel(closed, 640, 360), kGameBackdrop)) << "the picture is gone";
+    EXPECT_TRUE(near(pixel(closed, 240, 360), kMarker));
+    stepReal(0.5);
+    const engine::Texture later = screenshot("picture_closed_over_pause_later");
+    EXPECT_TRUE(near(pixel(later, 240, 360), kMarker)) << "the game stood still";
+    EXPECT_TRUE(near(pixel(later, 340, 360), kGameBackdrop));
+}
+
+// Opened over live driving the picture holds the game, and its close lets it drive on.
+TEST_F(HouseScreenOverGameTest, ThePictureHoldsLiveDrivingUntilItsClose) {
+    openPicture();
+    stepReal(0.5);
+    click(kCloseX, kCloseY);
+    stepFrames(1);
+    const engine::Texture closed = screenshot("picture_closed_over_driving");
+    EXPECT_TRUE(near(pixel(closed, 640, 360), kGameBackdrop)) << "the picture is gone";
+    const Rgb atStart = pixel(closed, 245, 360);
+    EXPECT_TRUE(near(atStart, kMarker)) << "held while the picture showed: " << atStart.r << "," << atStart.g << ","
+                                        << atStart.b;
+    stepReal(0.5);
+    const engine::Texture later = screenshot("picture_closed_over_driving_later");
+    EXPECT_TRUE(near(pixel(later, 345, 360), kMarker)) << "the game drives on";
+}
+
+// A picture that cannot be shown (its cached file no longer decodes) leaves nothing on screen:
+// no dark backdrop, no close button, the game as it was.
+TEST_F(HouseScreenOverGameTest, APictureThatCannotBeShownLeavesTheGameOnScreen) {
+    ASSERT_TRUE(engine::Files::writeBytes("com.a.one%fullinster.png", engine::asBytes("\x89PNG\r\n\x1a\ntruncated")));
+    engine::Time::setTimeScale(0.0);
+    openPicture();
+    const engine::Texture shot = screenshot("picture_not_shown");
+    for (const auto& [x, y] : {std::pair{640, 360}, std::pair{100, 100}, std::pair{kCloseX, kCloseY}}) {
+        const Rgb c = pixel(shot, x, y);
+        EXPECT_TRUE(near(c, kGameBackdrop)) << x << "," << y << ": " << c.r << "," << c.g << "," << c.b;
+    }
+    EXPECT_FALSE(engine::SceneManager::isLoaded(3));
 }
 
 TEST_F(HouseAdsWindowTest, TheIconShowsOneAppAndTheNextSlidesIntoItsPlace) {

@@ -59,7 +59,7 @@ protected:
         if (AdScreen::fullScreen()) closeAd();
         ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay"); }, 30.0));
         stepFrames(2);
-        click(640, 620);  // DRIVE
+        click(640, 565);  // DRIVE
         stepFrames(2);
     }
     // A dark panel face with an orange button at window pixel (x, y).
