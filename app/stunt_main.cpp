@@ -42,6 +42,7 @@
 #include "engine/audio.h"
 #include "engine/background.h"
 #include "engine/files.h"
+#include "engine/graphics_preset.h"
 #include "engine/key_value_store.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
@@ -75,6 +76,7 @@ struct Options {
     std::filesystem::path documents;    // empty: the demo documents; else the folder served instead
     std::string server;                 // empty: the demo server; else the documents' address routed here
     std::filesystem::path record;       // empty: none; else the window's session as a play script
+    std::optional<engine::GraphicsPreset> graphics;  // none: the kept one, or a measurement's
 };
 
 // A settings file holds a few sections of numbers and names; a megabyte is far more than one needs.
@@ -127,6 +129,7 @@ void printUsage() {
         "usage: stunt [--headless] [--seconds S] [--offline] [--documents-only] [--settings FILE] [--assets DIR]\n"
         "             [--data DIR] [--screenshot FILE] [--audio-out FILE] [--script FILE] [--seed N] [--trace KINDS]\n"
         "             [--autopilot L] [--documents DIR | --server URL] [--record FILE]\n"
+        "             [--graphics P]\n"
         "  --headless       run without a window on a virtual clock and print the trace\n"
         "  --seconds S      run S seconds (of virtual time when headless), then quit\n"
         "  --offline        the device has no network\n"
@@ -140,6 +143,8 @@ void printUsage() {
         "                   (a wave file, 22050 Hz stereo 16-bit; the same for one script and seed)\n"
         "  --record FILE    windowed: write what the player (and a --script) did, with each frame's time,\n"
         "                   as a play script; \"--headless --script FILE\" replays it to the same trace\n"
+        "  --graphics P     windowed: this run's graphics preset, low, medium or high (without it: the\n"
+        "                   settings panel's; the first windowed launch measures the machine to choose)\n"
         "  --script FILE    play the timed commands of FILE (below)\n"
         "  --seed N         seed of the random numbers (default 1): one script and seed, one trace\n"
         "  --trace KINDS    print only these trace kinds (comma list)\n"
@@ -236,6 +241,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 }
                 if (comma > 0) options.traceKinds.emplace(kind);
                 kinds.remove_prefix(std::min(comma + 1, kinds.size()));
+            }
+        } else if (arg == "--graphics" && hasValue) {
+            options.graphics = engine::presetNamed(argv[++i]);
+            if (!options.graphics) {
+                std::fprintf(stderr, "stunt: --graphics takes low, medium or high\n");
+                return false;
             }
         } else if (arg == "--documents" && hasValue) {
             options.documents = argv[++i];
@@ -407,6 +418,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stunt: %s (--headless runs without a window)\n", backend.error().c_str());
         return 1;
     }
+    engine::Backend* window = backend->backend.get();
     engine::Runtime runtime(settings, std::move(backend->clock), std::move(backend->backend));
     // The trace listens before the store opens: a damaged store moved aside must leave its line.
     engine::Trace::setListener([&options](double seconds, std::string_view kind, std::string_view text) {
@@ -424,6 +436,7 @@ int main(int argc, char** argv) {
     if (!options.settingsFile.empty() && !applySettings(options.settingsFile, settingsText)) return 2;
     if (options.offline) platform::Device::setReachability(platform::Reachability::NotReachable);
     if (!openAudio(options)) return 1;
+    if (!options.headless) app::chooseGraphics(*window, options.graphics);
     if (!options.headless || replay) app::letThePlayerAct();
 
     if (!options.documents.empty())

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/mediation_monitor.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
 #include "platform/daily_rewards.h"
 #include "platform/native_dialog.h"
 #include "platform/sandbox/ad_screen.h"
@@ -61,6 +63,23 @@ engine::Result<RunBackend> openBackend(bool headless, std::function<void(ScriptC
             for (const ScriptCommand& command : commandsOf(action)) player(command);
         });
     return RunBackend{std::make_unique<engine::RealClock>(), std::move(*window)};
+}
+
+void chooseGraphics(engine::Backend& backend, std::optional<engine::GraphicsPreset> asked) {
+    auto* window = dynamic_cast<window::WindowBackend*>(&backend);
+    if (!window) return;
+    if (asked) {
+        engine::Graphics::setPreset(*asked);
+        return;
+    }
+    if (const auto kept = engine::presetNamed(engine::Prefs::getString(engine::kGraphicsPresetKey))) {
+        engine::Graphics::setPreset(*kept);
+        return;
+    }
+    const engine::GraphicsPreset measured = window->measureGraphics();
+    engine::Log::write(std::string("graphics: measured this machine, chose ") + engine::nameOf(measured));
+    engine::Graphics::setPreset(measured);
+    engine::Prefs::setString(engine::kGraphicsPresetKey, engine::nameOf(measured));
 }
 
 void letThePlayerAct() {

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/script.h"
+#include "engine/graphics_preset.h"
 #include "engine/result.h"
 #include "engine/runtime.h"
 
@@ -21,6 +23,11 @@ struct RunBackend {
 // Opens the window (unless headless); fails when no window can be opened. Windowed, `player` (when
 // set) hears what the player does in the window as the script commands that do the same.
 engine::Result<RunBackend> openBackend(bool headless, std::function<void(ScriptCommand)> player = nullptr);
+
+// Windowed only, once the store is open: the graphics preset of the run. `asked` (the command
+// line's) is this run's alone; else the kept one (the settings panel's); else, on the first
+// windowed launch, a short measurement chooses one and it is kept (engine::kGraphicsPresetKey).
+void chooseGraphics(engine::Backend& backend, std::optional<engine::GraphicsPreset> asked);
 
 // Windowed only, once the settings are applied: the player answers ads, dialogs and the calendar.
 void letThePlayerAct();

@@ -1,8 +1,9 @@
 // The window's frame cost: the gameplay view of the heaviest level (its road and scenery, the car,
-// the driving panel of UI over it) drawn by the window backend at 1280 x 720, against a bare GL loop
-// that draws the same meshes with the same program and camera, without UI or overlays, in the same
-// run: once every triangle of the level, once only the triangles the view draws. Every frame ends
-// with glFinish, so the figures hold the renderer's whole work.
+// the sky, the sea, every effect's particles, the driving panel of UI over it) drawn by the window
+// backend at 1280 x 720 with each graphics preset, against a bare GL loop (window/bare_frame.h)
+// that draws the triangles the view draws with the same program, camera, shadow pass and
+// multisampling, without anything else, in the same run. Every frame ends with glFinish, so the
+// figures hold the renderer's whole work.
 //
 // Runs without a display (SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise). The
 // "fps" counter is frames per second; "triangles" what one frame drew.
@@ -13,18 +14,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/ratios.h"
 #include "engine/camera.h"
 #include "engine/files.h"
+#include "engine/graphics_preset.h"
 #include "engine/key_value_store.h"
 #include "engine/lighting.h"
 #include "engine/mesh.h"
 #include "engine/object.h"
-#include "engine/scene.h"
+#include "engine/particles.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/level_setup.h"
 #include "game/progress.h"
@@ -32,6 +37,7 @@
 #include "game/track_lines.h"
 #include "scenes/build_list.h"
 #include "scenes/track_meshes.h"
+#include "window/bare_frame.h"
 #include "window/gl_meshes.h"
 #include "window/scene_renderer.h"
 #include "window/window_backend.h"
@@ -96,19 +102,48 @@ Game& game() {
     return instance;
 }
 
+// Every effect on: the car's pools filled as a hard drift and a landing would fill them.
+void fillEffects() {
+    const engine::Object* car = engine::findObjectWithTag("Player");
+    if (!car) return;
+    const engine::Vec3 at = car->transform().position();
+    for (const char* name : {"TyreSmoke", "SkidMarks", "Sparks", "Spray"}) {
+        engine::Object* holder = car->findChild(name);
+        auto* pool = holder ? holder->getComponent<engine::Particles>() : nullptr;
+        if (!pool) continue;
+        for (std::size_t i = 0; i < pool->capacity; ++i) {
+            engine::Particle p;
+            p.position = at + engine::Vec3(pool->spread() * 6.0 - 3.0, pool->spread() * 2.0, -pool->spread() * 12.0);
+            p.life = 1e9;  // the runtime stands still while the frames are timed
+            p.size = {1.0, 2.0};
+            p.color = {0.8f, 0.8f, 0.8f, 0.5f};
+            if (std::string_view(name) == "SkidMarks") p.normal = {0.0, 1.0, 0.0}, p.length = 0.4;
+            pool->emit(p);
+        }
+    }
+}
+
+engine::GraphicsPreset presetOf(const benchmark::State& state) { return engine::GraphicsPreset(state.range(0)); }
+
 void gameplayView(benchmark::State& state) {
     Game& g = game();
     if (!g.error.empty()) {
         state.SkipWithError(g.error.c_str());
         return;
     }
+    engine::Graphics::setPreset(presetOf(state));
+    fillEffects();
+    g.window->render();  // takes the preset
     for (auto _ : state) {
         g.window->render();
         glFinish();
     }
     const window::SceneStats& stats = g.window->sceneStats();
+    state.SetLabel(engine::nameOf(presetOf(state)));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = double(stats.trianglesDrawn);
+    state.counters["shadow_triangles"] = double(stats.shadowTriangles);
+    state.counters["particles"] = double(stats.particlesDrawn);
     state.counters["culled"] = double(stats.meshesCulled + stats.partsCulled);
 }
 
@@ -118,77 +153,44 @@ glm::mat4 modelOf(const engine::Transform& t) {
     return glm::mat4(m);
 }
 
-// The bare loop: the scene's meshes uploaded once and drawn with the scene program from the main
-// camera, one draw call per mesh part. With `onlyInView`, only the parts the view's frustum meets
-// (chosen once, before the timing: the camera stands still), which are the triangles the gameplay
-// view draws; without, every triangle.
-void bareLoop(benchmark::State& state, bool onlyInView) {
+// The bare loop (window/bare_frame.h): the triangles the gameplay view draws (the parts its
+// frustum meets, chosen once before the timing: the camera stands still) with the same shadow
+// pass and multisampling of the preset, one draw call per part, nothing else.
+void bareLoop(benchmark::State& state) {
     Game& g = game();
     if (!g.error.empty()) {
         state.SkipWithError(g.error.c_str());
         return;
     }
-    auto program = window::SceneProgram::build();
-    if (!program) {
-        state.SkipWithError(program.error().c_str());
+    auto frame = window::BareFrame::build(window::graphicsOf(presetOf(state)));
+    if (!frame) {
+        state.SkipWithError(frame.error().c_str());
         return;
     }
     const engine::Camera* camera = engine::Camera::main();
     const glm::mat4 viewProjection = window::viewProjectionOf(*camera, 1280.0 / 720.0);
     const window::Frustum frustum = window::frustumOf(viewProjection);
-    struct Drawn {
-        window::GlMesh mesh;
-        glm::mat4 model;
-        float tint[4];
-        std::vector<window::GlMeshPart> parts;
-    };
-    std::vector<Drawn> drawn;
-    std::size_t triangles = 0;
-    for (engine::MeshRenderer* renderer : engine::findComponents<engine::MeshRenderer>()) {
-        if (!renderer->mesh || renderer->mesh->indices.empty()) continue;
-        const engine::Color c = renderer->tint;
-        Drawn d{window::GlMeshes::upload(*renderer->mesh), modelOf(renderer->transform()), {c.r, c.g, c.b, c.a}, {}};
-        for (const window::GlMeshPart& part : d.mesh.parts)
-            if (!onlyInView || window::inView(frustum, d.model, part.bounds)) {
-                d.parts.push_back(part);
-                triangles += std::size_t(part.indexCount / 3);
-            }
-        drawn.push_back(std::move(d));
-    }
+    for (engine::MeshRenderer* renderer : engine::findComponents<engine::MeshRenderer>())
+        if (renderer->mesh) frame->add(*renderer->mesh, modelOf(renderer->transform()), renderer->tint, &frustum);
     const engine::Lighting& lighting = engine::Lighting::current();
+    const engine::Transform& eye = camera->transform();
+    const engine::Vec3 focus = eye.position() + eye.forward() * (window::graphicsOf(presetOf(state)).shadowReach * 0.6);
     SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(sdlWindow, &width, &height);
-
     for (auto _ : state) {
-        glViewport(0, 0, width, height);
-        glClearColor(lighting.sky.r, lighting.sky.g, lighting.sky.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        program->begin(viewProjection, camera->transform().position(), lighting);
-        for (const Drawn& d : drawn) {
-            program->object(d.model, d.tint, 0, true);
-            glBindVertexArray(d.mesh.vertexArray);
-            for (const window::GlMeshPart& part : d.parts)
-                glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)));
-        }
-        glBindVertexArray(0);
+        frame->draw(width, height, viewProjection, eye.position(), focus, lighting);
         SDL_GL_SwapWindow(sdlWindow);
         glFinish();
     }
-    for (Drawn& d : drawn) window::GlMeshes::release(d.mesh);
+    state.SetLabel(engine::nameOf(presetOf(state)));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["triangles"] = double(triangles);
+    state.counters["triangles"] = double(frame->triangles());
 }
 
-void bareLoopEveryTriangle(benchmark::State& state) { bareLoop(state, false); }
-void bareLoopTheViewsTriangles(benchmark::State& state) { bareLoop(state, true); }
-
-BENCHMARK(bareLoopEveryTriangle)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(bareLoopTheViewsTriangles)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(gameplayView)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Arguments: the preset (0 low, 1 medium, 2 high); each preset's view against its bare loop.
+const bool kCompared = bench::compare("gameplayView", "bareLoop");
+BENCHMARK(bareLoop)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(gameplayView)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Lighting: how the world is lit and what lies beyond it, set by scene builders for their level
-// and drawn by the window: the sky colour behind everything, one sun (a directional light),
+// and drawn by the window: the sky behind everything (its colour overhead, fading into the fog's
+// colour at the horizon, the haze that also lies below it), one sun (a directional light),
 // ambient light, and distance fog that fades far geometry into the fog colour. Sprite renderers
 // are not lit but do fade into the fog. A launch starts from the defaults below.
 //
@@ -14,14 +15,14 @@
 namespace engine {
 
 struct Lighting {
-    Color sky{0.52f, 0.72f, 0.92f, 1.0f};
-    Vec3 sunDirection{0.4, -1.0, 0.6};  // where the sunlight travels; need not be unit length
+    Color sky{0.34f, 0.56f, 0.90f, 1.0f};  // overhead
+    Vec3 sunDirection{0.55, -0.75, 0.65};  // where the sunlight travels; need not be unit length
     Color sunColor{1.0f, 0.96f, 0.88f, 1.0f};
     Color ambient{0.38f, 0.42f, 0.5f, 1.0f};
     bool fog = true;
-    Color fogColor{0.62f, 0.76f, 0.9f, 1.0f};
-    double fogStart = 150.0;  // metres from the camera where fog begins
-    double fogEnd = 900.0;    // metres where it hides everything, > fogStart
+    Color fogColor{0.70f, 0.80f, 0.92f, 1.0f};  // and the sky at the horizon
+    double fogStart = 150.0;                    // metres from the camera where fog begins
+    double fogEnd = 900.0;                      // metres where it hides everything, > fogStart
 
     static Lighting& current();
 };

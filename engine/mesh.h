@@ -89,7 +89,9 @@ struct Mesh {
 class MeshRenderer : public Component {
 public:
     std::shared_ptr<const Mesh> mesh;
-    Color tint;  // multiplies the vertex colours
+    Color tint;          // multiplies the vertex colours
+    float gloss = 0.0f;  // 0 matte .. 1 polished: how sharp and bright the sun's highlight is
+    float grain = 0.0f;  // 0 smooth .. 1 coarse: a procedural speckle of asphalt and concrete
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace physics {
 namespace {
 // Wheel order inside Bullet's vehicle.
 constexpr int kFrontLeft = 0, kFrontRight = 1, kRearLeft = 2, kRearRight = 3;
-constexpr double kCameraReverseSpeed = 7.0;     // units of follow distance per scaled second
+constexpr double kCameraReverseSpeed = 7.0;      // units of follow distance per scaled second
 constexpr double kCameraReverseDistance = 17.0;  // the pull stops at or below this distance
 // Below this forward speed (m/s) pulling back reverses instead of braking, and pushing forward
 // while rolling back drives instead of braking.
@@ -43,6 +43,14 @@ double VehicleController::forwardSpeed() const {
 }
 
 double VehicleController::steeringAngle() const { return state_->steering; }
+
+WheelContact VehicleController::wheelContact(int wheel) const {
+    const btRaycastVehicle* vehicle = state_->vehicle.get();
+    if (!vehicle || wheel < 0 || wheel >= vehicle->getNumWheels()) return {};
+    const btWheelInfo& info = vehicle->getWheelInfo(wheel);
+    return {info.m_raycastInfo.m_isInContact, fromBullet(info.m_raycastInfo.m_contactPointWS),
+            fromBullet(info.m_raycastInfo.m_contactNormalWS), double(info.m_skidInfo)};
+}
 
 void VehicleController::update() {
     if (cameraReverse) {

@@ -64,6 +64,15 @@ struct VehicleSettings {
     double steerSpeed = 240.0;           // degrees per second the wheels turn towards the wanted angle
 };
 
+// Where one wheel meets the ground after the last physics step, for looks (tyre smoke, skid marks);
+// reading it changes nothing.
+struct WheelContact {
+    bool grounded = false;
+    engine::Vec3 point{0.0};             // world, on the ground under the wheel
+    engine::Vec3 normal{0.0, 1.0, 0.0};  // of the ground
+    double grip = 1.0;                   // 1: the tyre holds; towards 0: it slides sideways
+};
+
 class VehicleController : public engine::Behaviour {
 public:
     VehicleController();
@@ -87,6 +96,8 @@ public:
     double forwardSpeed() const;
     // The wheels' current steering angle, degrees (positive: right).
     double steeringAngle() const;
+    // Wheel 0..3 (front left, front right, rear left, rear right) on the ground.
+    WheelContact wheelContact(int wheel) const;
     // Rebuilds the wheels from `settings` at the next physics step.
     void refresh();
 

@@ -18,6 +18,7 @@
 #include "physics/collider.h"
 #include "physics/rigidbody.h"
 #include "physics/vehicle.h"
+#include "scenes/car_effects.h"
 
 namespace scenes {
 
@@ -31,7 +32,8 @@ constexpr engine::Color kFlame{1.0f, 0.55f, 0.10f, 1.0f};
 constexpr engine::Color kFlameCore{1.0f, 0.92f, 0.55f, 1.0f};
 // Springs hang from just above the bottom of the body.
 constexpr double kMountAboveBottom = 0.1;
-constexpr double kBevel = 0.07;  // metres rounded off the body's long edges
+constexpr double kBevel = 0.07;       // metres rounded off the body's long edges
+constexpr float kPaintGloss = 0.55f;  // the sun's highlight on the paint and glass
 
 using engine::Mesh;
 using engine::Vec2;
@@ -234,7 +236,9 @@ engine::Object* buildCar(int model, engine::Object* spawn) {
     root->transform().setRotation(spawn->transform().rotation());
 
     engine::Object* body = engine::createObject("Body", root);
-    body->addComponent<engine::MeshRenderer>()->mesh = std::make_shared<const engine::Mesh>(bodyMesh(model, car));
+    auto* paint = body->addComponent<engine::MeshRenderer>();
+    paint->mesh = std::make_shared<const engine::Mesh>(bodyMesh(model, car));
+    paint->gloss = kPaintGloss;
 
     const auto wheel = std::make_shared<const engine::Mesh>(wheelMesh(car));
     const double x = car.bodySize.x * 0.5 - car.wheelWidth * 0.35;
@@ -273,6 +277,7 @@ engine::Object* buildCar(int model, engine::Object* spawn) {
     sounds->engineNote = engineNote;
     sounds->tyres = tyres;
 
+    root->addComponent<CarEffects>();
     root->addComponent<Player_Panels>()->spawn_pos = spawn;
     root->setActive(false);
     return root;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/camera.h"
+#include "engine/graphics_preset.h"
+#include "engine/key_value_store.h"
 #include "game/camera_shake.h"
 #include "game/car_models.h"
 #include "game/driving_hud.h"
@@ -125,6 +128,25 @@ void buildGarageCard(Game_Play* play, engine::Object* garage) {
         look->fills[std::size_t(stat)] =
             engine::Ref<engine::RectTransform>(fill->getComponent<engine::RectTransform>());
     }
+}
+
+std::string graphicsLabel() {
+    std::string name = engine::nameOf(engine::Graphics::preset());
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return "GRAPHICS: " + name;
+}
+
+// Under the controls card: the graphics preset, stepped low, medium, high and round again on each
+// press, kept for later launches.
+void buildGraphicsButton(engine::Object* settings) {
+    engine::Button* button = ui::button("Graphics", settings, {{0, -275}, {360, 60}}, graphicsLabel(), ui::kQuiet);
+    engine::Ref<engine::Text> label = button->object().findChild("Label")->getComponent<engine::Text>();
+    button->bind("SetGraphics", [label] {
+        const engine::GraphicsPreset next = engine::Graphics::next(engine::Graphics::preset());
+        engine::Graphics::setPreset(next);
+        engine::Prefs::setString(engine::kGraphicsPresetKey, engine::nameOf(next));
+        if (label) label->text = graphicsLabel();
+    });
 }
 
 // The rotation that looks from `from` to `to`.
@@ -295,6 +317,7 @@ void buildDriving(Game_Play* play, engine::Object* canvas) {
     engine::Button* close = ui::button("Close", card, {{0, -210}, {300, 70}}, "CLOSE", ui::kQuiet);
     close->bind("Close_Setting", [play] { play->Close_Setting(); });
     close->backButton = true;
+    buildGraphicsButton(settings);
     settings->setActive(false);
     play->SettingPanel = settings;
 

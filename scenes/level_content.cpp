@@ -21,9 +21,11 @@ namespace scenes {
 
 namespace {
 
-constexpr engine::Color kRed{0.85f, 0.12f, 0.10f, 1.0f};
 constexpr engine::Color kSteel{0.70f, 0.72f, 0.78f, 1.0f};
 constexpr engine::Color kBoost{0.15f, 0.65f, 1.0f, 1.0f};
+constexpr engine::Color kWarningYellow{0.98f, 0.78f, 0.05f, 1.0f};
+constexpr engine::Color kWarningBlack{0.08f, 0.08f, 0.08f, 1.0f};
+constexpr double kBoostSignPixels = 64.0;  // the sign's picture, square; 3 m across
 constexpr engine::Color kFish{0.95f, 0.55f, 0.15f, 1.0f};
 constexpr engine::Color kShark{0.45f, 0.50f, 0.58f, 1.0f};
 constexpr engine::Color kTurtle{0.25f, 0.55f, 0.25f, 1.0f};
@@ -37,6 +39,45 @@ constexpr double kFallChunk = 10.0;
 constexpr double kFallThickness = 4.0;
 // A fall box never comes within this of any road point above or below it.
 constexpr double kRoadClearance = 3.0;
+
+// A strip of steel spikes on a base of black and yellow warning stripes, across `span` metres.
+engine::Mesh spikeStrip(double span) {
+    engine::Mesh strip;
+    constexpr int kStripes = 10;
+    for (int i = 0; i < kStripes; ++i)
+        strip.append(engine::Mesh::box({span / kStripes, 0.1, 2.6}, i % 2 ? kWarningBlack : kWarningYellow),
+                     {-span * 0.5 + span * (i + 0.5) / kStripes, -0.45, 0.0});
+    const int across = std::max(int(span / 0.7), 3);
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < across; ++i)
+            strip.append(engine::Mesh::cone(0.16, 0.7, 6, kSteel),
+                         {-span * 0.5 + span * (i + 0.5 + 0.33 * row) / (across + 1), -0.05, -0.8 + 0.8 * row});
+    return strip;
+}
+
+// The boost pickup's sign: a glowing disc with three chevrons pointing ahead (up the picture).
+std::shared_ptr<engine::Texture> boostSign() {
+    const int n = int(kBoostSignPixels);
+    auto texture = std::make_shared<engine::Texture>(engine::Texture::blank(n, n));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const double u = (x + 0.5) / n * 2.0 - 1.0, v = (y + 0.5) / n * 2.0 - 1.0;  // v down
+            const double r = std::sqrt(u * u + v * v);
+            // Chevrons: bands of v - |u|, three of them stacked up the disc.
+            const double band = std::fmod(v - std::abs(u) * 0.9 + 3.0, 0.6);
+            const bool chevron = r < 0.78 && std::abs(u) < 0.6 && band < 0.22;
+            const double glow = std::clamp((1.0 - r) * 2.2, 0.0, 1.0);
+            engine::Color c = chevron ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f} : kBoost;
+            const double alpha = r < 0.82 ? 1.0 : glow * 1.2;
+            if (!chevron && r < 0.82) c = {kBoost.r * 0.8f + 0.2f * float(1.0 - r), kBoost.g, kBoost.b, 1.0f};
+            std::uint8_t* p = &texture->pixels[(std::size_t(y) * std::size_t(n) + std::size_t(x)) * 4];
+            p[0] = std::uint8_t(std::clamp(c.r, 0.0f, 1.0f) * 255);
+            p[1] = std::uint8_t(std::clamp(c.g, 0.0f, 1.0f) * 255);
+            p[2] = std::uint8_t(std::clamp(c.b, 0.0f, 1.0f) * 255);
+            p[3] = std::uint8_t(std::clamp(alpha, 0.0, 1.0) * 255);
+        }
+    return texture;
+}
 
 class LevelContent : public engine::Behaviour {
 public:
@@ -101,12 +142,8 @@ private:
             engine::Object* spikes = across("Spikes", at, {width * 0.5 - 2.5, 1.5, 3.0}, 0.25);
             spikes->transform().setPosition(spikes->transform().position() + right * (marker.side * (width * 0.25 + 1.25)));
             spikes->setTag("Sspikes");
-            engine::Mesh teeth;
             const double span = width * 0.5 - 2.5;
-            for (int i = 0; i < 9; ++i)
-                teeth.append(engine::Mesh::box({0.18, 0.5, 0.18}, kSteel), {-span * 0.5 + span * (i + 0.5) / 9.0, -0.25, 0.0});
-            teeth.append(engine::Mesh::box({span, 0.08, 2.6}, kRed), {0.0, -0.46, 0.0});
-            spikes->addComponent<engine::MeshRenderer>()->mesh = sharedMesh(std::move(teeth));
+            spikes->addComponent<engine::MeshRenderer>()->mesh = sharedMesh(spikeStrip(span));
             spikes->addComponent<engine::Animator>()->motions["up"] = engine::Motion{{0.0, 0.15, 0.0}, {}, 0.0, 0.8, false};
             spikes->getComponent<engine::Animator>()->setBool("up", true);
             break;
@@ -116,14 +153,7 @@ private:
             pickup->transform().setPosition(pickup->transform().position() + right * (marker.side * width * 0.3) +
                                             engine::Vec3(0.0, 1.0, 0.0));
             auto* picture = pickup->addComponent<engine::SpriteRenderer>();
-            auto texture = std::make_shared<engine::Texture>(engine::Texture::blank(16, 16));
-            for (std::size_t p = 0; p < texture->pixels.size(); p += 4) {
-                texture->pixels[p] = std::uint8_t(kBoost.r * 255);
-                texture->pixels[p + 1] = std::uint8_t(kBoost.g * 255);
-                texture->pixels[p + 2] = std::uint8_t(kBoost.b * 255);
-                texture->pixels[p + 3] = 255;
-            }
-            picture->sprite = engine::Sprite::whole(std::move(texture), {0.5, 0.5}, 8.0);
+            picture->sprite = engine::Sprite::whole(boostSign(), {0.5, 0.5}, kBoostSignPixels / 3.0);
             pickup->addComponent<nos>()->Max = marker.fieldOfView;
             break;
         }

@@ -6,6 +6,7 @@
 #include "engine/behaviour.h"
 #include "engine/mesh.h"
 #include "engine/process_state.h"
+#include "engine/sea.h"
 #include "game/track.h"
 #include "game/track_lines.h"
 #include "physics/collider.h"
@@ -14,6 +15,9 @@
 namespace scenes {
 
 namespace {
+
+// The asphalt's and the concrete's speckle (engine::MeshRenderer::grain).
+constexpr float kRoadGrain = 0.8f;
 
 // Per level object, made on first use in a launch; empty meshes when the track cannot be read.
 std::array<std::optional<TrackMeshes>, game::kLevelCount>& meshCache() {
@@ -44,11 +48,18 @@ public:
         engine::Object& level = object();
         engine::buildTogether([&] {
             engine::Object* road = engine::createObject("Road", &level);
-            road->addComponent<engine::MeshRenderer>()->mesh = meshes.solid;
+            auto* surface = road->addComponent<engine::MeshRenderer>();
+            surface->mesh = meshes.solid;
+            surface->grain = kRoadGrain;
             // The static collider the car drives on and against.
             road->addComponent<physics::MeshCollider>()->mesh = meshes.solid;
             engine::Object* scenery = engine::createObject("Scenery", &level);
             scenery->addComponent<engine::MeshRenderer>()->mesh = meshes.scenery;
+            if (const auto line = game::TrackLines::of(level_)) {
+                engine::Object* sea = engine::createObject("Sea", &level);
+                sea->transform().setPosition({0.0, seaLevelOf(*line), 0.0});
+                sea->addComponent<engine::Sea>()->color = trackLook(level_).water;
+            }
         });
     }
 

@@ -22,7 +22,6 @@ constexpr double kTubeRadius = 8.0;     // inner radius of a tube's ring
 constexpr int kArcSteps = 24;           // facets of a tube's ring or a half-pipe's trough
 constexpr double kPillarSpacing = 25.0;
 constexpr double kPillarSize = 1.4;
-constexpr double kWaterMargin = 400.0;  // water reaches this far beyond the road, metres
 const Color kBlack{0.08f, 0.08f, 0.08f, 1};
 const Color kWhite{0.95f, 0.95f, 0.95f, 1};
 
@@ -118,8 +117,8 @@ std::function<Color(int)> striped(const std::vector<Frame>& frames, Color first,
 // A slab: surface on top (edge stripes at both sides), sides, underside. The underside lies
 // `depth(i)` below the surface, so a ramp's skirt can reach down to the ground.
 void slab(MeshWriter& out, const std::vector<Frame>& frames, int from, int to, double width,
-          const std::function<Color(int)>& surface,
-          const std::function<Color(int)>& kerb, const std::function<double(int)>& depth, Color side) {
+          const std::function<Color(int)>& surface, const std::function<Color(int)>& kerb,
+          const std::function<double(int)>& depth, Color side) {
     const double h = width / 2;
     const double inner = h - std::min(kKerbWidth, width / 4);
     auto bottom = [&](double u) { return [u, &depth](int i) { return Vec2(u, -depth(i)); }; };
@@ -198,6 +197,8 @@ TrackLook trackLook(int level) {
     return look;
 }
 
+double seaLevelOf(const game::DrivingLine& line) { return line.track().water.value_or(line.lowest() - 30.0); }
+
 TrackMeshes buildTrackMeshes(const game::DrivingLine& drivingLine, const TrackLook& look) {
     // The run-out after the end point keeps a car that arrives fast on the road.
     game::TrackDescription extended = drivingLine.track();
@@ -225,39 +226,40 @@ TrackMeshes buildTrackMeshes(const game::DrivingLine& drivingLine, const TrackLo
         const bool roadAfter = s + 1 < int(segments.size()) && isRoad(segments[std::size_t(s + 1)].kind);
         double deckWidth = width;
         switch (segment.kind) {
-        case SegmentKind::Gap:
-            continue;
-        case SegmentKind::Ramp: {
-            // The skirt reaches down to the ramp's foot, so the ramp stands as a solid wedge.
-            const double foot = points[std::size_t(from)].position.y - kSlabThickness;
-            const auto skirt = [&points, foot](int i) { return points[std::size_t(i)].position.y - foot; };
-            const auto chevrons = striped(frames, look.ramp, kBlack);
-            slab(out, frames, from, to, width, chevrons, chevrons, skirt, look.side);
-            slabEnd(out, frames[std::size_t(to)], width, skirt(to), 1.0, look.side);
-            break;
-        }
-        case SegmentKind::Bridge:
-            deckWidth = segment.width;
-            slab(out, frames, from, to, deckWidth, plain(look.bridge), plain(look.edge), thickness, look.side);
-            break;
-        case SegmentKind::HalfPipe: {
-            const double r = segment.radius;
-            arcWall(out, frames, from, to, {0.0, r}, r, -90.0, 90.0, look.halfPipe);
-            deckWidth = 2 * r;
-            break;
-        }
-        case SegmentKind::Tube: {
-            slab(out, frames, from, to, width, plain(look.road), striped(frames, look.edge, look.kerb), thickness, look.side);
-            // The ring stands on the road's edges and closes over it.
-            const double half = width / 2;
-            const double opening = std::asin(std::min(1.0, half / kTubeRadius)) * 180.0 / kPi;
-            const double centre = std::sqrt(kTubeRadius * kTubeRadius - half * half);
-            arcWall(out, frames, from, to, {0.0, centre}, kTubeRadius, opening, 360.0 - opening, look.tube);
-            break;
-        }
-        default:
-            slab(out, frames, from, to, width, plain(look.road), striped(frames, look.edge, look.kerb), thickness, look.side);
-            break;
+            case SegmentKind::Gap: continue;
+            case SegmentKind::Ramp: {
+                // The skirt reaches down to the ramp's foot, so the ramp stands as a solid wedge.
+                const double foot = points[std::size_t(from)].position.y - kSlabThickness;
+                const auto skirt = [&points, foot](int i) { return points[std::size_t(i)].position.y - foot; };
+                const auto chevrons = striped(frames, look.ramp, kBlack);
+                slab(out, frames, from, to, width, chevrons, chevrons, skirt, look.side);
+                slabEnd(out, frames[std::size_t(to)], width, skirt(to), 1.0, look.side);
+                break;
+            }
+            case SegmentKind::Bridge:
+                deckWidth = segment.width;
+                slab(out, frames, from, to, deckWidth, plain(look.bridge), plain(look.edge), thickness, look.side);
+                break;
+            case SegmentKind::HalfPipe: {
+                const double r = segment.radius;
+                arcWall(out, frames, from, to, {0.0, r}, r, -90.0, 90.0, look.halfPipe);
+                deckWidth = 2 * r;
+                break;
+            }
+            case SegmentKind::Tube: {
+                slab(out, frames, from, to, width, plain(look.road), striped(frames, look.edge, look.kerb), thickness,
+                     look.side);
+                // The ring stands on the road's edges and closes over it.
+                const double half = width / 2;
+                const double opening = std::asin(std::min(1.0, half / kTubeRadius)) * 180.0 / kPi;
+                const double centre = std::sqrt(kTubeRadius * kTubeRadius - half * half);
+                arcWall(out, frames, from, to, {0.0, centre}, kTubeRadius, opening, 360.0 - opening, look.tube);
+                break;
+            }
+            default:
+                slab(out, frames, from, to, width, plain(look.road), striped(frames, look.edge, look.kerb), thickness,
+                     look.side);
+                break;
         }
         if (segment.kind != SegmentKind::HalfPipe && segment.kind != SegmentKind::Ramp) {
             if (!roadBefore) slabEnd(out, frames[std::size_t(from)], deckWidth, kSlabThickness, -1.0, look.side);
@@ -265,9 +267,8 @@ TrackMeshes buildTrackMeshes(const game::DrivingLine& drivingLine, const TrackLo
         }
     }
 
-    // Pillars down to the water (or well below the lowest road), except where a lower stretch of
-    // road passes beneath.
-    const double floor = extended.water.value_or(line.lowest() - 30.0);
+    // Pillars down to the sea, except where a lower stretch of road passes beneath.
+    const double floor = seaLevelOf(drivingLine);
     double nextPillar = kPillarSpacing / 2;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const game::LinePoint& p = points[i];
@@ -290,12 +291,6 @@ TrackMeshes buildTrackMeshes(const game::DrivingLine& drivingLine, const TrackLo
     checkerLine(scenery, frameOf(line.at(carStart)), width);
     checkerLine(scenery, frameOf(drivingLine.points().back()), width);
 
-    if (extended.water) {
-        solid.recalculateBounds();
-        const engine::Bounds b = solid.bounds;
-        const Vec2 size(b.size().x + 2 * kWaterMargin, b.size().z + 2 * kWaterMargin);
-        scenery.append(Mesh::plane(size, look.water), {b.center().x, *extended.water, b.center().z});
-    }
     solid.recalculateBounds();
     scenery.recalculateBounds();
     return {std::make_shared<const Mesh>(std::move(solid)), std::make_shared<const Mesh>(std::move(scenery))};

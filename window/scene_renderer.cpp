@@ -2,16 +2,23 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/lighting.h"
 #include "engine/object.h"
+#include "engine/particles.h"
 #include "engine/scene.h"
+#include "engine/sea.h"
 #include "engine/sprite_renderer.h"
+#include "engine/time.h"
 #include "window/gl_textures.h"
 
 namespace window {
@@ -26,13 +33,16 @@ uniform mat4 viewProjection;
 uniform mat4 model;
 uniform mat3 normalMatrix;
 uniform vec4 uvRect;
+uniform mat4 lightViewProjection;
 out vec3 worldPosition;
+out vec4 lightPosition;
 out vec3 worldNormal;
 out vec4 vertexColor;
 out vec2 texCoord;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
+    lightPosition = lightViewProjection * world;
     worldNormal = normalMatrix * normal;
     vertexColor = color;
     texCoord = uvRect.xy + uv * (uvRect.zw - uvRect.xy);
@@ -42,6 +52,7 @@ void main() {
 
 const char* kFragment = R"(#version 330 core
 in vec3 worldPosition;
+in vec4 lightPosition;
 in vec3 worldNormal;
 in vec4 vertexColor;
 in vec2 texCoord;
@@ -54,15 +65,57 @@ uniform vec2 fogRange;   // start, end; end <= start: no fog
 uniform vec4 tint;
 uniform bool textured;
 uniform bool lit;
+uniform float gloss;     // 0 matte .. 1 polished
+uniform float grain;     // 0 smooth .. 1 coarse: the surface's procedural roughness
 uniform sampler2D picture;
+uniform sampler2DShadow shadowMap;
+uniform float shadowTexel;  // one texel of the shadow map in its coordinates; 0: no shadows
 out vec4 fragment;
+
+// How much of the sun reaches this point: 1 in the open, 0 in a shadow, soft at its edges.
+float sunlight(float facing) {
+    if (shadowTexel <= 0.0) return 1.0;
+    vec3 p = lightPosition.xyz / lightPosition.w * 0.5 + 0.5;
+    if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
+    float bias = shadowTexel * (1.5 + 2.0 * (1.0 - facing));
+    float sum = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            sum += texture(shadowMap, vec3(p.xy + vec2(x, y) * shadowTexel * 0.75, p.z - bias));
+    return sum * 0.25;
+}
+
+// Value noise of a point, 0..1, smooth between whole-number lattice points.
+float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+float noise(vec3 p) {
+    vec3 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+
 void main() {
     vec4 base = vertexColor * tint;
     if (textured) base *= texture(picture, texCoord);
     if (base.a < 0.01) discard;
-    vec3 light = vec3(1.0);
-    if (lit) light = ambient + sunColor * max(dot(normalize(worldNormal), sun), 0.0);
-    vec3 color = base.rgb * light;
+    if (grain > 0.0) {
+        // Asphalt and concrete: a speckle that fades out with distance so it does not shimmer.
+        float fade = clamp(1.0 - distance(worldPosition, eye) / 90.0, 0.0, 1.0);
+        if (fade > 0.0) base.rgb *= 1.0 + grain * (noise(worldPosition * 6.0) - 0.5) * 0.24 * fade;
+    }
+    vec3 color = base.rgb;
+    if (lit) {
+        vec3 n = normalize(worldNormal);
+        float facing = max(dot(n, sun), 0.0);
+        float shade = facing > 0.0 ? sunlight(facing) : 1.0;
+        color = base.rgb * (ambient + sunColor * facing * shade);
+        if (gloss > 0.0) {
+            vec3 halfway = normalize(sun + normalize(eye - worldPosition));
+            float highlight = pow(max(dot(n, halfway), 0.0), 8.0 + 120.0 * gloss) * step(0.0, facing);
+            color += sunColor * highlight * gloss * shade;
+        }
+    }
     if (fogRange.y > fogRange.x) {
         float seen = clamp((fogRange.y - distance(worldPosition, eye)) / (fogRange.y - fogRange.x), 0.0, 1.0);
         color = mix(fogColor, color, seen);
@@ -71,7 +124,162 @@ void main() {
 }
 )";
 
+// The sky: a full-screen triangle behind everything, fading from the fog's colour at the horizon
+// to the sky's overhead, with the sun's disc and glow. Below the horizon there is only the haze
+// the sea fades into, so no sky ever shows under the horizon line.
+const char* kSkyVertex = R"(#version 330 core
+uniform mat4 inverseViewProjection;
+out vec3 farPoint;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = inverseViewProjection * vec4(corner, 1.0, 1.0);
+    farPoint = far.xyz / far.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 farPoint;
+uniform vec3 eye;
+uniform vec3 sun;
+uniform vec3 sunColor;
+uniform vec3 zenith;
+uniform vec3 horizon;
+out vec4 fragment;
+void main() {
+    vec3 direction = normalize(farPoint - eye);
+    float up = direction.y;
+    vec3 color = mix(horizon, zenith, sqrt(clamp(up, 0.0, 1.0)));
+    float towardsSun = max(dot(direction, sun), 0.0);
+    color += sunColor * (0.35 * pow(towardsSun, 24.0) + smoothstep(0.9990, 0.9996, towardsSun));
+    if (up < 0.0) color = horizon;
+    fragment = vec4(color, 1.0);
+}
+)";
+
+// The sea: one square as wide as the view reaches, centred under the camera at the sea's height,
+// with little waves made of sines, the sun's glitter on them and the fog over the distance.
+const char* kSeaVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 viewProjection;
+uniform mat4 lightViewProjection;
+uniform vec3 centre;   // under the camera, at the sea's height
+uniform float reach;   // half the square's side, metres
+out vec3 worldPosition;
+out vec4 lightPosition;
+void main() {
+    vec3 world = centre + vec3(position.x * reach, 0.0, position.z * reach);
+    worldPosition = world;
+    lightPosition = lightViewProjection * vec4(world, 1.0);
+    gl_Position = viewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kSeaFragment = R"(#version 330 core
+in vec3 worldPosition;
+in vec4 lightPosition;
+uniform vec3 eye;
+uniform vec3 sun;
+uniform vec3 sunColor;
+uniform vec3 ambient;
+uniform vec3 fogColor;
+uniform vec2 fogRange;
+uniform vec3 water;
+uniform vec3 zenith;
+uniform float seconds;
+out vec4 fragment;
+void main() {
+    vec2 p = worldPosition.xz;
+    float t = seconds;
+    // The slope of a few crossing swells.
+    vec2 slope = vec2(0.0);
+    slope += vec2(0.8, 0.6) * cos(dot(p, vec2(0.8, 0.6)) * 0.21 + t * 1.1) * 0.05;
+    slope += vec2(-0.5, 0.87) * cos(dot(p, vec2(-0.5, 0.87)) * 0.37 + t * 1.7) * 0.035;
+    slope += vec2(0.97, -0.26) * cos(dot(p, vec2(0.97, -0.26)) * 0.83 + t * 2.3) * 0.02;
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    vec3 view = normalize(eye - worldPosition);
+    float facing = max(dot(n, sun), 0.0);
+    vec3 color = water * (ambient + sunColor * facing);
+    float fresnel = pow(1.0 - max(dot(n, view), 0.0), 4.0);
+    color = mix(color, zenith, fresnel * 0.45);
+    color += sunColor * pow(max(dot(n, normalize(sun + view)), 0.0), 180.0) * 0.8;
+    float seen = 1.0;
+    if (fogRange.y > fogRange.x) seen = clamp((fogRange.y - distance(worldPosition, eye)) / (fogRange.y - fogRange.x), 0.0, 1.0);
+    fragment = vec4(mix(fogColor, color, seen), 1.0);
+}
+)";
+
+// Depth from the sun, for the shadow map.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 lightViewProjection;
+uniform mat4 model;
+void main() { gl_Position = lightViewProjection * model * vec4(position, 1.0); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// Particles: camera-facing soft discs and flat marks, coloured per vertex; `corner` runs -1..1
+// across each quad.
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec4 color;
+layout(location = 2) in vec2 corner;
+uniform mat4 viewProjection;
+out vec4 vertexColor;
+out vec2 across;
+out vec3 worldPosition;
+void main() {
+    vertexColor = color;
+    across = corner;
+    worldPosition = position;
+    gl_Position = viewProjection * vec4(position, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec4 vertexColor;
+in vec2 across;
+in vec3 worldPosition;
+uniform vec3 eye;
+uniform vec3 fogColor;
+uniform vec2 fogRange;
+uniform bool additive;
+out vec4 fragment;
+void main() {
+    float edge = 1.0 - smoothstep(0.55, 1.0, length(across));
+    vec4 c = vertexColor;
+    c.a *= edge;
+    if (c.a < 0.005) discard;
+    float seen = 1.0;
+    if (fogRange.y > fogRange.x) seen = clamp((fogRange.y - distance(worldPosition, eye)) / (fogRange.y - fogRange.x), 0.0, 1.0);
+    if (additive) c.rgb *= seen; else c.rgb = mix(fogColor, c.rgb, seen);
+    fragment = c;
+}
+)";
+
 glm::vec3 rgb(engine::Color c) { return {c.r, c.g, c.b}; }
+
+glm::vec3 towardsSun(const engine::Lighting& lighting) { return -glm::normalize(glm::vec3(lighting.sunDirection)); }
+
+// Start and end of the fog; both 0 without fog.
+glm::vec2 fogRangeOf(const engine::Lighting& lighting) {
+    return lighting.fog ? glm::vec2(float(lighting.fogStart), float(lighting.fogEnd)) : glm::vec2(0.0f);
+}
+
+// Metres of a camera's height above the sea that stretch the haze over it by its own length.
+constexpr double kHazeHeight = 150.0;
+
+// The texture unit of the shadow map; pictures use unit 0.
+constexpr int kShadowUnit = 1;
+
+struct ParticleVertex {
+    float position[3];
+    float color[4];
+    float corner[2];
+};
 
 glm::mat4 modelOf(const engine::Transform& transform) {
     const glm::dmat4 translate = glm::translate(glm::dmat4(1.0), transform.position());
@@ -120,6 +328,11 @@ engine::Result<SceneProgram> SceneProgram::build() {
     p.lit_ = p.program_.uniform("lit");
     p.uvRect_ = p.program_.uniform("uvRect");
     p.texture_ = p.program_.uniform("picture");
+    p.lightViewProjection_ = p.program_.uniform("lightViewProjection");
+    p.gloss_ = p.program_.uniform("gloss");
+    p.grain_ = p.program_.uniform("grain");
+    p.shadowMap_ = p.program_.uniform("shadowMap");
+    p.shadowTexel_ = p.program_.uniform("shadowTexel");
     return p;
 }
 
@@ -127,26 +340,36 @@ void SceneProgram::begin(const glm::mat4& viewProjection, engine::Vec3 eye, cons
     glUseProgram(program_.name());
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(eye_, 1, glm::value_ptr(glm::vec3(eye)));
-    const glm::vec3 towardsSun = -glm::normalize(glm::vec3(lighting.sunDirection));
-    glUniform3fv(sun_, 1, glm::value_ptr(towardsSun));
+    glUniform3fv(sun_, 1, glm::value_ptr(towardsSun(lighting)));
     glUniform3fv(sunColor_, 1, glm::value_ptr(rgb(lighting.sunColor)));
     glUniform3fv(ambient_, 1, glm::value_ptr(rgb(lighting.ambient)));
     glUniform3fv(fogColor_, 1, glm::value_ptr(rgb(lighting.fogColor)));
-    if (lighting.fog)
-        glUniform2f(fogRange_, float(lighting.fogStart), float(lighting.fogEnd));
-    else
-        glUniform2f(fogRange_, 0.0f, 0.0f);
+    const glm::vec2 fog = fogRangeOf(lighting);
+    glUniform2f(fogRange_, fog.x, fog.y);
     glUniform1i(texture_, 0);
+    glUniform1i(shadowMap_, kShadowUnit);
     uvRect(0, 0, 1, 1);
+    shadows(glm::mat4(1.0f), 0, 0);
 }
 
-void SceneProgram::object(const glm::mat4& model, const float tint[4], unsigned texture, bool lit) const {
+void SceneProgram::shadows(const glm::mat4& lightViewProjection, unsigned depthTexture, int size) const {
+    glUniformMatrix4fv(lightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform1f(shadowTexel_, size > 0 && depthTexture ? 1.0f / float(size) : 0.0f);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, size > 0 ? depthTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneProgram::object(const glm::mat4& model, const float tint[4], unsigned texture, bool lit, float gloss,
+                          float grain) const {
     glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(tint_, 1, tint);
     glUniform1i(textured_, texture != 0);
     glUniform1i(lit_, lit);
+    glUniform1f(gloss_, gloss);
+    glUniform1f(grain_, grain);
     if (texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -154,6 +377,100 @@ void SceneProgram::object(const glm::mat4& model, const float tint[4], unsigned 
 }
 
 void SceneProgram::uvRect(float u0, float v0, float u1, float v1) const { glUniform4f(uvRect_, u0, v0, u1, v1); }
+
+engine::Result<ShadowPass> ShadowPass::build(int size) {
+    ShadowPass pass;
+    if (size <= 0) return pass;
+    auto program = GlProgram::build(kShadowVertex, kShadowFragment);
+    if (!program) return engine::fail(program.error());
+    pass.program_ = std::move(*program);
+    pass.model_ = pass.program_.uniform("model");
+    pass.lightViewProjection_ = pass.program_.uniform("lightViewProjection");
+    pass.size_ = size;
+    glGenTextures(1, &pass.texture_);
+    glBindTexture(GL_TEXTURE_2D, pass.texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &pass.framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, pass.framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, pass.texture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) return engine::fail("the shadow map's framebuffer is incomplete");
+    return pass;
+}
+
+ShadowPass::ShadowPass(ShadowPass&& other) noexcept { *this = std::move(other); }
+
+ShadowPass& ShadowPass::operator=(ShadowPass&& other) noexcept {
+    std::swap(program_, other.program_);
+    std::swap(model_, other.model_);
+    std::swap(lightViewProjection_, other.lightViewProjection_);
+    std::swap(framebuffer_, other.framebuffer_);
+    std::swap(texture_, other.texture_);
+    std::swap(size_, other.size_);
+    return *this;
+}
+
+ShadowPass::~ShadowPass() {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+glm::mat4 ShadowPass::lightViewProjection(engine::Vec3 sunDirection, engine::Vec3 focus, double reach) const {
+    const glm::dvec3 down = glm::normalize(sunDirection);
+    const glm::dvec3 up = std::abs(down.y) > 0.99 ? glm::dvec3(0, 0, 1) : glm::dvec3(0, 1, 0);
+    const double depth = reach * 4.0;
+    glm::dmat4 view = glm::lookAtLH(focus - down * depth * 0.5, focus, up);
+    // Whole texels: the map's texels stay put on the ground as the focus moves, so shadow edges
+    // do not crawl.
+    const double texel = 2.0 * reach / double(size_ > 0 ? size_ : 1);
+    const glm::dvec4 origin = view * glm::dvec4(0.0, 0.0, 0.0, 1.0);
+    view = glm::translate(glm::dmat4(1.0), glm::dvec3(std::round(origin.x / texel) * texel - origin.x,
+                                                      std::round(origin.y / texel) * texel - origin.y, 0.0)) *
+           view;
+    const glm::dmat4 projection = glm::orthoLH_NO(-reach, reach, -reach, reach, 0.0, depth);
+    return glm::mat4(projection * view);
+}
+
+void ShadowPass::begin(const glm::mat4& lightViewProjection) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, size_, size_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // thin pieces (planes, the spoiler) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(program_.name());
+    glUniformMatrix4fv(lightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+}
+
+void ShadowPass::draw(const glm::mat4& model, const GlMesh& mesh, const Frustum& frustum,
+                      std::size_t& triangles) const {
+    glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
+    glBindVertexArray(mesh.vertexArray);
+    for (const GlMeshPart& part : mesh.parts) {
+        if (mesh.parts.size() > 1 && !inView(frustum, model, part.bounds)) continue;
+        glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)));
+        triangles += std::size_t(part.indexCount / 3);
+    }
+}
+
+void ShadowPass::end() const {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
 
 glm::mat4 viewProjectionOf(const engine::Camera& camera, double aspect) {
     const engine::Transform& t = camera.transform();
@@ -164,30 +481,251 @@ glm::mat4 viewProjectionOf(const engine::Camera& camera, double aspect) {
     return glm::mat4(projection * view);
 }
 
-engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create() {
+engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(const GraphicsSettings& graphics) {
     auto program = SceneProgram::build();
     if (!program) return engine::fail(program.error());
+    auto sky = GlProgram::build(kSkyVertex, kSkyFragment);
+    if (!sky) return engine::fail(sky.error());
+    auto sea = GlProgram::build(kSeaVertex, kSeaFragment);
+    if (!sea) return engine::fail(sea.error());
+    auto particles = GlProgram::build(kParticleVertex, kParticleFragment);
+    if (!particles) return engine::fail(particles.error());
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
     renderer->program_ = std::move(*program);
+    renderer->sky_ = std::move(*sky);
+    renderer->sea_ = std::move(*sea);
+    renderer->particles_ = std::move(*particles);
     // The unit quad: v runs down the picture, as the sprite's rectangle does.
     engine::Mesh quad = engine::Mesh::quad({1.0, 1.0}, {0.0, 0.0});
     renderer->quad_ = GlMeshes::upload(quad);
+    renderer->seaSquare_ = GlMeshes::upload(engine::Mesh::plane({2.0, 2.0}));
+    glGenVertexArrays(1, &renderer->emptyVertexArray_);
+    glGenVertexArrays(1, &renderer->particleArray_);
+    glGenBuffers(1, &renderer->particleBuffer_);
+    glBindVertexArray(renderer->particleArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer->particleBuffer_);
+    const GLsizei stride = sizeof(ParticleVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ParticleVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ParticleVertex, corner)));
+    glBindVertexArray(0);
+    if (auto set = renderer->setGraphics(graphics); !set) return engine::fail(set.error());
     return renderer;
 }
 
-SceneRenderer::~SceneRenderer() { GlMeshes::release(quad_); }
+engine::Status SceneRenderer::setGraphics(const GraphicsSettings& graphics) {
+    if (graphics.shadowMapSize != shadow_.size()) {
+        auto shadow = ShadowPass::build(graphics.shadowMapSize);
+        if (!shadow) return engine::fail(shadow.error());
+        shadow_ = std::move(*shadow);
+    }
+    graphics_ = graphics;
+    releaseMultisampled();
+    return engine::done();
+}
+
+SceneRenderer::~SceneRenderer() {
+    releaseMultisampled();
+    GlMeshes::release(quad_);
+    GlMeshes::release(seaSquare_);
+    glDeleteVertexArrays(1, &emptyVertexArray_);
+    glDeleteVertexArrays(1, &particleArray_);
+    glDeleteBuffers(1, &particleBuffer_);
+}
+
+void SceneRenderer::releaseMultisampled() {
+    if (multisampled_) glDeleteFramebuffers(1, &multisampled_);
+    if (multisampledColor_) glDeleteRenderbuffers(1, &multisampledColor_);
+    if (multisampledDepth_) glDeleteRenderbuffers(1, &multisampledDepth_);
+    multisampled_ = multisampledColor_ = multisampledDepth_ = 0;
+    multisampledWidth_ = multisampledHeight_ = 0;
+}
+
+void SceneRenderer::fitMultisampled(int width, int height) {
+    if (multisampled_ && width == multisampledWidth_ && height == multisampledHeight_) return;
+    releaseMultisampled();
+    glGenRenderbuffers(1, &multisampledColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampledColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, graphics_.samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &multisampledDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampledDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, graphics_.samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &multisampled_);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampledColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, multisampledDepth_);
+    multisampledWidth_ = width;
+    multisampledHeight_ = height;
+}
+
+void SceneRenderer::drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_.name());
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    glUniformMatrix4fv(sky_.uniform("inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.uniform("eye"), 1, glm::value_ptr(glm::vec3(eye)));
+    glUniform3fv(sky_.uniform("sun"), 1, glm::value_ptr(towardsSun(lighting)));
+    glUniform3fv(sky_.uniform("sunColor"), 1, glm::value_ptr(rgb(lighting.sunColor)));
+    glUniform3fv(sky_.uniform("zenith"), 1, glm::value_ptr(rgb(lighting.sky)));
+    glUniform3fv(sky_.uniform("horizon"), 1, glm::value_ptr(rgb(lighting.fogColor)));
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::drawSea(const glm::mat4& viewProjection, const glm::mat4& lightViewProjection,
+                            const engine::Camera& camera, const engine::Lighting& lighting) {
+    const engine::Sea* sea = engine::findComponent<engine::Sea>();
+    if (!sea) return;
+    const glm::dvec3 eye = camera.transform().position();
+    const double level = sea->transform().position().y;
+    // Seen from high above, the haze over the water thins, so the sea still shows below a high
+    // road; the square reaches past the thinned fog's end (depth clamping keeps the far plane from
+    // cutting it), so the sea meets the horizon from any height.
+    const double thinning = 1.0 + std::max(eye.y - level, 0.0) / kHazeHeight;
+    const glm::vec2 fog = fogRangeOf(lighting) * float(thinning);
+    const double reach = std::max(camera.farClip, double(fog.y) * 1.1);
+    glUseProgram(sea_.name());
+    glUniformMatrix4fv(sea_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(sea_.uniform("lightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform3f(sea_.uniform("centre"), float(eye.x), float(level), float(eye.z));
+    glUniform1f(sea_.uniform("reach"), float(reach));
+    glUniform3fv(sea_.uniform("eye"), 1, glm::value_ptr(glm::vec3(eye)));
+    glUniform3fv(sea_.uniform("sun"), 1, glm::value_ptr(towardsSun(lighting)));
+    glUniform3fv(sea_.uniform("sunColor"), 1, glm::value_ptr(rgb(lighting.sunColor)));
+    glUniform3fv(sea_.uniform("ambient"), 1, glm::value_ptr(rgb(lighting.ambient)));
+    glUniform3fv(sea_.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
+    glUniform2f(sea_.uniform("fogRange"), fog.x, fog.y);
+    glUniform3fv(sea_.uniform("water"), 1, glm::value_ptr(rgb(sea->color)));
+    glUniform3fv(sea_.uniform("zenith"), 1, glm::value_ptr(rgb(lighting.sky)));
+    glUniform1f(sea_.uniform("seconds"), float(std::fmod(engine::Time::unscaledTime(), 3600.0)));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_CLAMP);
+    glBindVertexArray(seaSquare_.vertexArray);
+    glDrawElements(GL_TRIANGLES, seaSquare_.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_CLAMP);
+    glEnable(GL_CULL_FACE);
+    stats_.seaDrawn = true;
+}
+
+void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const engine::Camera& camera,
+                                  const engine::Lighting& lighting) {
+    const engine::Transform& view = camera.transform();
+    const glm::vec3 right(view.right()), up(view.up());
+    glUseProgram(particles_.name());
+    glUniformMatrix4fv(particles_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(particles_.uniform("eye"), 1, glm::value_ptr(glm::vec3(view.position())));
+    glUniform3fv(particles_.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
+    const glm::vec2 fog = fogRangeOf(lighting);
+    glUniform2f(particles_.uniform("fogRange"), fog.x, fog.y);
+    glBindVertexArray(particleArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    std::vector<ParticleVertex> vertices;
+    for (engine::Particles* pool : engine::findComponents<engine::Particles>()) {
+        vertices.clear();
+        const auto& alive = pool->alive();
+        for (std::size_t i = 0; i < alive.size(); i += std::size_t(std::max(graphics_.particleStride, 1))) {
+            const engine::Particle& p = alive[i];
+            const float k = float(std::clamp(p.age / p.life, 0.0, 1.0));
+            const engine::Color c = p.color, f = p.fade;
+            const float color[4] = {c.r + (f.r - c.r) * k, c.g + (f.g - c.g) * k, c.b + (f.b - c.b) * k,
+                                    c.a + (f.a - c.a) * k};
+            const float size = float(p.size.x + (p.size.y - p.size.x) * double(k));
+            const glm::vec3 centre(p.position);
+            glm::vec3 across = right * (size * 0.5f), along = up * (size * 0.5f);
+            float lengthwise = 1.0f;
+            if (glm::length(p.normal) > 0.0) {
+                // A ground mark: soft only across its width; lifted off the road against flicker.
+                const glm::vec3 n = glm::normalize(glm::vec3(p.normal)), a = glm::normalize(glm::vec3(p.along));
+                across = glm::normalize(glm::cross(n, a)) * (size * 0.5f);
+                along = a * float(p.length * 0.5);
+                lengthwise = 0.0f;
+            }
+            const glm::vec3 lift = glm::length(p.normal) > 0.0 ? glm::vec3(p.normal) * 0.03f : glm::vec3(0.0f);
+            const glm::vec3 corners[4] = {centre - across - along + lift, centre + across - along + lift,
+                                          centre + across + along + lift, centre - across + along + lift};
+            const float cx[4] = {-1, 1, 1, -1}, cy[4] = {-1, -1, 1, 1};
+            for (int corner : {0, 1, 2, 0, 2, 3})
+                vertices.push_back({{corners[corner].x, corners[corner].y, corners[corner].z},
+                                    {color[0], color[1], color[2], color[3]},
+                                    {cx[corner], cy[corner] * lengthwise}});
+        }
+        if (vertices.empty()) continue;
+        glUniform1i(particles_.uniform("additive"), pool->additive);
+        if (pool->additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(ParticleVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+        stats_.particlesDrawn += vertices.size() / 6;
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(0);
+}
 
 void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int y) {
     stats_ = {};
     const engine::Lighting& lighting = engine::Lighting::current();
-    glViewport(x, y, width, height);
-    glClearColor(lighting.sky.r, lighting.sky.g, lighting.sky.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     engine::Camera* camera = engine::Camera::main();
-    if (!camera || width <= 0 || height <= 0) return;
+    GLint target = 0;  // the framebuffer the caller bound
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!camera || width <= 0 || height <= 0) {
+        glViewport(x, y, width, height);
+        glClearColor(lighting.sky.r, lighting.sky.g, lighting.sky.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
 
     const glm::mat4 viewProjection = viewProjectionOf(*camera, double(width) / double(height));
     const Frustum frustum = frustumOf(viewProjection);
+    const engine::Vec3 eye = camera->transform().position();
+    const std::vector<engine::MeshRenderer*> renderers = engine::findComponents<engine::MeshRenderer>();
+
+    // The caller's scissor box is the view's; the shadow map and the multisampled framebuffer are
+    // cleared whole, and the resolve writes the view's pixels only.
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    // The sun's shadows of what stands around the view's focus, a little ahead of the camera.
+    glm::mat4 lightViewProjection(1.0f);
+    if (shadow_.size() > 0) {
+        const engine::Vec3 focus = eye + camera->transform().forward() * (graphics_.shadowReach * 0.6);
+        lightViewProjection = shadow_.lightViewProjection(lighting.sunDirection, focus, graphics_.shadowReach);
+        const Frustum lightFrustum = frustumOf(lightViewProjection);
+        shadow_.begin(lightViewProjection);
+        for (engine::MeshRenderer* renderer : renderers) {
+            const GlMesh* mesh = meshes_.get(renderer->mesh);
+            if (!mesh) continue;
+            const glm::mat4 model = modelOf(renderer->transform());
+            if (inView(lightFrustum, model, renderer->mesh->bounds))
+                shadow_.draw(model, *mesh, lightFrustum, stats_.shadowTriangles);
+        }
+        shadow_.end();
+    }
+
+    const bool multisampling = graphics_.samples > 1;
+    if (multisampling) fitMultisampled(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampling ? multisampled_ : GLuint(target));
+    if (multisampling) {
+        glViewport(0, 0, width, height);
+    } else {
+        glViewport(x, y, width, height);
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawSky(viewProjection, eye, lighting);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -195,9 +733,10 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // front faces run clockwise in our left-handed axes
-    program_.begin(viewProjection, camera->transform().position(), lighting);
+    program_.begin(viewProjection, eye, lighting);
+    program_.shadows(lightViewProjection, shadow_.depthTexture(), shadow_.size());
 
-    for (engine::MeshRenderer* renderer : engine::findComponents<engine::MeshRenderer>()) {
+    for (engine::MeshRenderer* renderer : renderers) {
         const GlMesh* mesh = meshes_.get(renderer->mesh);
         if (!mesh) continue;
         const glm::mat4 model = modelOf(renderer->transform());
@@ -206,7 +745,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
             continue;
         }
         const float tint[4] = {renderer->tint.r, renderer->tint.g, renderer->tint.b, renderer->tint.a};
-        program_.object(model, tint, 0, true);
+        program_.object(model, tint, 0, true, renderer->gloss, graphics_.grain ? renderer->grain : 0.0f);
         glBindVertexArray(mesh->vertexArray);
         ++stats_.meshesDrawn;
         for (const GlMeshPart& part : mesh->parts) {
@@ -219,8 +758,10 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
             stats_.trianglesDrawn += std::size_t(part.indexCount / 3);
         }
     }
+    drawSea(viewProjection, lightViewProjection, *camera, lighting);
 
     // Sprites: blended after the meshes, seen from both sides.
+    program_.begin(viewProjection, eye, lighting);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -236,16 +777,25 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
         const glm::mat4 model = modelOf(renderer->transform()) *
                                 glm::mat4(glm::scale(glm::translate(glm::dmat4(1.0), offset), {size.x, size.y, 1.0}));
         const float w = float(sprite.texture->width), h = float(sprite.texture->height);
-        program_.uvRect(float(sprite.rect.x) / w, float(sprite.rect.y) / h, float(sprite.rect.x + sprite.rect.width) / w,
-                        float(sprite.rect.y + sprite.rect.height) / h);
+        program_.uvRect(float(sprite.rect.x) / w, float(sprite.rect.y) / h,
+                        float(sprite.rect.x + sprite.rect.width) / w, float(sprite.rect.y + sprite.rect.height) / h);
         const float tint[4] = {renderer->color.r, renderer->color.g, renderer->color.b, renderer->color.a};
         program_.object(model, tint, texture, false);
         glDrawElements(GL_TRIANGLES, quad_.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+    drawParticles(viewProjection, *camera, lighting);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+
+    if (multisampling) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+        glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    }
+    if (scissored) glEnable(GL_SCISSOR_TEST);
 }
 
 }  // namespace window

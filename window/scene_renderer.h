@@ -1,8 +1,13 @@
 // SceneRenderer: the main camera's view of the world. Every enabled MeshRenderer on an active
 // object whose bounds meet the view frustum is drawn (of a large mesh, only the parts whose bounds
-// meet it, so a long level costs what is on screen) lit by the scene's Lighting (one sun,
-// ambient, distance fog); sprite renderers are drawn as textured quads, unlit, blended over the
-// meshes. The sky colour fills the rest. Without a main camera only the sky is drawn.
+// meet it, so a long level costs what is on screen) lit by the scene's Lighting (one sun with a
+// highlight on glossy meshes, ambient, distance fog) and shadowed from the sun: a shadow map of
+// what stands within the preset's reach of the view's focus (the car and the track around it).
+// The first Sea reaches the horizon; sprite renderers are drawn as textured quads, unlit, and
+// particles as soft sprites or ground marks, both blended over the rest. A sky fading from the
+// haze at the horizon to its colour overhead, with the sun, fills what is left. Without a main
+// camera only the sky's overhead colour is drawn. With multisampling (the preset's) the world is
+// drawn into a multisampled framebuffer and resolved into the bound one.
 //
 // The view follows the engine's axes (left-handed: X right, Y up, Z forward) with the camera's
 // vertical field of view and clip planes at the window's aspect.
@@ -16,12 +21,13 @@
 #include "engine/result.h"
 #include "window/gl_meshes.h"
 #include "window/gl_program.h"
+#include "window/graphics_settings.h"
 
 namespace engine {
 class Camera;
 struct Bounds;
 struct Lighting;
-}
+}  // namespace engine
 
 namespace window {
 
@@ -33,6 +39,9 @@ struct SceneStats {
     std::size_t meshesCulled = 0;
     std::size_t partsCulled = 0;  // parts of drawn meshes (window/gl_meshes.h) out of view
     std::size_t trianglesDrawn = 0;
+    std::size_t shadowTriangles = 0;  // drawn into the sun's shadow map
+    std::size_t particlesDrawn = 0;
+    bool seaDrawn = false;
 };
 
 // The lit mesh program and its uniforms (also what a benchmark's bare loop draws with).
@@ -42,15 +51,20 @@ public:
 
     // Binds the program with the frame's camera and lighting.
     void begin(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting) const;
-    // Sets one object's matrix, tint, texture (0 = none) and whether it is lit.
-    void object(const glm::mat4& model, const float tint[4], unsigned texture, bool lit) const;
+    // The sun's shadow map (a depth texture seen through `lightViewProjection`, `size` texels a
+    // side) that lit objects look up; size 0: no shadows.
+    void shadows(const glm::mat4& lightViewProjection, unsigned depthTexture, int size) const;
+    // Sets one object's matrix, tint, texture (0 = none), whether it is lit, its gloss and grain.
+    void object(const glm::mat4& model, const float tint[4], unsigned texture, bool lit, float gloss = 0.0f,
+                float grain = 0.0f) const;
     // Sets the sprite rectangle (unit quad to the sprite's texture rectangle); meshes use the identity.
     void uvRect(float u0, float v0, float u1, float v1) const;
 
 private:
     GlProgram program_;
-    int viewProjection_ = -1, model_ = -1, normalMatrix_ = -1, eye_ = -1, sun_ = -1, sunColor_ = -1, ambient_ = -1, fogColor_ = -1,
-        fogRange_ = -1, tint_ = -1, textured_ = -1, lit_ = -1, uvRect_ = -1, texture_ = -1;
+    int viewProjection_ = -1, model_ = -1, normalMatrix_ = -1, eye_ = -1, sun_ = -1, sunColor_ = -1, ambient_ = -1,
+        fogColor_ = -1, fogRange_ = -1, tint_ = -1, textured_ = -1, lit_ = -1, uvRect_ = -1, texture_ = -1,
+        lightViewProjection_ = -1, gloss_ = -1, grain_ = -1, shadowMap_ = -1, shadowTexel_ = -1;
 };
 
 // The camera's view and projection for a screen of `aspect` (width / height).
@@ -64,9 +78,39 @@ Frustum frustumOf(const glm::mat4& viewProjection);
 // Whether `bounds`, placed by `model`, may be in view: false only when the box lies wholly outside.
 bool inView(const Frustum& frustum, const glm::mat4& model, const engine::Bounds& bounds);
 
+// The sun's shadow pass: the depth of what lies within `reach` metres of `focus`, seen from the
+// sun, into a depth texture of `size` texels a side.
+class ShadowPass {
+public:
+    static engine::Result<ShadowPass> build(int size);
+    ShadowPass() = default;
+    ShadowPass(ShadowPass&& other) noexcept;
+    ShadowPass& operator=(ShadowPass&& other) noexcept;
+    ~ShadowPass();
+
+    // The sun's view-projection for a frame whose view centres on `focus`.
+    glm::mat4 lightViewProjection(engine::Vec3 sunDirection, engine::Vec3 focus, double reach) const;
+    // Binds the pass with `lightViewProjection`; draw() each mesh, then end().
+    void begin(const glm::mat4& lightViewProjection) const;
+    void draw(const glm::mat4& model, const GlMesh& mesh, const Frustum& frustum, std::size_t& triangles) const;
+    void end() const;
+
+    unsigned depthTexture() const { return texture_; }
+    int size() const { return size_; }
+
+private:
+    GlProgram program_;
+    int model_ = -1, lightViewProjection_ = -1;
+    unsigned framebuffer_ = 0, texture_ = 0;
+    int size_ = 0;
+};
+
 class SceneRenderer {
 public:
-    static engine::Result<std::unique_ptr<SceneRenderer>> create();
+    static engine::Result<std::unique_ptr<SceneRenderer>> create(const GraphicsSettings& graphics = {});
+    // Takes another preset from the next frame on.
+    engine::Status setGraphics(const GraphicsSettings& graphics);
+    const GraphicsSettings& graphics() const { return graphics_; }
 
     // Draws into the bound framebuffer's viewport of `width` x `height` pixels whose bottom-left
     // corner is (x, y).
@@ -80,9 +124,25 @@ public:
 
 private:
     SceneRenderer() = default;
+    void drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting);
+    void drawSea(const glm::mat4& viewProjection, const glm::mat4& lightViewProjection, const engine::Camera& camera,
+                 const engine::Lighting& lighting);
+    void drawParticles(const glm::mat4& viewProjection, const engine::Camera& camera, const engine::Lighting& lighting);
+    // The multisampled framebuffer of a `width` x `height` view, made or remade to fit.
+    void fitMultisampled(int width, int height);
+    void releaseMultisampled();
+
+    GraphicsSettings graphics_;
     SceneProgram program_;
+    GlProgram sky_, sea_, particles_;
+    ShadowPass shadow_;
     GlMeshes meshes_;
-    GlMesh quad_;  // the unit quad of sprites: (0, 0) to (1, 1) in XY, facing -Z
+    GlMesh quad_;                    // the unit quad of sprites: (0, 0) to (1, 1) in XY, facing -Z
+    GlMesh seaSquare_;               // -1..1 in X and Z
+    unsigned emptyVertexArray_ = 0;  // the sky's triangle needs no vertices
+    unsigned particleArray_ = 0, particleBuffer_ = 0;
+    unsigned multisampled_ = 0, multisampledColor_ = 0, multisampledDepth_ = 0;
+    int multisampledWidth_ = 0, multisampledHeight_ = 0;
     SceneStats stats_;
 };
 

@@ -21,6 +21,7 @@
 #include "window/device_overlays.h"
 #include "window/gamepad.h"
 #include "window/gl_textures.h"
+#include "window/graphics_probe.h"
 #include "window/scene_renderer.h"
 #include "window/ui_fonts.h"
 #include "window/ui_renderer.h"
@@ -338,7 +339,7 @@ engine::Result<std::unique_ptr<WindowBackend>> WindowBackend::open(const WindowS
     parts->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!parts->imguiSdl || !parts->imguiGl) return engine::fail("Dear ImGui does not start on this OpenGL context");
 
-    auto scene = SceneRenderer::create();
+    auto scene = SceneRenderer::create(graphicsOf(engine::Graphics::preset()));
     if (!scene) return engine::fail(scene.error());
     parts->scene = std::move(*scene);
     parts->textures = std::make_unique<GlTextures>();
@@ -381,6 +382,16 @@ void WindowBackend::addTool(engine::Key toggle, std::function<void()> draw) {
 }
 
 const SceneStats& WindowBackend::sceneStats() const { return parts_->scene->stats(); }
+
+GraphicsPreset WindowBackend::measureGraphics() {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(parts_->window, &width, &height);
+    const GraphicsPreset chosen = window::measureGraphics(width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return chosen;
+}
+
+GraphicsPreset WindowBackend::graphics() const { return parts_->scene->graphics().preset; }
 
 bool WindowBackend::requestScreenshot(std::string path) {
     parts_->screenshot = std::move(path);
@@ -455,6 +466,12 @@ void WindowBackend::render() {
     const Vec2 screen = p.areaSize();
     engine::UiLayout::setScreenSize(screen);
 
+    if (const GraphicsPreset wanted = engine::Graphics::preset(); wanted != p.scene->graphics().preset) {
+        if (const engine::Status set = p.scene->setGraphics(graphicsOf(wanted)); !set) {
+            engine::Log::write(std::string("window: the ") + engine::nameOf(wanted) + " graphics do not draw here: " + set.error());
+            engine::Graphics::setPreset(p.scene->graphics().preset);
+        }
+    }
     // The bars of a letterboxed window are black; the scene fills the game area (in the drawable's
     // pixels, from the bottom-left).
     int windowWidth = 0, windowHeight = 0;

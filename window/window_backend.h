@@ -5,7 +5,8 @@
 // engine::Input and to the UI.
 //
 // The runtime calls pollInput() and render() once per frame, also while the application is
-// covered, so the screen that covers the game is drawn and answers the player. Closing the window
+// covered, so the screen that covers the game is drawn and answers the player. How much a frame
+// spends on looks follows the graphics preset (engine/graphics_preset.h). Closing the window
 // quits the application; minimising it covers the application until it is restored. Without a
 // display, SDL's offscreen driver (SDL_VIDEODRIVER=offscreen, EGL with Mesa's software renderer)
 // or an X server such as Xvfb serves the window alike. The video subsystem and the GL driver,
@@ -70,6 +71,11 @@ public:
     // it, also while the game is covered. Hidden tools cost nothing.
     void addTool(engine::Key toggle, std::function<void()> draw);
 
+    // The preset each frame draws with follows engine::Graphics::preset(); a preset the GL driver
+    // cannot draw (its shadow map does not build) keeps the one in use, with a log line.
+    GraphicsPreset graphics() const;
+    // Times this machine's drawing for a moment (window/graphics_probe.h) and says which preset suits it.
+    GraphicsPreset measureGraphics();
     // Hears each action of the player as it happens (during pollInput), before the game acts on it.
     void setPlayerListener(std::function<void(const PlayerAction&)> listener);
 

@@ -9,8 +9,8 @@ namespace window {
 
 struct WindowSettings {
     std::string title = "Stunt Car Extreme";
-    int width = 1280;   // pixels
-    int height = 720;   // pixels
+    int width = 1280;  // pixels
+    int height = 720;  // pixels
     bool resizable = true;
     // TrueType font of every text (Debian's fonts-dejavu-core); a missing file falls back to
     // Dear ImGui's built-in bitmap font, with a log line.

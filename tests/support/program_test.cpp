@@ -38,12 +38,17 @@ ProgramOutcome ProgramTest::run(const std::string& program, const std::vector<st
 // exit status 1) on one machine and pass on another. The driver's EGL start-up also keeps an
 // allocation the check reports as the program's. So a windowed run goes without the leak check
 // (the headless runs and the in-process tests check the same game code for leaks), and the driver
-// renders on a fixed number of threads, so the run is the same on 2 cores as on 64.
+// renders on a fixed number of threads, so the run is the same on 2 cores as on 64, with one
+// graphics preset.
 ProgramOutcome ProgramTest::runWindowed(const std::string& program, const std::vector<std::string>& args) const {
     const char* inherited = std::getenv("ASAN_OPTIONS");
     std::string asan = inherited && *inherited ? std::string(inherited) + ":" : std::string();
     asan += "detect_leaks=0";
-    return runCommand(program, args, "",
+    // The medium preset, as the in-process window tests draw, rather than what a measurement of a
+    // busy machine would choose.
+    std::vector<std::string> pinned = args;
+    pinned.insert(pinned.end(), {"--graphics", "medium"});
+    return runCommand(program, pinned, "",
                       "env SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 ASAN_OPTIONS=" + shellQuoted(asan) + " ");
 }
 

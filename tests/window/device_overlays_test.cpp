@@ -72,8 +72,8 @@ TEST_F(DeviceOverlaysTest, ARewardedVideoCountsDownAndEscapeSkipsItBeforeTheEnd)
     const engine::Texture shot = screenshot("rewarded");
     const window::AdCardGeometry g = window::adCardGeometry({1280, 720});
     // The progress bar's track runs along the bottom of the card.
-    const Rgb track = average(shot, int(g.card.min.x) + 100, int(g.card.max.y) - 46, int(g.card.max.x) - 100,
-                              int(g.card.max.y) - 38);
+    const Rgb track =
+        average(shot, int(g.card.min.x) + 100, int(g.card.max.y) - 46, int(g.card.max.x) - 100, int(g.card.max.y) - 38);
     EXPECT_GT(track.r + track.g + track.b, 3 * 60);
     pressKey(SDLK_ESCAPE);
     stepFrames(2);

@@ -7,7 +7,6 @@
 #include <iterator>
 
 #include "engine/application.h"
-#include "engine/lighting.h"
 #include "engine/object.h"
 #include "engine/picture.h"
 #include "engine/scene.h"
@@ -24,10 +23,8 @@ using window_testing::Rgb;
 
 class GameWindowTest : public window_testing::GameInWindowTest {
 protected:
-    static Rgb sky() {
-        const engine::Color c = engine::Lighting::current().sky;
-        return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
-    }
+    // The sky's blue, between the haze at the horizon and the deeper colour overhead.
+    static bool skyBlue(Rgb c) { return c.b > 200 && c.b > c.r + 40 && c.b > c.g + 15; }
 };
 
 TEST_F(GameWindowTest, TheBootShowsItsLoadingPictureOverTheWholeWindow) {
@@ -51,12 +48,13 @@ TEST_F(GameWindowTest, TheBootShowsItsLoadingPictureOverTheWholeWindow) {
         for (int column = 0; column < kColumns; ++column) {
             const Rgb seen = average(shot, column * 1280 / kColumns, row * 720 / kRows, (column + 1) * 1280 / kColumns,
                                      (row + 1) * 720 / kRows);
-            const Rgb expected =
-                average(source, column * source.width / kColumns, row * source.height / kRows,
-                        (column + 1) * source.width / kColumns, (row + 1) * source.height / kRows);
-            if (near(seen, expected, 12)) ++matching;
-            else ADD_FAILURE() << "block " << column << "," << row << " shows " << seen.r << " " << seen.g << " "
-                               << seen.b << ", the picture " << expected.r << " " << expected.g << " " << expected.b;
+            const Rgb expected = average(source, column * source.width / kColumns, row * source.height / kRows,
+                                         (column + 1) * source.width / kColumns, (row + 1) * source.height / kRows);
+            if (near(seen, expected, 12))
+                ++matching;
+            else
+                ADD_FAILURE() << "block " << column << "," << row << " shows " << seen.r << " " << seen.g << " "
+                              << seen.b << ", the picture " << expected.r << " " << expected.g << " " << expected.b;
         }
     EXPECT_EQ(matching, kColumns * kRows);
     // Its yellow title sits in the upper middle.
@@ -88,10 +86,9 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
     ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay"); }, 30.0));
     stepFrames(2);
     const engine::Texture garage = screenshot("garage");
-    // The garage camera looks at the car on the road under the sky (left of the car's card).
-    EXPECT_TRUE(near(average(garage, 0, 0, 860, 60), sky(), 10));
-    const Rgb road = average(garage, 560, 380, 720, 460);
-    EXPECT_FALSE(near(road, sky(), 40)) << "the car and the road are drawn";
+    // The garage camera looks at the car on the road under the sky.
+    EXPECT_TRUE(skyBlue(average(garage, 0, 0, 800, 60))) << "left of the car's card";
+    EXPECT_FALSE(skyBlue(average(garage, 560, 380, 720, 460))) << "the car and the road are drawn";
 
     click(640, 565);  // DRIVE
     click(640, 500);  // LET'S GO
@@ -108,8 +105,8 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
     const engine::Vec3 moved = car->transform().position() - start;
     EXPECT_GT(glm::length(moved), 5.0);
     EXPECT_NEAR(moved.y, 0.0, 1.0) << "on the road";
-    EXPECT_TRUE(near(average(driving, 200, 130, 1000, 190), sky(), 10));
-    EXPECT_FALSE(near(average(driving, 560, 450, 720, 520), sky(), 40)) << "the car and the road under it";
+    EXPECT_TRUE(skyBlue(average(driving, 200, 130, 1000, 190)));
+    EXPECT_FALSE(skyBlue(average(driving, 560, 450, 720, 520))) << "the car and the road under it";
     click(60, 60);  // pause
     ASSERT_TRUE(stepUntil([] { return AdScreen::fullScreen().has_value(); }, 15.0));
     const engine::Texture ad = screenshot("pause_interstitial");
@@ -118,8 +115,8 @@ TEST_F(GameWindowTest, APlayerClicksFromTheMenuIntoALevelAndItsPauseShowsAnInter
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->kind, platform::sandbox::AdKind::Interstitial);
     // The card in the network's colour (below its texts), the dimmed game around it, the close disc.
-    const Rgb card = average(ad, int(g.card.min.x) + 30, int(g.card.min.y) + 400, int(g.card.min.x) + 200,
-                             int(g.card.min.y) + 480);
+    const Rgb card =
+        average(ad, int(g.card.min.x) + 30, int(g.card.min.y) + 400, int(g.card.min.x) + 200, int(g.card.min.y) + 480);
     EXPECT_GT(card.b, card.r + 60) << "a network's blue card";
     EXPECT_LT(average(ad, 0, 0, 100, 100).b, 60);
     const int cx = int((g.close.min.x + g.close.max.x) / 2), cy = int((g.close.min.y + g.close.max.y) / 2);

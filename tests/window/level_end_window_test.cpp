@@ -51,8 +51,10 @@ protected:
     void driveLevel(int level = 0) {
         bootToTheMenu();
         click(640, 290);  // PLAY
-        if (level == 0) click(200, 400);  // level 1
-        else ASSERT_TRUE(engine::Ui::press("LevelSelection", level));
+        if (level == 0)
+            click(200, 400);  // level 1
+        else
+            ASSERT_TRUE(engine::Ui::press("LevelSelection", level));
         ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay") || AdScreen::fullScreen().has_value(); }, 30.0));
         if (AdScreen::fullScreen()) closeAd();
         ASSERT_TRUE(stepUntil([] { return sceneIs("GamePlay"); }, 30.0));
@@ -63,7 +65,8 @@ protected:
     // A dark panel face with an orange button at window pixel (x, y).
     void expectPanelWithButton(const engine::Texture& shot, int panelX, int panelY, int x, int y) {
         EXPECT_TRUE(panelFace(pixel(shot, panelX, panelY))) << "the panel at " << panelX << "," << panelY;
-        EXPECT_TRUE(near(average(shot, x - 160, y - 5, x - 150, y + 5), kOrange, 24)) << "the button at " << x << "," << y;
+        EXPECT_TRUE(near(average(shot, x - 160, y - 5, x - 150, y + 5), kOrange, 24))
+            << "the button at " << x << "," << y;
     }
 };
 

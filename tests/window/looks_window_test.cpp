@@ -1,5 +1,6 @@
 // How the game looks in the window: the garage's five cars each with a shape of its own and their
-// card of name and stat bars, checked by the pixels of screenshots.
+// card of name and stat bars, the car's shadow, tyre smoke and skid marks, the splash of a fall and
+// the sea to the horizon, checked by the pixels of screenshots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +8,20 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/graphics_preset.h"
+#include "engine/input.h"
 #include "engine/key_value_store.h"
+#include "engine/lighting.h"
 #include "engine/object.h"
+#include "engine/particles.h"
 #include "engine/scene.h"
+#include "engine/sea.h"
 #include "engine/ui.h"
 #include "game/car_models.h"
+#include "game/level_setup.h"
 #include "game/progress.h"
+#include "game/smooth_camera_orbit1.h"
+#include "game/track_lines.h"
 #include "scenes/build_list.h"
 #include "tests/window/window_test.h"
 
@@ -26,6 +35,9 @@ struct Box {
     int x0, y0, x1, y1;
 };
 constexpr Box kShowroom{380, 180, 900, 520};
+// A view pitched this far down (degrees, 60 degrees high) sees the horizon on this row.
+constexpr double kPitch = 12.0;
+constexpr int kHorizonRow = 228;
 
 class LooksWindowTest : public window_testing::WindowTest {
 protected:
@@ -35,11 +47,33 @@ protected:
         scenes::addBuildList();
     }
 
+    // The gameplay scene's garage at the start of `level`.
     void openGarage(int level) {
         engine::Prefs::setInt(game::keys::kLevelNumber, level);
-        runtime().start(kGameplayScene);
+        if (started_) {
+            engine::SceneManager::load(kGameplayScene);
+        } else {
+            runtime().start(kGameplayScene);
+            started_ = true;
+        }
         stepFrames(3);
     }
+
+    // The garage's car handed to the player, standing at the start of `level`.
+    void drive(int level) {
+        openGarage(level);
+        ASSERT_TRUE(engine::Ui::press("ModleSelctionBtn"));
+        ASSERT_TRUE(engine::Ui::press("game_start"));
+        stepFrames(3);
+    }
+    static std::size_t particlesOf(const char* pool) {
+        const engine::Object* holder = engine::findObject(pool);
+        const auto* particles = holder ? holder->getComponent<engine::Particles>() : nullptr;
+        return particles ? particles->alive().size() : 0;
+    }
+
+private:
+    bool started_ = false;
 };
 
 // Which pixels of the showroom's middle differ from the empty showroom's: the car's outline.
@@ -86,6 +120,154 @@ TEST_F(LooksWindowTest, EachCarOfTheGarageHasItsOwnShapeAndItsCard) {
     };
     EXPECT_NEAR(barLength(shots[0]), 60, 6);
     EXPECT_NEAR(barLength(shots[4]), 200, 6);
+}
+
+// Driving: the car's shadow lies on the road beside it, and a handbrake turn leaves smoke in the
+// air and marks on the road.
+TEST_F(LooksWindowTest, TheCarCastsItsShadowAndAHandbrakeTurnSmokes) {
+    drive(0);
+    engine::Input::setAxis("Vertical", 1.0);
+    stepScaled(2.5);
+    // The same moment with and without shadows: the road around the car darkens only with them.
+    const auto shadowed = [](Rgb c) { return c.r < 40 && c.g < 40 && c.b < 48 && std::abs(c.r - c.b) < 14; };
+    const engine::Texture lit = screenshot("chase_view");
+    engine::Graphics::setPreset(engine::GraphicsPreset::Low);
+    const engine::Texture flat = screenshot("chase_view_low");
+    engine::Graphics::setPreset(engine::GraphicsPreset::Medium);
+    const int withShadow = count(lit, 480, 340, 800, 520, shadowed),
+              without = count(flat, 480, 340, 800, 520, shadowed);
+    EXPECT_GT(withShadow, without + 800) << withShadow << " shadowed pixels against " << without;
+
+    engine::Input::setKey(engine::Key::Space, true);
+    engine::Input::setAxis("Horizontal", 1.0);
+    stepScaled(0.8);
+    const engine::Texture turn = screenshot("handbrake_turn");
+    EXPECT_GT(particlesOf("TyreSmoke"), 20u);
+    EXPECT_GT(particlesOf("SkidMarks"), 10u);
+    // Smoke: pale grey, brighter than the road and greyer than the sky and the sea.
+    const auto smoke = [](Rgb c) {
+        return c.r > 110 && c.r < 225 && std::abs(c.r - c.g) < 10 && std::abs(c.g - c.b) < 14;
+    };
+    EXPECT_GT(count(turn, 240, 200, 1040, 700, smoke), 4000);
+}
+
+// The graphics preset is stepped from the settings panel, kept in the store, and the next frame
+// draws with it: high and medium with the sun's shadow map, low without.
+TEST_F(LooksWindowTest, TheSettingsPanelStepsTheGraphicsPreset) {
+    drive(0);
+    ASSERT_TRUE(engine::Ui::press("Controls_Setting"));
+    stepFrames(1);
+    const engine::Object* button = engine::findObject("Graphics");
+    ASSERT_TRUE(button);
+    const auto label = [button] { return std::string(button->findChild("Label")->getComponent<engine::Text>()->text); };
+    EXPECT_EQ(label(), "GRAPHICS: MEDIUM");
+    EXPECT_GT(window().sceneStats().shadowTriangles, 0u);
+    const struct {
+        engine::GraphicsPreset preset;
+        const char* name;
+        const char* label;
+        bool shadows;
+    } steps[] = {{engine::GraphicsPreset::High, "high", "GRAPHICS: HIGH", true},
+                 {engine::GraphicsPreset::Low, "low", "GRAPHICS: LOW", false},
+                 {engine::GraphicsPreset::Medium, "medium", "GRAPHICS: MEDIUM", true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(engine::Ui::press("SetGraphics"));
+        stepFrames(1);
+        EXPECT_EQ(window().graphics(), step.preset);
+        EXPECT_EQ(engine::Prefs::getString(engine::kGraphicsPresetKey), step.name);
+        EXPECT_EQ(label(), step.label);
+        EXPECT_EQ(window().sceneStats().shadowTriangles > 0, step.shadows);
+    }
+}
+
+// A car that falls into the sea throws up a splash.
+TEST_F(LooksWindowTest, AFallIntoTheSeaSplashes) {
+    drive(0);
+    engine::Input::setAxis("Vertical", -1.0);  // backwards off the start, as a player who reverses
+    const engine::Object* car = engine::findObject("Car0");
+    ASSERT_TRUE(car);
+    const engine::Sea* sea = engine::findComponent<engine::Sea>();
+    ASSERT_TRUE(sea);
+    const double level = sea->transform().position().y;
+    ASSERT_TRUE(stepUntil([&] { return car->transform().position().y < level + 2.0; }, 20.0));
+    const engine::Texture before = screenshot("fall_before");
+    ASSERT_TRUE(stepUntil([] { return particlesOf("Spray") > 0; }, 5.0));
+    stepScaled(0.3);
+    const engine::Texture splash = screenshot("fall_splash");
+    const auto foam = [](Rgb c) { return c.r > 200 && c.g > 210 && c.b > 220; };
+    EXPECT_GT(count(splash, 0, 0, 1280, 720, foam), count(before, 0, 0, 1280, 720, foam) + 3000);
+}
+
+// A boost pickup reads as a glowing sign with white chevrons; spikes stand up from a base of
+// warning stripes.
+TEST_F(LooksWindowTest, BoostPadsAndSpikesReadAtAGlance) {
+    openGarage(10);
+    engine::Object* eye = engine::findObject("CarsCam");
+    ASSERT_TRUE(eye);
+    eye->getComponent<SmoothCameraOrbit1>()->setEnabled(false);
+    engine::findObject("CarSelectionPanel")->setActive(false);
+    const auto lookAt = [&](const engine::Object& target, const char* name) {
+        const engine::Transform& t = target.transform();
+        eye->transform().setPosition(t.position() - t.forward() * 9.0 + engine::Vec3(0.0, 3.0, 0.0));
+        eye->transform().setEulerAngles({15.0, t.eulerAngles().y, 0.0});
+        return screenshot(name);
+    };
+    const engine::Object* level = engine::findObject("Level10");
+    ASSERT_TRUE(level);
+    const engine::Object* pickup = level->findChild("Boost");
+    const engine::Object* spikes = level->findChild("Spikes");
+    ASSERT_TRUE(pickup && spikes);
+    const engine::Texture boost = lookAt(*pickup, "boost_pad");
+    const auto glowing = [](Rgb c) { return c.b > 200 && c.b > c.r + 80 && c.g > 120; };
+    const auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+    EXPECT_GT(count(boost, 440, 160, 840, 560, glowing), 8000);
+    EXPECT_GT(count(boost, 440, 160, 840, 560, white), 2000) << "the chevrons";
+    const engine::Texture spike = lookAt(*spikes, "spikes");
+    const auto yellow = [](Rgb c) { return c.r > 180 && c.g > 130 && c.b < 60; };
+    const auto steel = [](Rgb c) { return c.r > 100 && std::abs(c.r - c.b) < 30 && std::abs(c.r - c.g) < 20; };
+    EXPECT_GT(count(spike, 200, 200, 1080, 620, yellow), 3000) << "warning stripes";
+    EXPECT_GT(count(spike, 200, 200, 1080, 620, steel), 3000) << "the spikes";
+}
+
+// The sea from a chase camera's place over the highest and the lowest road of the high and the
+// descending levels: below the horizon line there is sea or the haze over it, never the sky's
+// blue, and the sea itself shows.
+TEST_F(LooksWindowTest, TheSeaReachesTheHorizonFromTheHighestAndTheLowestRoad) {
+    for (const int level : {6, 10, 12, 14}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        openGarage(level);
+        const auto line = game::TrackLines::of(game::levelSetup(level)->levelObject);
+        ASSERT_TRUE(line);
+        const auto& points = line->points();
+        const auto [low, high] = std::minmax_element(
+            points.begin(), points.end(), [](const auto& a, const auto& b) { return a.position.y < b.position.y; });
+        engine::Object* eye = engine::findObject("CarsCam");
+        ASSERT_TRUE(eye);
+        eye->getComponent<SmoothCameraOrbit1>()->setEnabled(false);
+        engine::findObject("CarSelectionPanel")->setActive(false);
+        for (const game::LinePoint* at : {&*high, &*low}) {
+            const engine::Vec3 back = -game::headingVector(at->yaw) * 14.0;
+            eye->transform().setPosition(at->position + back + engine::Vec3(0.0, 6.0, 0.0));
+            eye->transform().setEulerAngles({kPitch, at->yaw, 0.0});
+            const engine::Texture shot =
+                screenshot("sea_level" + std::to_string(level) + (at == &*high ? "_highest" : "_lowest"));
+            const engine::Color haze = engine::Lighting::current().fogColor;
+            const int hazeBlue = int((haze.b - haze.r) * 255);
+            // Beside the road, from just under the horizon to the bottom of the view.
+            const auto skyBelow = [&](Rgb c) { return c.b - c.r > hazeBlue + 20 && c.b > 228; };
+            const int belowHorizon = kHorizonRow + 12;
+            // Band by band (the sun's glitter on the water may be as bright as the sky, but in specks).
+            for (int y = belowHorizon; y < 600; y += 20) {
+                EXPECT_FALSE(skyBelow(average(shot, 0, y, 160, y + 20))) << "left, row " << y;
+                EXPECT_FALSE(skyBelow(average(shot, 1120, y, 1280, y + 20))) << "right, row " << y;
+            }
+            const auto sea = [](Rgb c) { return c.b > c.r + 50 && c.b < 200; };
+            EXPECT_GT(count(shot, 0, belowHorizon, 1280, 720, sea), 20000) << "the sea shows";
+            EXPECT_GT(count(shot, 0, 0, 1280, kHorizonRow - 12, [](Rgb c) { return c.b > c.r + 40; }), 100000)
+                << "the sky above the horizon";
+        }
+    }
 }
 
 }  // namespace

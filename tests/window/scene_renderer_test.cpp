@@ -1,4 +1,5 @@
-// The 3D view: a long mesh seen from one end is drawn where it is in view and only there.
+// The 3D view: a long mesh seen from one end is drawn where it is in view and only there, under a
+// sky that fades into the haze at the horizon.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,14 +36,16 @@ TEST_F(SceneRendererTest, ALongRoadIsDrawnLitUnderTheSkyAndOnlyItsPartsInViewCos
     stepFrames(1);
     const engine::Texture shot = screenshot("road");
 
-    const engine::Color sky = engine::Lighting::current().sky;
-    EXPECT_TRUE(near(average(shot, 0, 0, 1280, 80), Rgb{int(sky.r * 255), int(sky.g * 255), int(sky.b * 255)}, 3));
-    // The road narrows from the bottom of the view to the far plane, lit red; beside it the sky
-    // colour again (nothing else is there).
+    // Overhead the sky is a deeper blue than the haze it fades into at the horizon (y 250).
+    const engine::Color haze = engine::Lighting::current().fogColor;
+    const Rgb top = average(shot, 0, 0, 1280, 40), low = average(shot, 0, 200, 1280, 240);
+    EXPECT_GT(top.b - top.r, low.b - low.r + 10);
+    // The road narrows from the bottom of the view to the far plane, lit red; beside it, below the
+    // horizon, only the haze (nothing else is there).
     const Rgb road = average(shot, 600, 420, 680, 520);
     EXPECT_GT(road.r, 120);
     EXPECT_LT(road.g, 60);
-    EXPECT_TRUE(near(average(shot, 0, 380, 40, 480), Rgb{int(sky.r * 255), int(sky.g * 255), int(sky.b * 255)}, 3));
+    EXPECT_TRUE(near(average(shot, 0, 380, 40, 480), Rgb{int(haze.r * 255), int(haze.g * 255), int(haze.b * 255)}, 3));
 
     // 500 m of the 4 km are within the far plane: most of the road's parts are never drawn.
     const window::SceneStats& stats = window().sceneStats();

@@ -7,6 +7,7 @@
 
 #include "boot/ads_consent_first_controller.h"
 #include "engine/files.h"
+#include "engine/graphics_preset.h"
 #include "engine/key_value_store.h"
 #include "engine/object.h"
 #include "engine/picture.h"
@@ -27,6 +28,9 @@ void WindowTest::SetUp() {
     ASSERT_TRUE(opened) << opened.error();
     window_ = opened->get();
     restartRuntime(testSettings(), std::move(*opened));
+    // Every window test draws the medium preset (the sun's shadows, no multisampling: software GL
+    // under the sanitizers stays quick), whatever a first launch would measure.
+    engine::Graphics::setPreset(engine::GraphicsPreset::Medium);
 }
 
 engine::Texture WindowTest::screenshot(const std::string& name) {

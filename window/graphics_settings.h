@@ -1,0 +1,24 @@
+// Graphics settings: what each preset (engine/graphics_preset.h) draws. Low draws no shadows, no
+// multisampling, no speckle on the road and half the particles; medium adds the sun's shadows, the
+// speckle and every particle; high sharpens the shadows and smooths every edge with 4x
+// multisampling.
+#pragma once
+
+#include "engine/graphics_preset.h"
+
+namespace window {
+
+using engine::GraphicsPreset;
+
+struct GraphicsSettings {
+    GraphicsPreset preset = GraphicsPreset::High;
+    int shadowMapSize = 2048;   // texels along a side of the sun's shadow map; 0: no shadows
+    double shadowReach = 45.0;  // metres from the view's focus that the shadows cover
+    int samples = 4;            // multisampling samples per pixel; 1: none
+    int particleStride = 1;     // every Nth particle is drawn
+    bool grain = true;          // the procedural speckle of road surfaces
+};
+
+GraphicsSettings graphicsOf(GraphicsPreset preset);
+
+}  // namespace window
