@@ -12,7 +12,6 @@ namespace app {
 
 namespace {
 
-
 // The car model the garage shows: the active object tagged "Player".
 const engine::Object* shownCar() { return engine::findObjectWithTag("Player"); }
 

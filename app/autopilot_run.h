@@ -3,8 +3,8 @@
 // It plays as a player would, through the buttons: it gives consent on a first launch; on the
 // main menu it goes on from the panels over it with their back buttons, opens every level if LEVEL
 // is not open yet ("UnloackLevels"), opens the level pages
-// and the page of LEVEL, picks it, waits out the loading panel, brings model 0 into the garage and drives it, passes the one-time
-// tip, and switches the autopilot on. Each step is tried once a frame until it takes.
+// and the page of LEVEL, picks it, waits out the loading panel, brings model 0 into the garage and drives it, passes
+// the one-time tip, and switches the autopilot on. Each step is tried once a frame until it takes.
 //
 //     app::AutopilotRun run(7);
 //     while (running) { runtime.step(); run.step(); }

@@ -30,8 +30,8 @@ inline constexpr const char* kGameDocument = "config/game.xml";
 
 struct DemoServerSettings {
     std::string host = "127.0.0.1";  // loopback only
-    int documentsPort = 8642;         // the port the demo documents' addresses name
-    int port = 0;                     // the port listened on; 0: a free one
+    int documentsPort = 8642;        // the port the demo documents' addresses name
+    int port = 0;                    // the port listened on; 0: a free one
     // Answer only the configuration documents (config/...) and the probe, as a server whose
     // pictures are gone: a run then shows house ads only from its cache.
     bool documentsOnly = false;

@@ -65,17 +65,17 @@ struct Options {
     bool offline = false;
     bool documentsOnly = false;
     std::filesystem::path settingsFile;
-    std::filesystem::path dataFolder;               // empty: the player's data folder (defaultDataFolder)
-    std::filesystem::path assetFolder;              // empty: the "assets" folder of the build tree
-    std::filesystem::path script;                   // empty: no script
-    std::uint32_t seed = 1;                         // headless runs repeat exactly
-    std::set<std::string, std::less<>> traceKinds;  // empty: every kind
-    std::optional<int> autopilotLevel;  // none: nobody plays but the script or the player
-    std::filesystem::path screenshot;   // empty: none; else a PNG of the last frame at the end
-    std::filesystem::path audioOut;     // empty: none; else the headless run's mix as a wave file
-    std::filesystem::path documents;    // empty: the demo documents; else the folder served instead
-    std::string server;                 // empty: the demo server; else the documents' address routed here
-    std::filesystem::path record;       // empty: none; else the window's session as a play script
+    std::filesystem::path dataFolder;                // empty: the player's data folder (defaultDataFolder)
+    std::filesystem::path assetFolder;               // empty: the "assets" folder of the build tree
+    std::filesystem::path script;                    // empty: no script
+    std::uint32_t seed = 1;                          // headless runs repeat exactly
+    std::set<std::string, std::less<>> traceKinds;   // empty: every kind
+    std::optional<int> autopilotLevel;               // none: nobody plays but the script or the player
+    std::filesystem::path screenshot;                // empty: none; else a PNG of the last frame at the end
+    std::filesystem::path audioOut;                  // empty: none; else the headless run's mix as a wave file
+    std::filesystem::path documents;                 // empty: the demo documents; else the folder served instead
+    std::string server;                              // empty: the demo server; else the documents' address routed here
+    std::filesystem::path record;                    // empty: none; else the window's session as a play script
     std::optional<engine::GraphicsPreset> graphics;  // none: the kept one, or a measurement's
 };
 

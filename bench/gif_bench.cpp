@@ -352,7 +352,8 @@ void BM_FrameFilesRead_Reference(benchmark::State& state) {
         return;
     }
     std::vector<std::filesystem::path> files;
-    for (int n = 0; n < kFrames; ++n) files.push_back(launch.folder() / MyGifManager::frameFile(HouseGifLaunch::kProduct, n));
+    for (int n = 0; n < kFrames; ++n)
+        files.push_back(launch.folder() / MyGifManager::frameFile(HouseGifLaunch::kProduct, n));
     for (auto _ : state) {
         std::vector<Bytes> frames;
         for (const auto& file : files) {

@@ -38,7 +38,8 @@ const std::vector<Bytes>& shipped(int kind) {
 }
 
 void count(benchmark::State& state, const std::vector<Bytes>& pictures, double pixels) {
-    state.counters["pictures"] = benchmark::Counter(double(pictures.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pictures"] =
+        benchmark::Counter(double(pictures.size()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 

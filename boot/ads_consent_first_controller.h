@@ -28,8 +28,8 @@ public:
 
     engine::Ref<engine::Object> consentad_untickpanel;  // the screen without the tick (has an Image)
     engine::Ref<engine::Object> consenttad_tickpanel;   // the screen with the tick (has an Image)
-    std::string imagePath1;  // where the unticked picture was fetched from
-    std::string imagePath2;  // where the ticked picture was fetched from
+    std::string imagePath1;                             // where the unticked picture was fetched from
+    std::string imagePath2;                             // where the ticked picture was fetched from
 
     void start() override;
 

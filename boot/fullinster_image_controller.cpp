@@ -98,7 +98,8 @@ void FullInster_ImageController::endUnshown() { on_CloseButton(); }
 
 void FullInster_ImageController::show(std::shared_ptr<const engine::Texture> texture) {
     sdk::reportAdEvent("ADShow fullscreen");
-    tempaddsprite = std::make_shared<engine::Sprite>(engine::Sprite::whole(std::move(texture), {0.5, 0.5}, kPixelsPerUnit));
+    tempaddsprite =
+        std::make_shared<engine::Sprite>(engine::Sprite::whole(std::move(texture), {0.5, 0.5}, kPixelsPerUnit));
     if (auto* image = object().getComponent<engine::Image>()) {
         image->setEnabled(true);
         image->sprite = tempaddsprite;

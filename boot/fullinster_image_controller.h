@@ -28,9 +28,9 @@ public:
     // A house picture is on screen (the native placements wait behind it).
     static inline bool& HomeadIsShowing = adapters::houseHomeAdShowing;
 
-    std::string temp_addpackage;                  // product name of the shown picture
-    std::string url;                              // URL of the shown picture
-    std::string fullinster_key = "%fullinster";   // suffix of the cache file names
+    std::string temp_addpackage;                 // product name of the shown picture
+    std::string url;                             // URL of the shown picture
+    std::string fullinster_key = "%fullinster";  // suffix of the cache file names
     std::shared_ptr<const engine::Sprite> tempaddsprite;
 
     void start() override;

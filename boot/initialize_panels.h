@@ -16,8 +16,8 @@ class InitializePanels : public engine::Behaviour {
 public:
     engine::Ref<engine::Object> PrivacyPanel;   // has an Image
     engine::Ref<engine::Object> WithdrawPanel;  // has an Image
-    std::string imagePath1;  // location of the privacy picture
-    std::string imagePath2;  // location of the withdrawal picture
+    std::string imagePath1;                     // location of the privacy picture
+    std::string imagePath2;                     // location of the withdrawal picture
 
     void awake() override;
 

@@ -102,8 +102,7 @@ void Marquonlocal::start() {
     }
 
     // Off Android the loading words are read without the game identifier in their name.
-    loadtextPath = isAndroid() ? boot::assetPath("LoadText.txt")
-                               : "file:///" + streamingAssetsPath() + "/LoadText.txt";
+    loadtextPath = isAndroid() ? boot::assetPath("LoadText.txt") : "file:///" + streamingAssetsPath() + "/LoadText.txt";
     startRoutine(readLoadingWords());
 
     imagePath = boot::assetAddress("Disclaimer.png");
@@ -339,7 +338,9 @@ void Marquonlocal::loadstart_upads() {
     sdk::reportAdEvent("Consent Check");
 }
 
-void Marquonlocal::ShowStartFun() { invoke("ShowStartApp", kStartAppAgainDelay, [this] { ShowStartApp(); }); }
+void Marquonlocal::ShowStartFun() {
+    invoke("ShowStartApp", kStartAppAgainDelay, [this] { ShowStartApp(); });
+}
 
 void Marquonlocal::ShowStartApp() {
     ShowstartAppFlag = "no";

@@ -57,10 +57,10 @@ public:
     engine::Ref<engine::Object> panelhomead;    // house home-ad panel
     engine::Ref<engine::Text> load_Text;        // shows the loading word
     ObjectTemplate admanagerprefab;
-    engine::Ref<engine::Object> fbnativemedium;  // medium native-ad object of the loading screen
-    engine::Ref<engine::Object> GifHandlerObj;   // the GIF cache object
+    engine::Ref<engine::Object> fbnativemedium;      // medium native-ad object of the loading screen
+    engine::Ref<engine::Object> GifHandlerObj;       // the GIF cache object
     engine::Ref<engine::Object> FullInsterSaverObj;  // the house-picture cache object
-    engine::Ref<engine::Object> NativePopup;     // the native update popup object
+    engine::Ref<engine::Object> NativePopup;         // the native update popup object
 
     // ---- Instance state -------------------------------------------------------------------------
     // The always-available address the connectivity probe fetches (a build setting).

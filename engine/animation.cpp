@@ -19,7 +19,9 @@ Pose Motion::at(double seconds) const {
 
 namespace {
 // Applies `b` after `a`, both offsets from rest.
-Pose combine(const Pose& a, const Pose& b) { return {a.position + b.position, a.rotation * b.rotation, a.scale * b.scale}; }
+Pose combine(const Pose& a, const Pose& b) {
+    return {a.position + b.position, a.rotation * b.rotation, a.scale * b.scale};
+}
 }  // namespace
 
 void Animator::setFloat(std::string_view name, double value) { floats_.insert_or_assign(std::string(name), value); }

@@ -25,9 +25,9 @@
 
 #include <array>
 #include <functional>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/component.h"
 #include "engine/routine.h"
@@ -74,7 +74,7 @@ private:
     void enabledChanged() override;
 
     // First, beside the vtable pointer: the frame loop reads it for every behaviour it passes.
-    bool live_ = false;          // frame hooks run: started, enabled, object active, not destroyed
+    bool live_ = false;  // frame hooks run: started, enabled, object active, not destroyed
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable ran and onDisable has not yet

@@ -19,5 +19,4 @@ void setCheckHandler(CheckHandler handler);
 
 }  // namespace engine
 
-#define STUNT_CHECK(condition) \
-    ((condition) ? (void)0 : ::engine::checkFailed(#condition, __FILE__, __LINE__))
+#define STUNT_CHECK(condition) ((condition) ? (void)0 : ::engine::checkFailed(#condition, __FILE__, __LINE__))

@@ -12,6 +12,8 @@ void Component::setEnabled(bool on) {
     enabledChanged();
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy() && !object_->isDestroyed(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy() && !object_->isDestroyed();
+}
 
 }  // namespace engine

@@ -108,9 +108,9 @@ private:
         GifByteType* block = nullptr;
         if (DGifGetExtension(gif_, &code, &block) == GIF_ERROR) return false;
         // Blocks start with their length byte.
-        const bool loop = code == APPLICATION_EXT_FUNC_CODE && block && block[0] == 11 &&
-                          (std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0 ||
-                           std::memcmp(block + 1, "ANIMEXTS1.0", 11) == 0);
+        const bool loop =
+            code == APPLICATION_EXT_FUNC_CODE && block && block[0] == 11 &&
+            (std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0 || std::memcmp(block + 1, "ANIMEXTS1.0", 11) == 0);
         if (code == GRAPHICS_EXT_FUNC_CODE && block) {
             GraphicsControlBlock gcb;
             if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) {
@@ -130,7 +130,8 @@ private:
         if (number >= limits_.maxFrames) {
             return fail("GIF has more than " + std::to_string(limits_.maxFrames) + " frames");
         }
-        if (image.Width <= 0 || image.Height <= 0) return fail("GIF frame " + std::to_string(number) + " has no pixels");
+        if (image.Width <= 0 || image.Height <= 0)
+            return fail("GIF frame " + std::to_string(number) + " has no pixels");
         if (!withinLimits(image.Width, image.Height, limits_)) {
             return fail("GIF frame " + std::to_string(number) + " too large: " + sizeText(image.Width, image.Height));
         }

@@ -35,10 +35,10 @@
 namespace engine {
 
 struct GifLimits {
-    int maxWidth = 4096;                     // pixels, canvas and each frame
-    int maxHeight = 4096;                    // pixels, canvas and each frame
-    std::size_t maxPixels = 4096 * 4096;     // width * height, canvas and each frame
-    int maxFrames = 1000;                    // frames in one file
+    int maxWidth = 4096;                  // pixels, canvas and each frame
+    int maxHeight = 4096;                 // pixels, canvas and each frame
+    std::size_t maxPixels = 4096 * 4096;  // width * height, canvas and each frame
+    int maxFrames = 1000;                 // frames in one file
     // Budget of decoded bytes for the whole file: 4 per canvas pixel of every frame kept, plus 1 per
     // pixel of every frame rectangle read from the compressed data (which bounds the work too).
     // The decoder also keeps two canvases of scratch, bounded by the size limits above.

@@ -24,8 +24,8 @@ struct GifWriterFrame {
 };
 
 struct GifPicture {
-    int width = 0;   // pixels, 1..65535
-    int height = 0;  // pixels, 1..65535
+    int width = 0;                                     // pixels, 1..65535
+    int height = 0;                                    // pixels, 1..65535
     std::vector<std::array<std::uint8_t, 3>> palette;  // RGB, 1..256 colours
     std::vector<GifWriterFrame> frames;                // at least one
     int loopCount = 0;                                 // 0 loops for ever

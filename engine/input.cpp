@@ -48,9 +48,10 @@ std::size_t buttonIndex(int button) {
 
 namespace {
 constexpr std::string_view kKeyNames[] = {
-    "Escape", "Space", "Return", "Backspace", "Tab", "LeftShift", "LeftControl", "LeftAlt", "Up", "Down", "Left",
-    "Right", "F1", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z"};
+    "Escape", "Space", "Return", "Backspace", "Tab", "LeftShift", "LeftControl", "LeftAlt", "Up", "Down",
+    "Left",   "Right", "F1",     "A",         "B",   "C",         "D",           "E",       "F",  "G",
+    "H",      "I",     "J",      "K",         "L",   "M",         "N",           "O",       "P",  "Q",
+    "R",      "S",     "T",      "U",         "V",   "W",         "X",           "Y",       "Z"};
 static_assert(std::size(kKeyNames) == std::size_t(Key::Count), "one name per key, in the order of Key");
 }  // namespace
 

@@ -2,8 +2,8 @@
 
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared before it.
-#include <cstdio>
 #include <jpeglib.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <climits>
@@ -22,9 +22,7 @@ bool isPng(ByteView bytes) {
     return bytes.size() >= sizeof signature && std::memcmp(bytes.data(), signature, sizeof signature) == 0;
 }
 
-bool isJpeg(ByteView bytes) {
-    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
-}
+bool isJpeg(ByteView bytes) { return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF; }
 
 std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
@@ -148,14 +146,11 @@ Status decodeJpeg(ByteView bytes, const PictureLimits& limits, Texture& texture)
     readJpeg(bytes, limits, texture, d);
     const long long width = d.info.image_width, height = d.info.image_height;
     switch (d.outcome) {
-        case JpegDecode::Outcome::Decoded:
-            return done();
-        case JpegDecode::Outcome::TooLarge:
-            return refuseSize(width, height, limits);
+        case JpegDecode::Outcome::Decoded: return done();
+        case JpegDecode::Outcome::TooLarge: return refuseSize(width, height, limits);
         case JpegDecode::Outcome::NoMemory:
             return fail("out of memory for a " + sizeText(int(width), int(height)) + " picture");
-        case JpegDecode::Outcome::Failed:
-            break;
+        case JpegDecode::Outcome::Failed: break;
     }
     const char* stage = d.headerRead ? "picture data damaged: " : "picture header unreadable: ";
     return fail(stage + std::string(d.errors.message[0] ? d.errors.message : "unknown error"));
@@ -271,7 +266,8 @@ bool writePng(const Texture& texture, int level, PngWriteState& state) {
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        if (!state.error.text[0]) std::snprintf(state.error.text, sizeof state.error.text, "cannot start the PNG encoder");
+        if (!state.error.text[0])
+            std::snprintf(state.error.text, sizeof state.error.text, "cannot start the PNG encoder");
         return false;
     }
     png_set_write_fn(png, &state, onPngWrite, onPngFlush);

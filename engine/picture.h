@@ -2,13 +2,13 @@
 //
 // Pictures come from downloads, so the decoders are libpng and libjpeg-turbo, made for hostile
 // input; plain PNGs (8 bits, not interlaced: engine/plain_png.h) take a faster reader of our own
-// that hands any file it finds wrong to libpng. Decoding takes the picture's own size (a texture decoded into takes whatever size the file
-// has) and refuses anything over the limits from the file's header alone, before any pixel memory
-// is taken, so a hostile file that declares a huge size costs nothing; a progressive JPEG is also
-// stopped once its scans pass a limit, so a file of thousands of empty scans costs little time.
-// Other formats are refused. Decoding takes up to a few hundred milliseconds for a large picture:
-// it belongs on a worker (WebRequestSettings::decodePicture), never in a frame. Both functions are
-// safe to call from worker threads at the same time; every error text is the call's own.
+// that hands any file it finds wrong to libpng. Decoding takes the picture's own size (a texture decoded into takes
+// whatever size the file has) and refuses anything over the limits from the file's header alone, before any pixel
+// memory is taken, so a hostile file that declares a huge size costs nothing; a progressive JPEG is also stopped once
+// its scans pass a limit, so a file of thousands of empty scans costs little time. Other formats are refused. Decoding
+// takes up to a few hundred milliseconds for a large picture: it belongs on a worker
+// (WebRequestSettings::decodePicture), never in a frame. Both functions are safe to call from worker threads at the
+// same time; every error text is the call's own.
 //
 //     auto texture = engine::decodePicture(bytes);
 //     if (!texture) { engine::Log::write("picture: " + texture.error()); return; }
@@ -25,9 +25,9 @@
 namespace engine {
 
 struct PictureLimits {
-    int maxWidth = 4096;                        // pixels
-    int maxHeight = 4096;                       // pixels
-    std::size_t maxPixels = 4096 * 4096;        // width * height; 64 MiB of RGBA at the default
+    int maxWidth = 4096;                  // pixels
+    int maxHeight = 4096;                 // pixels
+    std::size_t maxPixels = 4096 * 4096;  // width * height; 64 MiB of RGBA at the default
     // Scans of one JPEG file. Encoders write 1 (baseline) to about 10 (progressive); each scan
     // costs a pass over the whole picture, so a file of thousands of tiny scans would take minutes.
     int maxJpegScans = 100;

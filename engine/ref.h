@@ -26,8 +26,7 @@ public:
         if (target) target_ = std::static_pointer_cast<T>(target->shared_from_this());
     }
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : target_(other.weak()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : target_(other.weak()) {}
 
     // The target, or null when it is gone.
     T* get() const { return target_.lock().get(); }

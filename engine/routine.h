@@ -56,8 +56,8 @@ concept DonePointer = requires(const T& t) {
 struct RoutineWait {
     enum class Kind { None, Scaled, Real, Frame, EndOfFrame, Condition, Child };
     Kind kind = Kind::None;
-    double until = 0.0;            // Scaled / Real deadline
-    std::int64_t frame = 0;        // frame in which the routine suspended
+    double until = 0.0;      // Scaled / Real deadline
+    std::int64_t frame = 0;  // frame in which the routine suspended
     std::function<bool()> condition;
 };
 

@@ -28,8 +28,8 @@ enum class TextureWrap {
 };
 
 struct Texture {
-    int width = 0;   // pixels, >= 0
-    int height = 0;  // pixels, >= 0
+    int width = 0;                     // pixels, >= 0
+    int height = 0;                    // pixels, >= 0
     std::vector<std::uint8_t> pixels;  // RGBA8, width * height * 4 bytes, row 0 at the top
     TextureFilter filter = TextureFilter::Bilinear;
     TextureWrap wrap = TextureWrap::Repeat;

@@ -23,8 +23,8 @@ public:
     static double time();               // scaled total since launch
     static double unscaledTime();       // unscaled total of frame times since launch
     static double realtimeSinceStartup();
-    static double fixedDeltaTime();     // the fixed physics step, in scaled seconds
-    static std::int64_t frameCount();   // frames begun since launch (1 in the first frame)
+    static double fixedDeltaTime();    // the fixed physics step, in scaled seconds
+    static std::int64_t frameCount();  // frames begun since launch (1 in the first frame)
 };
 
 }  // namespace engine

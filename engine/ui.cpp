@@ -4,8 +4,8 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/audio.h"
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/object.h"
 #include "engine/process_state.h"
 #include "engine/scene.h"

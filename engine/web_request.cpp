@@ -87,14 +87,13 @@ std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> connectToList() {
 // What get() decided on the main thread, for the worker to carry out.
 struct Plan {
     enum class Kind { Web, File, Refused } kind = Kind::Refused;
-    std::string url;     // Web
-    fs::path file;       // File
-    std::string error;   // Refused
+    std::string url;    // Web
+    fs::path file;      // File
+    std::string error;  // Refused
 };
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
 }
@@ -129,7 +128,8 @@ Plan plan(std::string_view url) {
     if (startsWithNoCase(url, "file:")) {
         auto path = url.substr(5);
         auto slashes = path.find_first_not_of('/');
-        if (slashes == 0 || slashes == std::string_view::npos) return refuse("file URL without a path: " + std::string(url));
+        if (slashes == 0 || slashes == std::string_view::npos)
+            return refuse("file URL without a path: " + std::string(url));
         // "file:///a", "file:////a" (a path that was absolute already) and "file:/a" all name /a.
         return planFile(std::string("/").append(path.substr(slashes)));
     }
@@ -137,7 +137,9 @@ Plan plan(std::string_view url) {
     return planFile(url);
 }
 
-std::string overLimit(std::size_t limit) { return "response body over the limit of " + std::to_string(limit) + " bytes"; }
+std::string overLimit(std::size_t limit) {
+    return "response body over the limit of " + std::to_string(limit) + " bytes";
+}
 
 WebResponse readFile(const fs::path& file, std::size_t limit) {
     WebResponse response;
@@ -310,12 +312,9 @@ WebResponse fetchWeb(const std::string& url, const WebRequestSettings& settings,
 
 WebResponse carryOut(const Plan& plan, const WebRequestSettings& settings, const std::atomic<bool>* cancelled) {
     switch (plan.kind) {
-        case Plan::Kind::Web:
-            return fetchWeb(plan.url, settings, cancelled);
-        case Plan::Kind::File:
-            return readFile(plan.file, settings.maxBodyBytes);
-        case Plan::Kind::Refused:
-            break;
+        case Plan::Kind::Web: return fetchWeb(plan.url, settings, cancelled);
+        case Plan::Kind::File: return readFile(plan.file, settings.maxBodyBytes);
+        case Plan::Kind::Refused: break;
     }
     WebResponse refused;
     refused.error = plan.error;

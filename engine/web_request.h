@@ -46,8 +46,8 @@ struct WebRequestSettings {
     // A transfer that brings fewer than lowSpeedLimit * lowSpeedTime bytes in a window of
     // lowSpeedTime seconds (waiting for the first byte included) is stalled and ends with an error.
     // Checked about once a second, so a stall ends within lowSpeedTime + 1 s of the window's end.
-    long lowSpeedLimit = 1;      // bytes per second, >= 1
-    double lowSpeedTime = 20.0;  // seconds, >= 0.5
+    long lowSpeedLimit = 1;                // bytes per second, >= 1
+    double lowSpeedTime = 20.0;            // seconds, >= 0.5
     std::size_t maxBodyBytes = 32u << 20;  // a longer body (or file) ends with an error
     long maxRedirects = 8;                 // redirects followed, >= 0
     // Decode the body as a picture on the worker, for picture(). Pictures are decoded there only:

@@ -467,9 +467,8 @@ void World::resumeEndOfFrameRoutines() { resumeWhere(true); }
 void World::schedule(Behaviour& owner, std::string name, double delay, double period, std::function<void()> fn) {
     // From onDisable / onDestroy of a dying object: its calls were cancelled and it is about to go.
     if (owner.object().destroyed_) return;
-    scheduled_.push_back(std::make_unique<Scheduled>(
-        Scheduled{nextScheduleOrder_++, &owner, std::move(name), Time::time() + std::max(0.0, delay), period,
-                  std::move(fn)}));
+    scheduled_.push_back(std::make_unique<Scheduled>(Scheduled{
+        nextScheduleOrder_++, &owner, std::move(name), Time::time() + std::max(0.0, delay), period, std::move(fn)}));
 }
 
 void World::cancelScheduled(Behaviour& owner, std::string_view name, bool all) {

@@ -42,34 +42,31 @@ std::vector<double> Autopilot::speedPlan(const DrivingLine& line, const Autopilo
         const Segment& segment = segments[std::size_t(s)];
         double speed = settings.cruiseSpeed;
         switch (segment.kind) {
-        case SegmentKind::Curve:
-            speed = std::min(speed, std::sqrt(settings.lateralAcceleration * segment.radius));
-            break;
-        case SegmentKind::Bridge:
-        case SegmentKind::HalfPipe:
-            speed = std::min(speed, settings.narrowSpeed);
-            break;
-        case SegmentKind::Ramp: {
-            // Aim a little way down the landing, or past the edge of a flat one.
-            const Segment& gap = segments[std::size_t(s) + 1];
-            const Segment* landing = std::size_t(s) + 2 < segments.size() ? &segments[std::size_t(s) + 2] : nullptr;
-            double reach = gap.length * settings.landingReach + settings.landingMargin;
-            double drop = -gap.rise;
-            if (landing && landing->kind == SegmentKind::Landing) {
-                const double u = settings.landingAim;
-                reach = gap.length + landing->length * u;
-                drop -= landing->rise * u * (2.0 - u);
+            case SegmentKind::Curve:
+                speed = std::min(speed, std::sqrt(settings.lateralAcceleration * segment.radius));
+                break;
+            case SegmentKind::Bridge:
+            case SegmentKind::HalfPipe: speed = std::min(speed, settings.narrowSpeed); break;
+            case SegmentKind::Ramp: {
+                // Aim a little way down the landing, or past the edge of a flat one.
+                const Segment& gap = segments[std::size_t(s) + 1];
+                const Segment* landing = std::size_t(s) + 2 < segments.size() ? &segments[std::size_t(s) + 2] : nullptr;
+                double reach = gap.length * settings.landingReach + settings.landingMargin;
+                double drop = -gap.rise;
+                if (landing && landing->kind == SegmentKind::Landing) {
+                    const double u = settings.landingAim;
+                    reach = gap.length + landing->length * u;
+                    drop -= landing->rise * u * (2.0 - u);
+                }
+                // Enter the ramp fast enough to still have the jump's speed at the top.
+                const double lip = jumpSpeed(2.0 * segment.rise / segment.length, reach, drop);
+                speed = std::sqrt(lip * lip - 2.0 * physics::Physics::settings().gravity.y * segment.rise);
+                break;
             }
-            // Enter the ramp fast enough to still have the jump's speed at the top.
-            const double lip = jumpSpeed(2.0 * segment.rise / segment.length, reach, drop);
-            speed = std::sqrt(lip * lip - 2.0 * physics::Physics::settings().gravity.y * segment.rise);
-            break;
-        }
-        case SegmentKind::Gap:
-            speed = limit[std::size_t(line.firstPointOf(s))];  // nothing to do in the air
-            break;
-        default:
-            break;
+            case SegmentKind::Gap:
+                speed = limit[std::size_t(line.firstPointOf(s))];  // nothing to do in the air
+                break;
+            default: break;
         }
         if (segment.speed) speed = *segment.speed;
         for (int i = line.firstPointOf(s); i <= line.lastPointOf(s); ++i)

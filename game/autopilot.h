@@ -21,19 +21,19 @@
 namespace game {
 
 struct AutopilotSettings {
-    double cruiseSpeed = 30.0;          // m/s on open road
-    double lateralAcceleration = 6.0;   // m/s² in curves: their speed is sqrt(this × radius)
-    double narrowSpeed = 20.0;          // m/s on bridges and in half-pipes
-    double braking = 4.0;               // m/s² the speed plan slows down with
-    double lookAhead = 6.0;             // m ahead of the car's place on the line, at standstill
-    double lookAheadTime = 0.45;        // s: the look-ahead grows by speed × this
-    double wheelBase = 2.6;             // m, for turning the wanted path into a wheel angle
-    double fullLock = 35.0;             // degrees of the front wheels at full steering input
-    double throttleGain = 0.4;          // throttle per m/s short of the wanted speed
-    double landingReach = 1.25;         // jumps onto flat road aim this share of the gap past the lip ...
-    double landingMargin = 5.0;         // ... plus this many metres
-    double landingAim = 0.35;           // jumps onto a landing aim this share of the way down it
-    double stopDistance = 1.0;          // m: at the end point within this, it holds still
+    double cruiseSpeed = 30.0;         // m/s on open road
+    double lateralAcceleration = 6.0;  // m/s² in curves: their speed is sqrt(this × radius)
+    double narrowSpeed = 20.0;         // m/s on bridges and in half-pipes
+    double braking = 4.0;              // m/s² the speed plan slows down with
+    double lookAhead = 6.0;            // m ahead of the car's place on the line, at standstill
+    double lookAheadTime = 0.45;       // s: the look-ahead grows by speed × this
+    double wheelBase = 2.6;            // m, for turning the wanted path into a wheel angle
+    double fullLock = 35.0;            // degrees of the front wheels at full steering input
+    double throttleGain = 0.4;         // throttle per m/s short of the wanted speed
+    double landingReach = 1.25;        // jumps onto flat road aim this share of the gap past the lip ...
+    double landingMargin = 5.0;        // ... plus this many metres
+    double landingAim = 0.35;          // jumps onto a landing aim this share of the way down it
+    double stopDistance = 1.0;         // m: at the end point within this, it holds still
 };
 
 class Autopilot : public engine::Behaviour {

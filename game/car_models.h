@@ -25,12 +25,12 @@ struct CarModel {
     const char* name;
     engine::Color body;
     engine::Color cabin;
-    engine::Color trim;        // bumpers and spoiler
-    engine::Vec3 bodySize;     // m: width, height, length
-    engine::Vec3 cabinSize;    // m
-    double cabinOffset;        // m along the length from the body's centre (negative: to the rear)
-    double wheelRadius;        // m
-    double wheelWidth;         // m
+    engine::Color trim;      // bumpers and spoiler
+    engine::Vec3 bodySize;   // m: width, height, length
+    engine::Vec3 cabinSize;  // m
+    double cabinOffset;      // m along the length from the body's centre (negative: to the rear)
+    double wheelRadius;      // m
+    double wheelWidth;       // m
     bool spoiler;
     CarHandling handling;
 };

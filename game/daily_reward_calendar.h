@@ -16,7 +16,7 @@ namespace game {
 class DailyRewardCalendar : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::Text>> dayTexts;  // one per calendar day shown, day 0 first
-    engine::Ref<engine::Text> status;                  // what the player can do now
+    engine::Ref<engine::Text> status;                 // what the player can do now
 
     void onEnable() override;
     void update() override;

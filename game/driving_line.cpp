@@ -17,22 +17,22 @@ double smoothstepSlope(double u) { return 6.0 * u * (1.0 - u); }
 // Height above the segment's start and its grade, at the fraction u of the segment.
 void profile(const Segment& segment, double u, double& height, double& grade) {
     switch (segment.kind) {
-    case SegmentKind::Ramp:
-        height = segment.rise * u * u;
-        grade = 2.0 * segment.rise * u / segment.length;
-        return;
-    case SegmentKind::Landing:
-        height = segment.rise * u * (2.0 - u);
-        grade = 2.0 * segment.rise * (1.0 - u) / segment.length;
-        return;
-    case SegmentKind::Gap:
-        height = segment.rise * u;
-        grade = segment.rise / segment.length;
-        return;
-    default:
-        height = segment.rise * smoothstep(u);
-        grade = segment.rise * smoothstepSlope(u) / segment.length;
-        return;
+        case SegmentKind::Ramp:
+            height = segment.rise * u * u;
+            grade = 2.0 * segment.rise * u / segment.length;
+            return;
+        case SegmentKind::Landing:
+            height = segment.rise * u * (2.0 - u);
+            grade = 2.0 * segment.rise * (1.0 - u) / segment.length;
+            return;
+        case SegmentKind::Gap:
+            height = segment.rise * u;
+            grade = segment.rise / segment.length;
+            return;
+        default:
+            height = segment.rise * smoothstep(u);
+            grade = segment.rise * smoothstepSlope(u) / segment.length;
+            return;
     }
 }
 
@@ -74,8 +74,8 @@ DrivingLine DrivingLine::build(const TrackDescription& track, double spacing) {
             } else {
                 flat = headingVector(yaw0) * s;
             }
-            line.points_.push_back({origin + flat + engine::Vec3(0.0, height, 0.0), heading, distance + s, grade,
-                                    int(i)});
+            line.points_.push_back(
+                {origin + flat + engine::Vec3(0.0, height, 0.0), heading, distance + s, grade, int(i)});
         }
         distance += segment.length;
         pen = line.points_.back().position;

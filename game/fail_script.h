@@ -24,8 +24,8 @@ public:
     engine::Ref<engine::Object> FailText;
     engine::Ref<engine::Object> rcpanel;
     engine::Ref<engine::Object> rccam;  // its chase camera is switched off on failure
-    bool ads = false;      // this volume has asked for its interstitial
-    bool adscall = false;  // this volume has failed the level
+    bool ads = false;                   // this volume has asked for its interstitial
+    bool adscall = false;               // this volume has failed the level
 
     void onTriggerEnter(engine::Object& other) override;
 

@@ -26,14 +26,14 @@
 class Game_Play : public engine::Behaviour {
 public:
     static constexpr int kTargetFrameRate = 60;
-    static constexpr int kModelCount = 5;          // models the selection buttons cycle through
-    static constexpr int kCarResets = 2;           // car resets per gameplay scene
+    static constexpr int kModelCount = 5;  // models the selection buttons cycle through
+    static constexpr int kCarResets = 2;   // car resets per gameplay scene
     static constexpr double kPausedTimeScale = 0.0001;
     static constexpr double kTipTimeScale = 0.02;
     static constexpr double kModelSwitchWait = 0.001;  // scaled seconds: in effect the next frame
     static constexpr double kMessageSeconds = 3.0;     // purchase messages stay this long
 
-    engine::Ref<engine::Object> RcPanel;            // on-screen driving controls
+    engine::Ref<engine::Object> RcPanel;  // on-screen driving controls
     engine::Ref<engine::Object> PausePanel;
     engine::Ref<engine::Object> SettingPanel;       // control-mode settings
     engine::Ref<engine::Object> CarSelectionPanel;  // the garage panel
@@ -43,17 +43,17 @@ public:
     engine::Ref<engine::Object> Selectbtn;
     engine::Ref<engine::Object> PurchasedText;
     engine::Ref<engine::Object> LowCashText;
-    engine::Ref<engine::Object> LockImage;          // over a car that is not owned
+    engine::Ref<engine::Object> LockImage;  // over a car that is not owned
     engine::Ref<engine::Object> unlockcarbtn;
-    engine::Ref<engine::Object> Endpoint;           // shared by all levels; moved per level
-    engine::Ref<engine::Object> boundery;           // shared by all levels; lowered for two
+    engine::Ref<engine::Object> Endpoint;               // shared by all levels; moved per level
+    engine::Ref<engine::Object> boundery;               // shared by all levels; lowered for two
     std::vector<engine::Ref<engine::Object>> levels;    // one level object per index, all off
     std::vector<engine::Ref<engine::Object>> CarModle;  // one car model per index, all off
-    int ModleNum = 0;                               // the model shown (and driven)
-    engine::Ref<engine::Text> cash;                 // " " and the balance
-    engine::Ref<engine::Text> CashRequired;         // the shown price of a car not owned
-    engine::Ref<engine::Object> TipPanel;           // one-time controls tip
-    engine::Ref<engine::Text> restart_chance;       // car resets left
+    int ModleNum = 0;                                   // the model shown (and driven)
+    engine::Ref<engine::Text> cash;                     // " " and the balance
+    engine::Ref<engine::Text> CashRequired;             // the shown price of a car not owned
+    engine::Ref<engine::Object> TipPanel;               // one-time controls tip
+    engine::Ref<engine::Text> restart_chance;           // car resets left
     int restart_no = kCarResets;
 
     void start() override;

@@ -24,8 +24,10 @@ void HandleTyreGrip::update() {
         ++tiresOnGround;
     }
     if (tiresOnGround < 1) airTime += dt;
-    if (tiresOnGround < 4) unstableTime += dt;
-    else unstableTime = 0.0f;
+    if (tiresOnGround < 4)
+        unstableTime += dt;
+    else
+        unstableTime = 0.0f;
 }
 
 void HandleTyreGrip::fixedUpdate() {

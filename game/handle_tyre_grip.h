@@ -16,16 +16,16 @@
 class HandleTyreGrip : public engine::Behaviour {
 public:
     static constexpr double kGripFactor = -140.0;
-    static constexpr float kJustAirborne = 0.3f; // seconds of air that still count as grounded
+    static constexpr float kJustAirborne = 0.3f;  // seconds of air that still count as grounded
     static constexpr double kAirPull = 2.0;       // times gravity × mass × step time
 
-    float unstableTime = 0.0f;  // s with fewer than four wheels down; 0 once all four touch
-    float airTime = 0.0f;       // s with no wheel down; 0 whenever one touches
-    int tiresOnGround = 0;      // wheels down this frame, 0..4
-    float xVel = 0.0f;          // sideways speed in the car's own axes, m/s
-    float tireGrip = 1000.0f;   // strength of the sideways grip
-    float downforce = 55000.0f; // strength of the speed-dependent downforce
-    float zVel = 0.0f;          // forward speed in the car's own axes, m/s
+    float unstableTime = 0.0f;   // s with fewer than four wheels down; 0 once all four touch
+    float airTime = 0.0f;        // s with no wheel down; 0 whenever one touches
+    int tiresOnGround = 0;       // wheels down this frame, 0..4
+    float xVel = 0.0f;           // sideways speed in the car's own axes, m/s
+    float tireGrip = 1000.0f;    // strength of the sideways grip
+    float downforce = 55000.0f;  // strength of the speed-dependent downforce
+    float zVel = 0.0f;           // forward speed in the car's own axes, m/s
 
     void start() override;
     void update() override;

@@ -18,10 +18,10 @@
 namespace game {
 
 struct LevelSetup {
-    int levelObject;                 // index into the gameplay scene's level objects
-    engine::Vec3 endPoint;           // world position
-    double endYaw;                   // degrees about the vertical axis (the other angles are 0)
-    std::optional<double> boundaryY; // world height of the boundary; none: left where it is
+    int levelObject;                  // index into the gameplay scene's level objects
+    engine::Vec3 endPoint;            // world position
+    double endYaw;                    // degrees about the vertical axis (the other angles are 0)
+    std::optional<double> boundaryY;  // world height of the boundary; none: left where it is
 };
 
 // The set-up of a level index 0 .. kLevelCount - 1; null for any other index.

@@ -54,7 +54,8 @@ void MainMenu::OnPlay() {
 }
 
 const MainMenu::LevelPage MainMenu::kLevelPages[kLevelPageCount] = {
-    {&MainMenu::LevelPanal, "LevelPanal", "BACK", "LevelBackbtn", &MainMenu::LevelBackbtn, "levelp2", &MainMenu::levelp2},
+    {&MainMenu::LevelPanal, "LevelPanal", "BACK", "LevelBackbtn", &MainMenu::LevelBackbtn, "levelp2",
+     &MainMenu::levelp2},
     {&MainMenu::LevelPanel2, "LevelPanel2", "< BACK", "levelp1", &MainMenu::levelp1, "levelp3", &MainMenu::levelp3},
     {&MainMenu::levelPanel3, "levelPanel3", "< BACK", "levelp3back", &MainMenu::levelp3back, nullptr, nullptr},
 };

@@ -51,9 +51,9 @@ public:
     engine::Ref<engine::Object> levels;        // shown and hidden with level page 1
     engine::Ref<engine::Object> LoadingPanel;  // covers everything while the gameplay scene waits
     engine::Ref<engine::Object> QuitPanel;
-    engine::Ref<engine::Object> unlockbtn2;    // the unlock-all-levels button
+    engine::Ref<engine::Object> unlockbtn2;             // the unlock-all-levels button
     std::vector<engine::Ref<engine::Button>> LevelNum;  // one per level, by level index
-    engine::Ref<engine::Text> Cashin;          // the balance, plain decimal digits
+    engine::Ref<engine::Text> Cashin;                   // the balance, plain decimal digits
 
     void start() override;
     void update() override;

@@ -48,7 +48,8 @@ void nos::update() {
     engine::Log::write("NOS :" + engine::Trace::number(camera->fieldOfView));
     // At a factor of 1 the view is at Max exactly (a + (b - a) need not round to b).
     const double factor = std::clamp(double(t), 0.0, 1.0);
-    camera->fieldOfView = factor >= 1.0 ? double(Max) : camera->fieldOfView + (double(Max) - camera->fieldOfView) * factor;
+    camera->fieldOfView =
+        factor >= 1.0 ? double(Max) : camera->fieldOfView + (double(Max) - camera->fieldOfView) * factor;
     t += float(engine::Time::deltaTime() * kWidening);
     if (camera->fieldOfView >= double(Max)) {
         NOS = false;

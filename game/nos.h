@@ -18,13 +18,13 @@
 
 class nos : public engine::Behaviour {
 public:
-    static constexpr double kPush = 30000.0;        // times the frame time: m/s² for one step
-    static constexpr double kWidening = 0.1;        // growth of `t` per scaled second
+    static constexpr double kPush = 30000.0;  // times the frame time: m/s² for one step
+    static constexpr double kWidening = 0.1;  // growth of `t` per scaled second
     static constexpr double kRestFieldOfView = 60.0;
 
-    int Max = 75;   // degrees: the field of view the widening aims at
-    int Min = 60;   // set in the scene; no operation uses it
-    float t = 0.01f;  // interpolation factor; only grows
+    int Max = 75;         // degrees: the field of view the widening aims at
+    int Min = 60;         // set in the scene; no operation uses it
+    float t = 0.01f;      // interpolation factor; only grows
     static bool NOS;      // the widening runs (shared by all pickups)
     static bool NOSBACK;  // kept for the scene; no operation uses it
 

@@ -22,43 +22,43 @@
 
 class ParkingbarScript : public engine::Behaviour {
 public:
-    static constexpr int kBasePayment = 300;       // every level; the part the total shows
-    static constexpr int kMiddleTierExtra = 200;   // levels 5..8
-    static constexpr int kTopTierExtra = 700;      // levels 9 and up
-    static constexpr double kPointsDelay = 5.0;    // scaled seconds from arrival to the bars
-    static constexpr double kCompletedDelay = 2.0; // scaled seconds from the last bar to the panel
-    static constexpr double kRatedDelay = 0.5;     // scaled seconds from rate_now to the panel
-    static constexpr double kTimeRate = 40.0;      // bar units per scaled second
+    static constexpr int kBasePayment = 300;        // every level; the part the total shows
+    static constexpr int kMiddleTierExtra = 200;    // levels 5..8
+    static constexpr int kTopTierExtra = 700;       // levels 9 and up
+    static constexpr double kPointsDelay = 5.0;     // scaled seconds from arrival to the bars
+    static constexpr double kCompletedDelay = 2.0;  // scaled seconds from the last bar to the panel
+    static constexpr double kRatedDelay = 0.5;      // scaled seconds from rate_now to the panel
+    static constexpr double kTimeRate = 40.0;       // bar units per scaled second
     static constexpr double kStuntsRate = 50.0;
     static constexpr double kBonusRate = 40.0;
-    static constexpr int kTickEvery = 5;           // bar units between two count-up ticks
+    static constexpr int kTickEvery = 5;  // bar units between two count-up ticks
 
-    engine::Ref<engine::Object> ParkingBar;     // turned off when a body leaves the volume
+    engine::Ref<engine::Object> ParkingBar;  // turned off when a body leaves the volume
     engine::Ref<engine::Object> CompletePanel;
     engine::Ref<engine::Object> RateusPanel;
-    engine::Ref<engine::Object> rcpanel;        // on-screen driving controls
+    engine::Ref<engine::Object> rcpanel;  // on-screen driving controls
     engine::Ref<engine::Object> PointsPanel;
-    engine::Ref<engine::Slider> PBar;           // reset to 0 when a body leaves the volume
+    engine::Ref<engine::Slider> PBar;  // reset to 0 when a body leaves the volume
     engine::Ref<engine::Slider> TimeSlider;
     engine::Ref<engine::Slider> BonusSlider;
     engine::Ref<engine::Slider> StuntsSlider;
-    bool unlockL = true;  // this finish has not yet unlocked the next level
+    bool unlockL = true;   // this finish has not yet unlocked the next level
     bool bslider = false;  // at most one of the three is true: the bar counting
     bool tslider = false;
     bool sslider = false;
-    engine::Ref<engine::Animator> anim;         // finish decoration: "cal" and "Paint"
-    engine::Ref<engine::Object> rccam;          // car camera
-    engine::Ref<engine::Object> finalCam;       // finish camera
-    engine::Ref<engine::Object> shashka;        // decoration shown on arrival
+    engine::Ref<engine::Animator> anim;    // finish decoration: "cal" and "Paint"
+    engine::Ref<engine::Object> rccam;     // car camera
+    engine::Ref<engine::Object> finalCam;  // finish camera
+    engine::Ref<engine::Object> shashka;   // decoration shown on arrival
     engine::Ref<engine::Text> BBonusText;
     engine::Ref<engine::Text> SStuntsText;
     engine::Ref<engine::Text> TTimeText;
-    engine::Ref<engine::Text> cashEarned;       // " " and the total earned
-    int Timer = 0;     // target of the time bar, 20..100
-    int bonuser = 0;   // target of the bonus bar, 10..49
-    int stunter = 0;   // target of the stunts bar, 30..149
-    int dumpingvalue = 0;  // the counting bar's last shown value
-    int cashnmber = kBasePayment;  // the total shown as earned
+    engine::Ref<engine::Text> cashEarned;  // " " and the total earned
+    int Timer = 0;                         // target of the time bar, 20..100
+    int bonuser = 0;                       // target of the bonus bar, 10..49
+    int stunter = 0;                       // target of the stunts bar, 30..149
+    int dumpingvalue = 0;                  // the counting bar's last shown value
+    int cashnmber = kBasePayment;          // the total shown as earned
 
     void awake() override;
     void update() override;

@@ -40,7 +40,7 @@ void Player_Controler::carReset() {
 
 void Player_Controler::update() {
     if (!checker || !Player_Car_Camera) return;
-    const engine::Ref<engine::Object>& point = switcher == 0 ? stunt_point_One
+    const engine::Ref<engine::Object>& point = switcher == 0   ? stunt_point_One
                                                : switcher == 1 ? Stunt_Point_Two
                                                                : Stunt_Point_Three;
     if (point) {

@@ -27,8 +27,8 @@ public:
     static constexpr double kGlide = 3.0;              // per scaled second, towards the viewpoint
 
     engine::Ref<engine::Object> Player_Car_Camera;  // carries the chase and smooth-follow cameras
-    int switcher = 0;     // the stunt viewpoint, 0..2
-    bool checker = false; // a stunt is in progress
+    int switcher = 0;                               // the stunt viewpoint, 0..2
+    bool checker = false;                           // a stunt is in progress
     engine::Ref<engine::Object> stunt_point_One;
     engine::Ref<engine::Object> Stunt_Point_Two;
     engine::Ref<engine::Object> Stunt_Point_Three;

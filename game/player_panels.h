@@ -21,7 +21,7 @@ class Player_Panels : public engine::Behaviour {
 public:
     static constexpr double kSpikeBackward = 1000000.0;  // newtons, for one physics step
     static constexpr double kSpikeUp = 10000.0;
-    static constexpr double kSpikeFailDelay = 5.0;       // scaled seconds to the fail panel
+    static constexpr double kSpikeFailDelay = 5.0;  // scaled seconds to the fail panel
     static constexpr double kFailedTimeScale = 0.001;
 
     // The live player car's handler; null when there is none.

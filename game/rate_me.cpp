@@ -1,8 +1,8 @@
 #include "game/rate_me.h"
 
 #include "game/welcome_reward.h"
-#include "sdk/ad_event.h"
 #include "sdk/a_game_utils.h"
+#include "sdk/ad_event.h"
 
 namespace {
 void showDailyRewards() {

@@ -17,8 +17,8 @@
 
 class SmoothCameraOrbit1 : public engine::Behaviour {
 public:
-    static constexpr double kStep = 0.02;           // the fixed step of every motion
-    static constexpr double kWheelPerNotch = 0.1;   // wheel motion of one notch
+    static constexpr double kStep = 0.02;          // the fixed step of every motion
+    static constexpr double kWheelPerNotch = 0.1;  // wheel motion of one notch
 
     engine::Ref<engine::Object> target;  // orbited; made ("Cam Target") when none is set
     engine::Vec3 targetOffset{0.0};
@@ -32,7 +32,7 @@ public:
     int zoomRate = 40;
     double panSpeed = 0.3;
     double zoomDampening = 5.0;
-    double autoRotate = 1.0;       // idle time before auto-rotation; <= 0 switches it off
+    double autoRotate = 1.0;  // idle time before auto-rotation; <= 0 switches it off
     double autoRotateSpeed = 0.1;
 
     double xDeg = 0.0;  // yaw, degrees; never wrapped

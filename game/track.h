@@ -45,20 +45,20 @@ enum class SegmentKind { Straight, Slope, Curve, Ramp, Gap, Landing, Tube, HalfP
 
 struct Segment {
     SegmentKind kind = SegmentKind::Straight;
-    double length = 0.0;       // metres along the ground (curves: worked out from angle and radius)
-    double rise = 0.0;         // metres up over the segment (gap: minus its drop)
-    double turn = 0.0;         // curves: degrees, positive to the right (yaw grows)
-    double radius = 0.0;       // curves: of the centre line; half-pipes: of the channel
-    double width = 0.0;        // bridges: the deck's width; 0: the track's width
+    double length = 0.0;          // metres along the ground (curves: worked out from angle and radius)
+    double rise = 0.0;            // metres up over the segment (gap: minus its drop)
+    double turn = 0.0;            // curves: degrees, positive to the right (yaw grows)
+    double radius = 0.0;          // curves: of the centre line; half-pipes: of the channel
+    double width = 0.0;           // bridges: the deck's width; 0: the track's width
     std::optional<double> speed;  // the autopilot's speed here, metres per second
-    int line = 0;              // where it stands in the file
+    int line = 0;                 // where it stands in the file
 };
 
 struct TrackDescription {
     std::string name;
-    Pose start;                      // road surface at the start
-    double width = 12.0;             // road width, metres
-    std::optional<double> water;     // height of a water plane under the level
+    Pose start;                   // road surface at the start
+    double width = 12.0;          // road width, metres
+    std::optional<double> water;  // height of a water plane under the level
     std::vector<Segment> segments;
     std::vector<TrackMarker> markers;  // trigger content, in file order (game/track_markers.h)
 };
@@ -70,17 +70,17 @@ struct TrackDescription {
 struct TrackLimits {
     std::size_t textBytes = 1 << 20;  // the whole file
     int segments = 500;
-    int markers = 1000;               // spawn, stunt, fall, spikes, boost and creatures lines
-    double segmentLength = 5000.0;    // metres: one segment (a curve's arc, a gap's span) or a fall
-    double roadLength = 20000.0;      // metres: every segment together
-    double rise = 500.0;              // metres up or down over one segment, a gap's drop included
-    double curveAngle = 720.0;        // degrees
-    double radius = 2000.0;           // metres: a curve's centre line
-    double width = 100.0;             // metres: the road, a bridge's deck, a half-pipe's radius
-    double coordinate = 100000.0;     // metres: start and end positions, the water's height
-    double yaw = 360.0;               // degrees
-    double speed = 200.0;             // metres per second
-    double fallDepth = 1000.0;        // metres
+    int markers = 1000;             // spawn, stunt, fall, spikes, boost and creatures lines
+    double segmentLength = 5000.0;  // metres: one segment (a curve's arc, a gap's span) or a fall
+    double roadLength = 20000.0;    // metres: every segment together
+    double rise = 500.0;            // metres up or down over one segment, a gap's drop included
+    double curveAngle = 720.0;      // degrees
+    double radius = 2000.0;         // metres: a curve's centre line
+    double width = 100.0;           // metres: the road, a bridge's deck, a half-pipe's radius
+    double coordinate = 100000.0;   // metres: start and end positions, the water's height
+    double yaw = 360.0;             // degrees
+    double speed = 200.0;           // metres per second
+    double fallDepth = 1000.0;      // metres
 };
 inline constexpr TrackLimits kTrackLimits{};
 

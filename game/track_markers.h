@@ -28,13 +28,13 @@ enum class MarkerKind { Spawn, StuntStart, StuntEnd, Fall, Spikes, Boost, Creatu
 
 struct TrackMarker {
     MarkerKind kind = MarkerKind::Spawn;
-    int segment = 0;        // the segment it stands at the start of (== count: the road's end)
-    double side = 0.0;      // spikes, boosts and creatures: -1 left, 1 right, 0 centre
-    double length = 0.0;    // fall: metres of road it lies under
-    double depth = 6.0;     // fall: metres below the road's lowest point there
-    double ahead = 0.0;     // stunt end: metres along the road past where the line stands
-    int fieldOfView = 0;    // boost: Max
-    int line = 0;           // where it stands in the file
+    int segment = 0;      // the segment it stands at the start of (== count: the road's end)
+    double side = 0.0;    // spikes, boosts and creatures: -1 left, 1 right, 0 centre
+    double length = 0.0;  // fall: metres of road it lies under
+    double depth = 6.0;   // fall: metres below the road's lowest point there
+    double ahead = 0.0;   // stunt end: metres along the road past where the line stands
+    int fieldOfView = 0;  // boost: Max
+    int line = 0;         // where it stands in the file
 };
 
 // True when `command` starts a marker line.

@@ -103,8 +103,10 @@ void CharterScript::update() {
     own.setPosition(left <= step ? waypoint : here + (waypoint - here) / left * step);
     const double now = glm::distance(own.position(), waypoint);
     if (now < kReached && !isComplete) {
-        if (counter == int(Targets.size()) - 1) isComplete = true;
-        else ++counter;
+        if (counter == int(Targets.size()) - 1)
+            isComplete = true;
+        else
+            ++counter;
     }
     if (isComplete && glm::distance(own.position(), Targets[std::size_t(counter)]->transform().position()) < kReached) {
         isComplete = false;
@@ -114,7 +116,9 @@ void CharterScript::update() {
 
 // ---- WaveActiveAi
 
-void WaveActiveAi::start() { invokeRepeating("toggle", kFirstToggle, repeat_time, [this] { toggle(); }); }
+void WaveActiveAi::start() {
+    invokeRepeating("toggle", kFirstToggle, repeat_time, [this] { toggle(); });
+}
 
 void WaveActiveAi::toggle() {
     if (!wave) return;

@@ -77,10 +77,10 @@ public:
     std::vector<engine::Ref<engine::Object>> Targets;  // the waypoints, built at start
     engine::Ref<engine::Object> pathsGiven;            // its children are the waypoints
     bool isComplete = false;
-    int counter = 0;                                   // the current waypoint
-    engine::Vec3 frontoffSets{0.0};                    // added to the position for the ray's origin
-    bool isCollideWithPoliceCar = false;               // never set
-    engine::Vec3 temp{0.0};                            // kept for the scene; no operation uses them
+    int counter = 0;                      // the current waypoint
+    engine::Vec3 frontoffSets{0.0};       // added to the position for the ray's origin
+    bool isCollideWithPoliceCar = false;  // never set
+    engine::Vec3 temp{0.0};               // kept for the scene; no operation uses them
     engine::Vec3 pos{0.0};
 
     void start() override;

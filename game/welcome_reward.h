@@ -18,10 +18,10 @@ class WelcomeReward : public engine::Behaviour {
 public:
     static WelcomeReward* Welcome_ins;
 
-    engine::Ref<engine::Object> Welcome;             // the welcome panel
-    engine::Ref<engine::Object> Rate;                // the rate panel
-    engine::Ref<engine::Object> DailyRewardButton;   // opens the daily-reward calendar
-    engine::Ref<engine::Object> DailyRewardPanel;    // the daily-reward panel
+    engine::Ref<engine::Object> Welcome;            // the welcome panel
+    engine::Ref<engine::Object> Rate;               // the rate panel
+    engine::Ref<engine::Object> DailyRewardButton;  // opens the daily-reward calendar
+    engine::Ref<engine::Object> DailyRewardPanel;   // the daily-reward panel
 
     void start() override;
     void onDestroy() override;

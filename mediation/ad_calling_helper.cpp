@@ -7,8 +7,8 @@
 #include "engine/log.h"
 #include "engine/process_state.h"
 #include "mediation/adapter_contract.h"
-#include "mediation/asked.h"
 #include "mediation/ads_main_manager_controller.h"
+#include "mediation/asked.h"
 #include "sdk/ad_event.h"
 #include "sdk/ad_ids.h"
 

@@ -2,8 +2,8 @@
 //
 // Each function finds the network's registered adapter for the kind (mediation/adapter_contract.h)
 // and answers "not ready" / does nothing when there is none; every network takes this one path.
-// Every request, show and hide that reaches an adapter is announced first as the trace line "call <network>.<operation>" of kind
-// "mediation", with the operation named as the network's adapter or SDK names it
+// Every request, show and hide that reaches an adapter is announced first as the trace line "call
+// <network>.<operation>" of kind "mediation", with the operation named as the network's adapter or SDK names it
 // ("call fb.loadinterstitial", "call admob.show_interestitial", "call startapp.request_interstad"),
 // so traces and the config tool's simulation show what mediation asked of whom. Readiness tests
 // are not announced.

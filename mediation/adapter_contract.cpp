@@ -29,7 +29,9 @@ std::size_t slot(AdNetwork network) { return static_cast<std::size_t>(network); 
 void AdAdapters::setInterstitial(AdNetwork network, InterstitialAdapter* adapter) {
     registry().interstitials[slot(network)] = adapter;
 }
-void AdAdapters::setRewarded(AdNetwork network, RewardedAdapter* adapter) { registry().rewarded[slot(network)] = adapter; }
+void AdAdapters::setRewarded(AdNetwork network, RewardedAdapter* adapter) {
+    registry().rewarded[slot(network)] = adapter;
+}
 void AdAdapters::setBanner(AdNetwork network, BannerAdapter* adapter) { registry().banners[slot(network)] = adapter; }
 void AdAdapters::setBigBanner(BigBannerAdapter* adapter) { registry().bigBanner = adapter; }
 

@@ -69,14 +69,14 @@ public:
     // Raised by give_Reward when a rewarded video has earned its reward.
     static engine::Event<> videocomplete;
 
-    int total_AdNetwork = 6;    // slots of the interstitial round robin
-    int count_Network = 0;      // interstitial round-robin position, shared by the three placements
-    int max_attempt = 0;        // failed slots in the current round-robin run
-    int total_attempt = 12;     // failed slots after which the round robin gives up
-    int lastattempt = 0;        // next house source: 0 StartApp, 1 GIF, 2 full-screen, 3 wrap-around
-    int countlastattempt = 0;   // house sources tried in the current fall-back run
-    int lasttotalattempt = 6;   // house sources after which the fall-back gives up
-    int ban_attempt = 0;        // banner round-robin step: 0 AdMob, 1 Audience Network, 2 AppLovin
+    int total_AdNetwork = 6;   // slots of the interstitial round robin
+    int count_Network = 0;     // interstitial round-robin position, shared by the three placements
+    int max_attempt = 0;       // failed slots in the current round-robin run
+    int total_attempt = 12;    // failed slots after which the round robin gives up
+    int lastattempt = 0;       // next house source: 0 StartApp, 1 GIF, 2 full-screen, 3 wrap-around
+    int countlastattempt = 0;  // house sources tried in the current fall-back run
+    int lasttotalattempt = 6;  // house sources after which the fall-back gives up
+    int ban_attempt = 0;       // banner round-robin step: 0 AdMob, 1 Audience Network, 2 AppLovin
 
     // Banner state kept by the adapters (and the native placements for is_nativebanercheck).
     bool is_admobbaner = false;        // the AdMob normal banner is loaded

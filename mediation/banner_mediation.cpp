@@ -4,8 +4,8 @@
 #include "engine/log.h"
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
-#include "mediation/asked.h"
 #include "mediation/ads_main_manager_controller.h"
+#include "mediation/asked.h"
 #include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
 
@@ -76,7 +76,8 @@ void AdsMainManagerController::Load_Banner_Ad() {
 void AdsMainManagerController::hide_Banner() {
     mediation::announceAsked("hide_Banner");
     calls::hideBanner(AdNetwork::AdMob);
-    if (is_facebookbaner && calls::bannerShowing(AdNetwork::AudienceNetwork)) calls::hideBanner(AdNetwork::AudienceNetwork);
+    if (is_facebookbaner && calls::bannerShowing(AdNetwork::AudienceNetwork))
+        calls::hideBanner(AdNetwork::AudienceNetwork);
     calls::hideBanner(AdNetwork::AppLovin);
 }
 

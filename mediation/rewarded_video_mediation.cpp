@@ -3,8 +3,8 @@
 #include "engine/log.h"
 #include "mediation/ad_networks.h"
 #include "mediation/adapter_calls.h"
-#include "mediation/asked.h"
 #include "mediation/ads_main_manager_controller.h"
+#include "mediation/asked.h"
 #include "sdk/ad_event.h"
 #include "sdk/marquon_ads.h"
 
@@ -104,11 +104,17 @@ bool AdsMainManagerController::show_VideoNetworks(const std::string& adnetwork_N
     return network && network->rewarded && (this->*network->rewarded)();
 }
 
-bool AdsMainManagerController::show_netowrk_video_Admob() { return rewardedStep(AdNetwork::AdMob, "RewardVideo Admob"); }
+bool AdsMainManagerController::show_netowrk_video_Admob() {
+    return rewardedStep(AdNetwork::AdMob, "RewardVideo Admob");
+}
 
-bool AdsMainManagerController::show_netowrk_video_FB() { return rewardedStep(AdNetwork::AudienceNetwork, "RewardVideo Facebook"); }
+bool AdsMainManagerController::show_netowrk_video_FB() {
+    return rewardedStep(AdNetwork::AudienceNetwork, "RewardVideo Facebook");
+}
 
-bool AdsMainManagerController::show_netowrk_video_UnityAd() { return rewardedStep(AdNetwork::UnityAds, "RewardVideo Unity"); }
+bool AdsMainManagerController::show_netowrk_video_UnityAd() {
+    return rewardedStep(AdNetwork::UnityAds, "RewardVideo Unity");
+}
 
 bool AdsMainManagerController::show_netowrk_video_Chartboost() {
     return rewardedStep(AdNetwork::Chartboost, "ADShow Chartboost");

@@ -32,7 +32,8 @@ public:
 
 private:
     static const PhysicsObject* owner(btBroadphaseProxy* proxy) {
-        return static_cast<const PhysicsObject*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        return static_cast<const PhysicsObject*>(
+            static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
     }
 };
 
@@ -302,7 +303,8 @@ void BulletWorld::rebuildCollider(Collider& collider, Rigidbody* body) {
     st.owner.colliders = {&collider};
     st.owner.body = st.body;
     st.object = std::make_unique<btRigidBody>(0.0, nullptr, st.shape.get());
-    int flags = st.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = st.object->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     flags |= st.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (collider.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     st.object->setCollisionFlags(flags);
@@ -323,8 +325,10 @@ void BulletWorld::placeStandalone(Collider& collider, bool force) {
     if (!force && samePose(pose, st.placed)) return;
     st.placed = pose;
     st.object->setWorldTransform(pose);
-    if (force) st.object->setInterpolationWorldTransform(pose);
-    else if (st.object->isStaticObject()) dynamics_->updateSingleAabb(st.object.get());
+    if (force)
+        st.object->setInterpolationWorldTransform(pose);
+    else if (st.object->isStaticObject())
+        dynamics_->updateSingleAabb(st.object.get());
 }
 
 void BulletWorld::rebuildBody(Rigidbody& body) {
@@ -342,7 +346,8 @@ void BulletWorld::rebuildBody(Rigidbody& body) {
     if (parts.empty()) {
         if (!st.empty) st.empty = std::make_unique<btEmptyShape>();
         shape = st.empty.get();
-    } else if (parts.size() == 1 && &parts.front()->object() == &body.object() && parts.front()->center == engine::Vec3(0.0)) {
+    } else if (parts.size() == 1 && &parts.front()->object() == &body.object() &&
+               parts.front()->center == engine::Vec3(0.0)) {
         shape = parts.front()->state().shape.get();
     } else {
         compound = std::make_unique<btCompoundShape>(true, int(parts.size()));
@@ -350,7 +355,8 @@ void BulletWorld::rebuildBody(Rigidbody& body) {
             const engine::Transform& t = part->transform();
             const engine::Quat inverse = glm::inverse(ownRotation);
             const engine::Vec3 offset = inverse * (t.transformPoint(part->center) - ownPosition);
-            const engine::Quat turn = &part->object() == &body.object() ? engine::identityRotation() : inverse * t.rotation();
+            const engine::Quat turn =
+                &part->object() == &body.object() ? engine::identityRotation() : inverse * t.rotation();
             compound->addChildShape(toBullet(offset, turn), part->state().shape.get());
         }
         shape = compound.get();
@@ -384,7 +390,8 @@ void BulletWorld::rebuildBody(Rigidbody& body) {
         st.body->updateInertiaTensor();
     }
     st.compound = std::move(compound);
-    int flags = st.body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        st.body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     st.body->setCollisionFlags(flags);
     if (dynamic) {
@@ -468,7 +475,8 @@ void BulletWorld::step(double fixedStep) {
                 pose.setOrigin(st.kinematicFrom.getOrigin().lerp(st.kinematicTo.getOrigin(), share));
                 pose.setRotation(st.kinematicFrom.getRotation().slerp(st.kinematicTo.getRotation(), share));
                 st.body->setWorldTransform(pose);
-            } else if (!body->isKinematic() && (st.force != engine::Vec3(0.0) || st.acceleration != engine::Vec3(0.0))) {
+            } else if (!body->isKinematic() &&
+                       (st.force != engine::Vec3(0.0) || st.acceleration != engine::Vec3(0.0))) {
                 st.body->applyCentralForce(toBullet(st.force + st.acceleration * body->mass()));
                 st.body->activate(true);
             }
@@ -536,7 +544,8 @@ void BulletWorld::collectPairs(std::vector<Pair>& now) const {
     for (std::size_t i = 0; i < touches.size();) {
         std::size_t j = i;
         bool touching = false;
-        while (j < touches.size() && touches[j].a == touches[i].a && touches[j].b == touches[i].b) touching |= touches[j++].touching;
+        while (j < touches.size() && touches[j].a == touches[i].a && touches[j].b == touches[i].b)
+            touching |= touches[j++].touching;
         Collider* a = touches[i].a;
         Collider* b = touches[i].b;
         const auto key = std::pair(a->id(), b->id());
@@ -559,7 +568,8 @@ void BulletWorld::dispatchEvents() {
             if (pairs_[i].trigger) events.push_back({Event::Kind::TriggerExit, pairs_[i].a, pairs_[i].b});
             ++i;
         } else if (i == pairs_.size() || now[j].key() < pairs_[i].key()) {
-            events.push_back({now[j].trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, now[j].a, now[j].b});
+            events.push_back(
+                {now[j].trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, now[j].a, now[j].b});
             ++j;
         } else {
             ++i;

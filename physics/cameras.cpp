@@ -37,7 +37,8 @@ void follow(engine::Transform& camera, engine::Vec3 target, double wantedYaw, do
             double rotationDamping, double heightDamping, engine::Vec3 lookAt) {
     const double dt = engine::Time::deltaTime();
     const double yaw = lerpAngle(camera.eulerAngles().y, wantedYaw, rotationDamping * dt);
-    const double y = camera.position().y + (target.y + height - camera.position().y) * std::clamp(heightDamping * dt, 0.0, 1.0);
+    const double y =
+        camera.position().y + (target.y + height - camera.position().y) * std::clamp(heightDamping * dt, 0.0, 1.0);
     engine::Vec3 place = target - engine::quatFromEuler({0.0, yaw, 0.0}) * engine::Vec3(0.0, 0.0, distance);
     place.y = y;
     camera.setPosition(place);
@@ -77,7 +78,8 @@ void SmoothFollowCamera::lateUpdate() {
     engine::Object* followed = targetOf(target, car_);
     if (!followed) return;
     const engine::Transform& t = followed->transform();
-    follow(transform(), t.position(), t.eulerAngles().y, distance, height, rotationDamping, heightDamping, t.position());
+    follow(transform(), t.position(), t.eulerAngles().y, distance, height, rotationDamping, heightDamping,
+           t.position());
 }
 
 }  // namespace physics

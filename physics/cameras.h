@@ -36,30 +36,30 @@ public:
     static constexpr std::string_view kObjectName = "ChaseCamera";
 
     engine::Ref<engine::Object> target;  // none: the first active car
-    double distance = 6.0;        // metres behind the car
-    double height = 2.3;          // metres above the car
-    double lookHeight = 1.0;      // metres above the car's origin that the camera looks at
-    double heightDamping = 4.0;   // per second: how fast the height follows
-    double rotationDamping = 3.0; // per second: how fast the heading follows
-    double restFieldOfView = 60.0;  // degrees, standing still
-    double speedWidening = 12.0;    // degrees added at `wideningSpeed` and above
-    double wideningSpeed = 50.0;    // metres per second
+    double distance = 6.0;               // metres behind the car
+    double height = 2.3;                 // metres above the car
+    double lookHeight = 1.0;             // metres above the car's origin that the camera looks at
+    double heightDamping = 4.0;          // per second: how fast the height follows
+    double rotationDamping = 3.0;        // per second: how fast the heading follows
+    double restFieldOfView = 60.0;       // degrees, standing still
+    double speedWidening = 12.0;         // degrees added at `wideningSpeed` and above
+    double wideningSpeed = 50.0;         // metres per second
 
     void lateUpdate() override;
 
 private:
     void widenWithSpeed(double speed);
-    double fieldOfViewSet_ = -1.0;  // what it last set the view to; none yet
+    double fieldOfViewSet_ = -1.0;        // what it last set the view to; none yet
     engine::Ref<VehicleController> car_;  // the car followed without a target
 };
 
 class SmoothFollowCamera : public engine::Behaviour {
 public:
     engine::Ref<engine::Object> target;  // none: the first active car
-    double distance = 10.0;        // metres behind the target, on the level
-    double height = 5.0;           // metres above the target
-    double heightDamping = 2.0;    // per second
-    double rotationDamping = 3.0;  // per second
+    double distance = 10.0;              // metres behind the target, on the level
+    double height = 5.0;                 // metres above the target
+    double heightDamping = 2.0;          // per second
+    double rotationDamping = 3.0;        // per second
 
     void lateUpdate() override;
 

@@ -39,10 +39,10 @@ struct ColliderState;
 struct ShapeDescription {
     enum class Kind { Box, Sphere, Capsule, ConvexHull, TriangleMesh };
     Kind kind = Kind::Box;
-    engine::Vec3 size{1.0};        // box: full extents
-    double radius = 0.5;           // sphere, capsule
-    double height = 2.0;           // capsule: end to end, caps included
-    int axis = 1;                  // capsule: 0 X, 1 Y, 2 Z
+    engine::Vec3 size{1.0};                    // box: full extents
+    double radius = 0.5;                       // sphere, capsule
+    double height = 2.0;                       // capsule: end to end, caps included
+    int axis = 1;                              // capsule: 0 X, 1 Y, 2 Z
     std::shared_ptr<const engine::Mesh> mesh;  // convex hull, triangle mesh
 };
 

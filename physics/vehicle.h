@@ -42,26 +42,26 @@ struct VehicleSettings {
     engine::Vec3 frontRight{0.8, 0.0, 1.3};
     engine::Vec3 rearLeft{-0.8, 0.0, -1.3};
     engine::Vec3 rearRight{0.8, 0.0, -1.3};
-    double wheelRadius = 0.35;          // metres
-    double suspensionRestLength = 0.3;  // spring length at rest, metres
-    double suspensionTravel = 0.25;     // how far a spring may compress, metres
-    double suspensionStiffness = 40.0;  // spring rate per kilogram of car, N/m/kg
+    double wheelRadius = 0.35;                  // metres
+    double suspensionRestLength = 0.3;          // spring length at rest, metres
+    double suspensionTravel = 0.25;             // how far a spring may compress, metres
+    double suspensionStiffness = 40.0;          // spring rate per kilogram of car, N/m/kg
     double suspensionCompressionDamping = 5.0;  // per kilogram of car while compressing
     double suspensionReboundDamping = 3.0;      // per kilogram of car while extending
     double maxSuspensionForce = 200000.0;       // newtons per wheel
-    double grip = 2.5;           // tyre friction coefficient: sideways and driving grip
+    double grip = 2.5;                          // tyre friction coefficient: sideways and driving grip
     double rollInfluence = 0.1;  // 0: wheel forces act at the centre of mass (no roll) .. 1: at the contact
     Drive drive = Drive::Rear;
-    double engineForce = 9000.0;     // newtons over all driven wheels, at full throttle
-    double topSpeed = 60.0;          // metres per second forward; the engine stops pushing there
-    double reverseTopSpeed = 12.0;   // metres per second backward
-    double reverseFactor = 0.5;      // share of the engine force when reversing
-    double brakeForce = 4000.0;      // newtons per wheel at full brake
-    double handbrakeForce = 6000.0;  // newtons per rear wheel
-    double rollingResistance = 50.0; // newtons per wheel when neither driving nor braking
-    double steerAngle = 35.0;            // degrees, at standstill
-    double steerAngleAtTopSpeed = 6.0;   // degrees, at top speed (linear in between)
-    double steerSpeed = 240.0;           // degrees per second the wheels turn towards the wanted angle
+    double engineForce = 9000.0;        // newtons over all driven wheels, at full throttle
+    double topSpeed = 60.0;             // metres per second forward; the engine stops pushing there
+    double reverseTopSpeed = 12.0;      // metres per second backward
+    double reverseFactor = 0.5;         // share of the engine force when reversing
+    double brakeForce = 4000.0;         // newtons per wheel at full brake
+    double handbrakeForce = 6000.0;     // newtons per rear wheel
+    double rollingResistance = 50.0;    // newtons per wheel when neither driving nor braking
+    double steerAngle = 35.0;           // degrees, at standstill
+    double steerAngleAtTopSpeed = 6.0;  // degrees, at top speed (linear in between)
+    double steerSpeed = 240.0;          // degrees per second the wheels turn towards the wanted angle
 };
 
 // Where one wheel meets the ground after the last physics step, for looks (tyre smoke, skid marks);
@@ -79,8 +79,8 @@ public:
     ~VehicleController() override;
 
     VehicleSettings settings;
-    bool canControl = true;           // reads MobileInput when set; otherwise rolls freely
-    bool cameraReverse = false;       // the camera-reverse request (see above)
+    bool canControl = true;      // reads MobileInput when set; otherwise rolls freely
+    bool cameraReverse = false;  // the camera-reverse request (see above)
     engine::Ref<engine::Object> boostEffect;
     // Optional wheel models, placed and spun every frame: front left, front right, rear left,
     // rear right.

@@ -30,8 +30,8 @@ struct AnalyticsSettings {
 struct AnalyticsEvent {
     std::string service;  // "facebook" or "flurry"
     std::string name;
-    double value;         // the app event's value; 0 for Flurry events and activations
-    double time;          // engine::Time::realtimeSinceStartup() when logged, seconds
+    double value;  // the app event's value; 0 for Flurry events and activations
+    double time;   // engine::Time::realtimeSinceStartup() when logged, seconds
 };
 
 class FacebookSdk {

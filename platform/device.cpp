@@ -31,9 +31,7 @@ DeviceState& state() {
     return s;
 }
 
-void applyNetworkGate() {
-    engine::WebRequest::setNetworkAvailable(state().reachability != Reachability::NotReachable);
-}
+void applyNetworkGate() { engine::WebRequest::setNetworkAvailable(state().reachability != Reachability::NotReachable); }
 
 const bool registered = engine::ProcessState::add([] {
     state() = DeviceState{};
@@ -43,9 +41,9 @@ const bool registered = engine::ProcessState::add([] {
 // Only links a browser or store app is meant to handle leave the process.
 bool isLaunchable(std::string_view url) {
     for (std::string_view scheme : {"http://", "https://", "market://"}) {
-        if (url.size() > scheme.size() &&
-            std::equal(scheme.begin(), scheme.end(), url.begin(),
-                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+        if (url.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            })) {
             return std::none_of(url.begin(), url.end(),
                                 [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
         }

@@ -25,13 +25,13 @@ enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwo
 
 struct DeviceSettings {
     engine::PlatformKind platform = engine::PlatformKind::Android;  // "android" | "desktop"
-    std::string packageIdentifier = "com.marquon.stuntcar";          // the application's own package
+    std::string packageIdentifier = "com.marquon.stuntcar";         // the application's own package
     std::string productName = "Stunt Car Extreme";
     std::string developerName = "Marquon Games";
-    std::vector<std::string> installedPackages;                     // other packages on the device
-    Reachability network = Reachability::ViaLocalAreaNetwork;       // "none" | "carrier" | "wifi"
+    std::vector<std::string> installedPackages;                         // other packages on the device
+    Reachability network = Reachability::ViaLocalAreaNetwork;           // "none" | "carrier" | "wifi"
     std::string currentActivity = "com.marquon.stuntcar.MainActivity";  // "" = no current activity
-    bool launchBrowser = false;  // windowed only: really open http, https and market links
+    bool launchBrowser = false;     // windowed only: really open http, https and market links
     int screenHeightPixels = 1920;  // height of the phone's screen, pixels (> 0)
 };
 

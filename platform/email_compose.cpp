@@ -31,14 +31,13 @@ EmailCompose* EmailCompose::instance(std::string_view className) {
     return &activity;
 }
 
-void EmailCompose::sendEmail(std::string_view productName, std::string_view packageName,
-                             std::string_view version, std::string_view recipient) {
+void EmailCompose::sendEmail(std::string_view productName, std::string_view packageName, std::string_view version,
+                             std::string_view recipient) {
     std::string subject = std::string(productName) + " " + std::string(version);
     std::string body = "Package: " + std::string(packageName);
-    ComposedEmail mail{std::string(productName), std::string(packageName), std::string(version),
-                       std::string(recipient),
-                       "mailto:" + engine::percentEncode(recipient, "@") + "?subject=" + engine::percentEncode(subject) +
-                           "&body=" + engine::percentEncode(body)};
+    ComposedEmail mail{std::string(productName), std::string(packageName), std::string(version), std::string(recipient),
+                       "mailto:" + engine::percentEncode(recipient, "@") +
+                           "?subject=" + engine::percentEncode(subject) + "&body=" + engine::percentEncode(body)};
     composedMails().push_back(mail);
     Device::openUrl(mail.link);
 }

@@ -53,9 +53,7 @@ void JsonFields::failAt(const std::string& path, std::string_view message) {
 
 void JsonFields::fail(std::string_view key, std::string_view message) { failAt(keyPath(key), message); }
 
-bool JsonFields::has(std::string_view key) const {
-    return object_ && object_->contains(key);
-}
+bool JsonFields::has(std::string_view key) const { return object_ && object_->contains(key); }
 
 const nlohmann::json* JsonFields::take(std::string_view key) {
     if (!ok() || !object_) return nullptr;
@@ -211,8 +209,7 @@ int JsonFields::readChoice(std::string_view key, const std::vector<std::string_v
     return matchChoice(keyPath(key), *value, names);
 }
 
-bool JsonFields::readChoices(std::string_view key, const std::vector<std::string_view>& names,
-                             std::vector<int>& out) {
+bool JsonFields::readChoices(std::string_view key, const std::vector<std::string_view>& names, std::vector<int>& out) {
     const nlohmann::json* value = take(key);
     if (!value) return false;
     if (!value->is_array()) {
@@ -236,8 +233,7 @@ JsonFields& JsonFields::object(std::string_view key, const std::function<void(Js
     return *this;
 }
 
-JsonFields& JsonFields::objects(std::string_view key,
-                                const std::function<void(JsonFields&, std::size_t index)>& read) {
+JsonFields& JsonFields::objects(std::string_view key, const std::function<void(JsonFields&, std::size_t index)>& read) {
     const nlohmann::json* value = take(key);
     if (!value) return *this;
     if (!value->is_array()) {

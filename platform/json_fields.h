@@ -65,13 +65,11 @@ public:
 
     // A whole number that fits T (1.5 and 1e3 are refused; "1.0" is not a number).
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    JsonFields& field(std::string_view key, T& out) {
+    requires(!std::same_as<T, bool>) JsonFields& field(std::string_view key, T& out) {
         return field(key, out, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
     }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    JsonFields& field(std::string_view key, T& out, T min, T max) {
+    requires(!std::same_as<T, bool>) JsonFields& field(std::string_view key, T& out, T min, T max) {
         std::int64_t value = 0;
         if (readInteger(key, value, static_cast<std::int64_t>(min), clampToInt64(max))) {
             out = static_cast<T>(value);
@@ -108,8 +106,7 @@ public:
     // An array of objects; each element is read by `read` with its index.
     JsonFields& objects(std::string_view key, const std::function<void(JsonFields&, std::size_t index)>& read);
     // An object whose keys are free names, each holding an object read by `read`.
-    JsonFields& entries(std::string_view key,
-                        const std::function<void(std::string_view name, JsonFields&)>& read);
+    JsonFields& entries(std::string_view key, const std::function<void(std::string_view name, JsonFields&)>& read);
 
     // The raw value of a key, marked as read; null when absent or after an error. For values the
     // typed reads do not cover, and for sections another module reads.
@@ -134,8 +131,7 @@ private:
     bool readNumber(std::string_view key, double& out, double min, double max);
     int readChoice(std::string_view key, const std::vector<std::string_view>& names);
     bool readChoices(std::string_view key, const std::vector<std::string_view>& names, std::vector<int>& out);
-    int matchChoice(const std::string& path, const nlohmann::json& value,
-                    const std::vector<std::string_view>& names);
+    int matchChoice(const std::string& path, const nlohmann::json& value, const std::vector<std::string_view>& names);
 
     template <typename T>
     static std::int64_t clampToInt64(T value) {
@@ -150,7 +146,7 @@ private:
 
     const nlohmann::json* object_;  // null when the value is not an object (an error is set)
     std::string source_;
-    std::string path_;               // key path of this object, "" for the document root
+    std::string path_;  // key path of this object, "" for the document root
     std::string ownError_;
     std::string* error_;             // the root's error text, shared by nested readers
     std::vector<std::string> read_;  // keys asked for

@@ -56,12 +56,12 @@ void raise(DialogResult result) {
 
 void NativeDialogPlugin::configure(const DialogSettings& settings) { state().settings = settings; }
 
-int NativeDialogPlugin::createAndShow(std::string_view title, std::string_view message,
-                                      std::string_view firstButton, std::string_view secondButton) {
+int NativeDialogPlugin::createAndShow(std::string_view title, std::string_view message, std::string_view firstButton,
+                                      std::string_view secondButton) {
     DialogState& s = state();
     int id = s.nextId++;
-    s.open.push_back(DialogView{id, std::string(title), std::string(message), std::string(firstButton),
-                                std::string(secondButton), {}});
+    s.open.push_back(DialogView{
+        id, std::string(title), std::string(message), std::string(firstButton), std::string(secondButton), {}});
     DialogAnswer answer = scriptedAnswer(s.created++);
     if (answer != DialogAnswer::None) {
         int generation = s.generation;

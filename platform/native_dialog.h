@@ -34,7 +34,7 @@ enum class DialogAnswer {
 struct DialogSettings {
     // Scripted answers in the order dialogs are created; the last one repeats. Empty = None.
     std::vector<DialogAnswer> answers = {DialogAnswer::First};  // "first" | "second" | "close" | "none"
-    double answerSeconds = 2.0;  // real seconds the scripted user takes to answer, >= 0
+    double answerSeconds = 2.0;                                 // real seconds the scripted user takes to answer, >= 0
 };
 
 // A dialog on screen, for the windowed backend.

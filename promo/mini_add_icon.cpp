@@ -215,7 +215,8 @@ void MiniADdIcon_script::ManageswitchController() {
 engine::Routine MiniADdIcon_script::loadNextIcon(std::string iconUrl, std::string package) {
     std::shared_ptr<engine::Texture> texture;
     const std::string file = package + ".png";
-    if (promo::isSafeCacheName(package) && engine::Files::exists(engine::Folder::Data, file)) texture = cachedIcon(file);
+    if (promo::isSafeCacheName(package) && engine::Files::exists(engine::Folder::Data, file))
+        texture = cachedIcon(file);
     if (!texture) {
         bool fetched = false;
         if (promo::isSafeCacheName(package)) {
@@ -261,7 +262,8 @@ void MiniADdIcon_script::switchicontransitionmanager() {
 }
 
 void MiniADdIcon_script::do_transition() {
-    const double f = journeyLength > 0 ? (engine::Time::realtimeSinceStartup() - startTime) * speed / journeyLength : 2.0;
+    const double f =
+        journeyLength > 0 ? (engine::Time::realtimeSinceStartup() - startTime) * speed / journeyLength : 2.0;
     setPosition(glm::mix(startMarker, endMarker, std::clamp(f, 0.0, 1.0)));
     if (f <= 1.0) return;
     checktransition = false;
@@ -283,7 +285,8 @@ void MiniADdIcon_script::rearrangethings() {
     if (isAndroid()) {
         for (const auto& entry : MarquonAds::arlist) listed += entry.find(switchtempaddpackage) != std::string::npos;
     } else {
-        for (const auto& entry : MarquonAds::arrpackages) listed += entry.find(switchtempaddpackage) != std::string::npos;
+        for (const auto& entry : MarquonAds::arrpackages)
+            listed += entry.find(switchtempaddpackage) != std::string::npos;
     }
     startRoutine(after(2.0 * listed, true));
     ManageswitchController();

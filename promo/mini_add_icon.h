@@ -41,8 +41,8 @@ public:
     bool isTransicon = false;  // the slide is due and waits for the next icon
     engine::Ref<engine::Object> child;
     double journeyLength = 0.0;
-    double speed = 200.0;     // canvas units per second
-    double startTime = 0.0;   // real seconds
+    double speed = 200.0;    // canvas units per second
+    double startTime = 0.0;  // real seconds
     engine::Vec3 startMarker{0.0}, endMarker{0.0};
     bool checktransition = false;
     int recursivecalls = 0;

@@ -13,7 +13,7 @@
 
 class MUni_Gif : public engine::Behaviour {
 public:
-    engine::Ref<UniGifImage> m_uniGifImage;  // the slot's element
+    engine::Ref<UniGifImage> m_uniGifImage;    // the slot's element
     engine::Ref<engine::Object> switchAdicon;  // shown instead when GIFs are off; optional
 
     void onEnable() override;

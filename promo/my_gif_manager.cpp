@@ -69,7 +69,8 @@ engine::Status MyGifManager::writeFiles(const engine::PngSettings& png) const {
     return engine::Files::writeText(description, descriptionText(), engine::Flush::Lazy);
 }
 
-engine::Result<promo::GifDescription> promo::parseGifDescription(std::string_view text, const engine::GifLimits& limits) {
+engine::Result<promo::GifDescription> promo::parseGifDescription(std::string_view text,
+                                                                 const engine::GifLimits& limits) {
     const auto lines = splitLines(text);
     if (lines.size() < 5) return fail("description has " + std::to_string(lines.size()) + " lines");
     promo::GifDescription d;
@@ -89,14 +90,15 @@ engine::Result<promo::GifDescription> promo::parseGifDescription(std::string_vie
     if (lines.size() != 5 + std::size_t(d.count)) return fail("description lines do not match its frame count");
     for (std::size_t i = 5; i < lines.size(); ++i) {
         double delay = 0;
-        if (!parseNumber(lines[i], delay) || !std::isfinite(delay) || delay < 0) return fail("description delay unreadable");
+        if (!parseNumber(lines[i], delay) || !std::isfinite(delay) || delay < 0)
+            return fail("description delay unreadable");
         d.delays.push_back(delay);
     }
     return d;
 }
 
 engine::Result<std::shared_ptr<MyGifManager>> MyGifManager::readFiles(std::string_view product,
-                                                                       const engine::GifLimits& limits) {
+                                                                      const engine::GifLimits& limits) {
     const auto text = engine::Files::readText(engine::Folder::Data, descriptionFile(product));
     if (!text) return fail(text.error());
     auto description = promo::parseGifDescription(*text, limits);

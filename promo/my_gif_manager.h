@@ -31,12 +31,12 @@
 
 class MyGifManager {
 public:
-    std::string Name;                    // product name of the advertised app
-    int ID = 0;                          // 0 for downloads; as stored for restores
-    std::vector<engine::GifFrame> MyGif; // the frames, in order
-    int LoopCount = 0;                   // the number of frames
-    int Width = 0;                       // pixels
-    int Height = 0;                      // pixels
+    std::string Name;                     // product name of the advertised app
+    int ID = 0;                           // 0 for downloads; as stored for restores
+    std::vector<engine::GifFrame> MyGif;  // the frames, in order
+    int LoopCount = 0;                    // the number of frames
+    int Width = 0;                        // pixels
+    int Height = 0;                       // pixels
     std::string Key = "_gif_";
     std::string TextureExtention = ".png";
 
@@ -70,9 +70,9 @@ namespace promo {
 struct GifDescription {
     std::string name;
     int id = 0;
-    int count = 0;   // frames, 1..limits.maxFrames
-    int width = 0;   // pixels, within limits
-    int height = 0;  // pixels, within limits
+    int count = 0;               // frames, 1..limits.maxFrames
+    int width = 0;               // pixels, within limits
+    int height = 0;              // pixels, within limits
     std::vector<double> delays;  // seconds, one per frame, finite and >= 0
 };
 

@@ -5,7 +5,8 @@
 std::shared_ptr<MyGifManager> MyGifs::AddGif(std::string name, int id, std::vector<engine::GifFrame> frames, int count,
                                              int width, int height) {
     auto gif = std::make_shared<MyGifManager>(std::move(name), id, std::move(frames), count, width, height);
-    if (const auto written = gif->writeFiles(); !written) engine::Log::write("Gif cache not written: " + written.error());
+    if (const auto written = gif->writeFiles(); !written)
+        engine::Log::write("Gif cache not written: " + written.error());
     allGifs.push_back(gif);
     return gif;
 }

@@ -59,8 +59,8 @@ engine::Routine UniGifImage::playFrames() {
     for (;;) {
         co_await engine::EndOfFrame{};
         if (!rawImage || gifTextureList.empty()) co_return;
-        const auto frame = std::size_t(std::floor(engine::Time::realtimeSinceStartup() * kFramesPerSecond)) %
-                           gifTextureList.size();
+        const auto frame =
+            std::size_t(std::floor(engine::Time::realtimeSinceStartup() * kFramesPerSecond)) % gifTextureList.size();
         rawImage->texture = gifTextureList[frame].texture;
     }
 }

@@ -54,7 +54,8 @@ engine::Object* nativePopup(PopupView* popups) {
     engine::Object* canvas = ui::canvas("NativePopup");
     ui::panel("Backdrop", canvas, {{0, 0}, {1280, 720}}, {0.0f, 0.0f, 0.0f, 0.7f});
     engine::Object* card = ui::panel("Card", canvas, {{0, 0}, {760, 460}}, ui::kPanel);
-    engine::Button* picture = ui::button("Picture", card, {{0, -20}, {680, 340}}, "NEW GAME", {0.15f, 0.45f, 0.30f, 1.0f});
+    engine::Button* picture =
+        ui::button("Picture", card, {{0, -20}, {680, 340}}, "NEW GAME", {0.15f, 0.45f, 0.30f, 1.0f});
     picture->bind("OnImageClick", [popups] { popups->OnImageClick(); });
     engine::Button* cross = ui::button("Cross", card, {{345, 195}, {56, 56}}, "X", ui::kQuiet);
     cross->backButton = true;
@@ -91,11 +92,13 @@ void buildBootScene(engine::Scene&) {
     // that the main one switches on when it finally fails.
     engine::Object* slots = ui::canvas("NativeSlots");
     engine::Object* medium = &nativePlacement("NativeMedium", slots, {{0, 70}, {760, 430}}, NativeAdtype::StartSplash,
-                                              Adplacementtype::SplashLeft)->object();
+                                              Adplacementtype::SplashLeft)
+                                  ->object();
     medium->setActive(false);
     boot->fbnativemedium = medium;
     engine::Object* small = &nativePlacement("NativeSmall", slots, {{0, 70}, {560, 330}}, NativeAdtype::Splashloading,
-                                             Adplacementtype::SplashRight)->object();
+                                             Adplacementtype::SplashRight)
+                                 ->object();
     small->setActive(false);
     boot->fbnativesmall = small;
     boot->NativePopup = nativePopup(popups);

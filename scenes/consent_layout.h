@@ -12,7 +12,7 @@ namespace scenes::layout {
 
 // The consent screen: both consent pictures cover the whole canvas.
 inline constexpr ui::Box kConsentScreen{{0, 0}, {1280, 720}};
-inline constexpr ui::Box kConsentText{{0, -10}, {1120, 230}};  // the privacy text's labels
+inline constexpr ui::Box kConsentText{{0, -10}, {1120, 230}};   // the privacy text's labels
 inline constexpr ui::Box kConsentTick{{-500, -240}, {80, 80}};  // the tick box (tick and untick)
 inline constexpr ui::Box kConsentOk{{460, -240}, {240, 90}};    // the confirm button
 

@@ -46,12 +46,18 @@ void buildConsentScene(engine::Scene&) {
     ui::panel("Backdrop", canvas, layout::kConsentScreen, kBackdrop);
 
     engine::Object* untick = consentPanel("ConsentUntick", canvas, privacy);
-    ui::button("Tick", untick, layout::kConsentTick, "", kUnseen)->bind("On_tickbutton", [consent] { consent->On_tickbutton(); });
+    ui::button("Tick", untick, layout::kConsentTick, "", kUnseen)->bind("On_tickbutton", [consent] {
+        consent->On_tickbutton();
+    });
     consent->consentad_untickpanel = untick;
 
     engine::Object* tick = consentPanel("ConsentTick", canvas, privacy);
-    ui::button("Untick", tick, layout::kConsentTick, "", kUnseen)->bind("On_Untickbutton", [consent] { consent->On_Untickbutton(); });
-    ui::button("Ok", tick, layout::kConsentOk, "", kUnseen)->bind("On_consentokbutton", [consent] { consent->On_consentokbutton(); });
+    ui::button("Untick", tick, layout::kConsentTick, "", kUnseen)->bind("On_Untickbutton", [consent] {
+        consent->On_Untickbutton();
+    });
+    ui::button("Ok", tick, layout::kConsentOk, "", kUnseen)->bind("On_consentokbutton", [consent] {
+        consent->On_consentokbutton();
+    });
     consent->consenttad_tickpanel = tick;
 }
 

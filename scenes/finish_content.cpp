@@ -29,7 +29,6 @@ constexpr engine::Color kRed{0.85f, 0.12f, 0.10f, 1.0f};
 constexpr engine::Color kSteel{0.70f, 0.72f, 0.78f, 1.0f};
 constexpr engine::Color kChecker{0.95f, 0.95f, 0.95f, 1.0f};
 
-
 // How far below the map the boundary's fall volume reaches sideways (metres from the origin).
 constexpr double kMapReach = 12000.0;
 constexpr double kBoundaryDepth = 20.0;
@@ -97,9 +96,12 @@ void buildFinishPanels(Game_Play* play, engine::Object* canvas, ParkingbarScript
     engine::Object* complete = ui::panel("CompletePanel", canvas, {{0, 0}, {600, 440}}, ui::kPanel);
     ui::text("Title", complete, {{0, 160}, {540, 60}}, "WELL DRIVEN!", 50, kGold);
     ui::button("Next", complete, {{0, 60}, {360, 80}}, "NEXT LEVEL")->bind("OnNext", [play] { play->OnNext(); });
-    ui::button("Replay", complete, {{0, -40}, {360, 80}}, "REPLAY", ui::kQuiet)
-        ->bind("OnCompleteRestart", [play] { play->OnCompleteRestart(); });
-    ui::button("Home", complete, {{0, -140}, {360, 80}}, "MENU", ui::kQuiet)->bind("OnHome", [play] { play->OnHome(); });
+    ui::button("Replay", complete, {{0, -40}, {360, 80}}, "REPLAY", ui::kQuiet)->bind("OnCompleteRestart", [play] {
+        play->OnCompleteRestart();
+    });
+    ui::button("Home", complete, {{0, -140}, {360, 80}}, "MENU", ui::kQuiet)->bind("OnHome", [play] {
+        play->OnHome();
+    });
     // The completion panel's native ad, beside it.
     nativePlacement("NativeSuccess", complete, {{470, 0}, {320, 440}}, NativeAdtype::Success, Adplacementtype::Success);
     complete->setActive(false);
@@ -109,8 +111,9 @@ void buildFinishPanels(Game_Play* play, engine::Object* canvas, ParkingbarScript
     ui::text("Title", rate, {{0, 130}, {560, 60}}, "ENJOYING THE RIDE?", 44, kGold);
     ui::text("Ask", rate, {{0, 55}, {560, 60}}, "Rate us five stars!", 32);
     ui::button("RateNow", rate, {{0, -40}, {360, 80}}, "RATE NOW")->bind("rate_now", [finish] { finish->rate_now(); });
-    ui::button("RateLater", rate, {{0, -140}, {360, 80}}, "LATER", ui::kQuiet)
-        ->bind("rate_later", [finish] { finish->rate_later(); });
+    ui::button("RateLater", rate, {{0, -140}, {360, 80}}, "LATER", ui::kQuiet)->bind("rate_later", [finish] {
+        finish->rate_later();
+    });
     rate->setActive(false);
     finish->RateusPanel = rate;
 
@@ -149,7 +152,8 @@ void buildFinish(Game_Play* play, engine::Object* canvas) {
     engine::Mesh flag = engine::Mesh::box({0.15, 5.0, 0.15}, kSteel);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 4; ++column)
-            flag.append(engine::Mesh::box({0.05, 0.5, 0.5}, (row + column) % 2 ? kChecker : engine::Color{0.05f, 0.05f, 0.05f, 1.0f}),
+            flag.append(engine::Mesh::box({0.05, 0.5, 0.5},
+                                          (row + column) % 2 ? kChecker : engine::Color{0.05f, 0.05f, 0.05f, 1.0f}),
                         {0.0, 2.0 + 0.5 * row, 0.35 + 0.5 * column});
     engine::Object* shashka = meshObject("Shashka", end, std::move(flag), {8.5, 0.0, 3.0});
     shashka->setActive(false);
@@ -205,7 +209,6 @@ void buildShowroomSign(Game_Play* play) {
     object->transform().setPosition({0.0, CarSelectPositions::kHeight, 30.0});
     object->addComponent<CarSelectPositions>();
 }
-
 
 }  // namespace
 

@@ -128,44 +128,43 @@ private:
         const double width = line.track().width;
         const engine::Vec3 right = glm::normalize(glm::cross(engine::Vec3(0.0, 1.0, 0.0), game::headingVector(at.yaw)));
         switch (marker.kind) {
-        case game::MarkerKind::Spawn:
-            across("Spawn", at, {width + 8.0, 8.0, 2.0}, 2.5)->setTag("Spawn");
-            break;
-        case game::MarkerKind::StuntStart:
-            across("StuntStart", at, {width + 8.0, 10.0, 2.0}, 3.0)->setTag("start_stunt");
-            break;
-        case game::MarkerKind::StuntEnd:
-            // Tall: a car that flies high over the landing still passes through it.
-            across("StuntEnd", line.at(at.distance + marker.ahead), {width + 16.0, 40.0, 3.0}, 15.0)->setTag("End_stunt");
-            break;
-        case game::MarkerKind::Spikes: {
-            engine::Object* spikes = across("Spikes", at, {width * 0.5 - 2.5, 1.5, 3.0}, 0.25);
-            spikes->transform().setPosition(spikes->transform().position() + right * (marker.side * (width * 0.25 + 1.25)));
-            spikes->setTag("Sspikes");
-            const double span = width * 0.5 - 2.5;
-            spikes->addComponent<engine::MeshRenderer>()->mesh = sharedMesh(spikeStrip(span));
-            spikes->addComponent<engine::Animator>()->motions["up"] = engine::Motion{{0.0, 0.15, 0.0}, {}, 0.0, 0.8, false};
-            spikes->getComponent<engine::Animator>()->setBool("up", true);
-            break;
-        }
-        case game::MarkerKind::Boost: {
-            engine::Object* pickup = across("Boost", at, {3.0, 3.0, 3.0}, 1.0);
-            pickup->transform().setPosition(pickup->transform().position() + right * (marker.side * width * 0.3) +
-                                            engine::Vec3(0.0, 1.0, 0.0));
-            auto* picture = pickup->addComponent<engine::SpriteRenderer>();
-            picture->sprite = engine::Sprite::whole(boostSign(), {0.5, 0.5}, kBoostSignPixels / 3.0);
-            pickup->addComponent<nos>()->Max = marker.fieldOfView;
-            break;
-        }
-        case game::MarkerKind::Fall:
-            placeFall(line, marker, at);
-            break;
-        case game::MarkerKind::Creatures: {
-            const double water = line.track().water.value_or(at.position.y - 6.0);
-            const engine::Vec3 spot = at.position + right * (marker.side * (width * 0.5 + kCreatureDistance));
-            placeCreatures({spot.x, water, spot.z}, at.yaw);
-            break;
-        }
+            case game::MarkerKind::Spawn: across("Spawn", at, {width + 8.0, 8.0, 2.0}, 2.5)->setTag("Spawn"); break;
+            case game::MarkerKind::StuntStart:
+                across("StuntStart", at, {width + 8.0, 10.0, 2.0}, 3.0)->setTag("start_stunt");
+                break;
+            case game::MarkerKind::StuntEnd:
+                // Tall: a car that flies high over the landing still passes through it.
+                across("StuntEnd", line.at(at.distance + marker.ahead), {width + 16.0, 40.0, 3.0}, 15.0)
+                    ->setTag("End_stunt");
+                break;
+            case game::MarkerKind::Spikes: {
+                engine::Object* spikes = across("Spikes", at, {width * 0.5 - 2.5, 1.5, 3.0}, 0.25);
+                spikes->transform().setPosition(spikes->transform().position() +
+                                                right * (marker.side * (width * 0.25 + 1.25)));
+                spikes->setTag("Sspikes");
+                const double span = width * 0.5 - 2.5;
+                spikes->addComponent<engine::MeshRenderer>()->mesh = sharedMesh(spikeStrip(span));
+                spikes->addComponent<engine::Animator>()->motions["up"] =
+                    engine::Motion{{0.0, 0.15, 0.0}, {}, 0.0, 0.8, false};
+                spikes->getComponent<engine::Animator>()->setBool("up", true);
+                break;
+            }
+            case game::MarkerKind::Boost: {
+                engine::Object* pickup = across("Boost", at, {3.0, 3.0, 3.0}, 1.0);
+                pickup->transform().setPosition(pickup->transform().position() + right * (marker.side * width * 0.3) +
+                                                engine::Vec3(0.0, 1.0, 0.0));
+                auto* picture = pickup->addComponent<engine::SpriteRenderer>();
+                picture->sprite = engine::Sprite::whole(boostSign(), {0.5, 0.5}, kBoostSignPixels / 3.0);
+                pickup->addComponent<nos>()->Max = marker.fieldOfView;
+                break;
+            }
+            case game::MarkerKind::Fall: placeFall(line, marker, at); break;
+            case game::MarkerKind::Creatures: {
+                const double water = line.track().water.value_or(at.position.y - 6.0);
+                const engine::Vec3 spot = at.position + right * (marker.side * (width * 0.5 + kCreatureDistance));
+                placeCreatures({spot.x, water, spot.z}, at.yaw);
+                break;
+            }
         }
     }
 
@@ -202,7 +201,8 @@ private:
         for (const engine::Vec3 p : {engine::Vec3(corner, 0.0, corner), engine::Vec3(-corner, 0.0, corner),
                                      engine::Vec3(-corner, 0.0, -corner), engine::Vec3(corner, 0.0, -corner)})
             engine::createObject("Waypoint", path)->transform().setLocalPosition(p);
-        engine::Object* turtle = creature("Turtle", {corner, 0.0, -corner}, engine::Mesh::box({1.6, 0.5, 1.6}, kTurtle));
+        engine::Object* turtle =
+            creature("Turtle", {corner, 0.0, -corner}, engine::Mesh::box({1.6, 0.5, 1.6}, kTurtle));
         auto* switcher = turtle->addComponent<engine::Animator>();
         switcher->motions["SwitchAnim"] = engine::Motion{{0.0, 0.5, 0.0}, {0.0, 180.0, 0.0}, 0.0, 0.5, true};
         auto* touch = turtle->addComponent<physics::SphereCollider>();
@@ -218,7 +218,8 @@ private:
         engine::Object* waves = engine::createObject("Waves", root);
         waves->transform().setLocalPosition({0.0, 0.0, corner});
         engine::Object* wave = engine::createObject("Wave", waves);
-        engine::Object* crest = meshObject(CharterScript::kStopper, wave, engine::Mesh::box({20.0, 0.8, 1.5}, kWave), {0.0, 0.2, 0.0});
+        engine::Object* crest =
+            meshObject(CharterScript::kStopper, wave, engine::Mesh::box({20.0, 0.8, 1.5}, kWave), {0.0, 0.2, 0.0});
         crest->addComponent<physics::BoxCollider>()->size = {20.0, 0.8, 1.5};
         wave->setActive(false);
         waves->addComponent<WaveActiveAi>()->wave = wave;

@@ -51,8 +51,8 @@ NativeAdTest* nativePlacement(const char* name, engine::Object* parent, ui::Box 
     native->advertiserName =
         ui::text("AdvertiserName", object, at(textLeft, top - margin, textWidth - 96, nameHeight), "", 20);
     native->advertiserName->maxLines = 2;
-    native->sponsored = ui::text("Sponsored", object, at(textLeft, top - margin - nameHeight, textWidth, sponsoredHeight),
-                                 "", 15, kMuted);
+    native->sponsored = ui::text("Sponsored", object,
+                                 at(textLeft, top - margin - nameHeight, textWidth, sponsoredHeight), "", 15, kMuted);
     // The SDK draws its AdChoices mark over the media view once the ad is bound to this element.
     engine::Object* choices = engine::createObject("AdChoices", object);
     ui::place(choices, at(left + w - margin - 90, top - 6, 90, 20));

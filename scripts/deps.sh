@@ -12,7 +12,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev libstb-dev clang libclang-rt-14-dev
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev libstb-dev clang clang-format libclang-rt-14-dev
             xvfb xauth)
 fi
 

@@ -14,7 +14,8 @@
 namespace {
 
 void openStorePage(std::string_view path, std::string_view id) {
-    platform::Device::openUrl(std::string(sdk::build::kStoreWebUrl) + std::string(path) + "?id=" + engine::percentEncode(id));
+    platform::Device::openUrl(std::string(sdk::build::kStoreWebUrl) + std::string(path) +
+                              "?id=" + engine::percentEncode(id));
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ constexpr bool targetFits(const Entry& e) {
     }
     return false;
 }
-static_assert(std::ranges::all_of(kEntries, targetFits), "a row of sdk/config_fields.def reads into a field of another kind");
+static_assert(std::ranges::all_of(kEntries, targetFits),
+              "a row of sdk/config_fields.def reads into a field of another kind");
 
 template <Table table>
 constexpr auto rowsOf() {

@@ -35,15 +35,14 @@ public:
     static const std::string QRT_SDK_Version;  // written to the log at every configuration
     static constexpr int ScreenOrientation_Landscape = 1;
     static constexpr int ScreenOrientation_Portrait = 2;
-    static int Current_ScreenOrientation;      // orientation given to the last setConfig
+    static int Current_ScreenOrientation;           // orientation given to the last setConfig
     static std::optional<std::string> packageName;  // given to the last setConfig; read by nothing
 
     // Configures the SDK and starts the fetch of the document the kind asks for (the account
     // document for AGlobal, the online game document for Global). With no network the SDK halts:
     // isadIDS_loadcounter becomes 1 and later results are ignored.
-    static void setConfig(bool debugMode, std::string mpackageName, std::string AppName,
-                          std::string AppBundleVersion, std::shared_ptr<NetworkHandler> networkHandObj,
-                          int screen_Orientation);
+    static void setConfig(bool debugMode, std::string mpackageName, std::string AppName, std::string AppBundleVersion,
+                          std::shared_ptr<NetworkHandler> networkHandObj, int screen_Orientation);
     // Does nothing: documents are only ever read from the network.
     static void readDataLocally() {}
 

@@ -18,9 +18,8 @@ const bool registered = engine::ProcessState::add([] {
 });
 }
 
-void MarquonAds::setConfig(bool debugMode, std::string mpackageName, std::string AppName,
-                           std::string AppBundleVersion, std::shared_ptr<NetworkHandler> networkHandObj,
-                           int screen_Orientation) {
+void MarquonAds::setConfig(bool debugMode, std::string mpackageName, std::string AppName, std::string AppBundleVersion,
+                           std::shared_ptr<NetworkHandler> networkHandObj, int screen_Orientation) {
     Current_ScreenOrientation = screen_Orientation;
     engine::Log::write("QRT SDK::" + QRT_SDK_Version);
     HaltEverything = !UtilsQrtSdk::isInternetConnected();

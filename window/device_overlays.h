@@ -25,7 +25,7 @@ struct ImDrawList;
 namespace platform::sandbox {
 struct BannerAd;
 struct NativeAdView;
-}
+}  // namespace platform::sandbox
 
 namespace window {
 

@@ -67,8 +67,8 @@ void drawSlider(ImDrawList& list, const engine::Slider& slider, Box box) {
     const float track = std::max(4.0f, height * 0.3f);
     const float x = box.min.x + (box.max.x - box.min.x) * float(slider.normalizedValue());
     const float alpha = slider.interactable ? 1.0f : 0.5f;
-    list.AddRectFilled({box.min.x, mid - track / 2}, {box.max.x, mid + track / 2}, rgba({0.25f, 0.25f, 0.3f, 1}, 1, alpha),
-                       track / 2);
+    list.AddRectFilled({box.min.x, mid - track / 2}, {box.max.x, mid + track / 2},
+                       rgba({0.25f, 0.25f, 0.3f, 1}, 1, alpha), track / 2);
     list.AddRectFilled({box.min.x, mid - track / 2}, {x, mid + track / 2}, rgba({0.2f, 0.6f, 1.0f, 1}, 1, alpha),
                        track / 2);
     list.AddCircleFilled({x, mid}, std::max(6.0f, height * 0.45f), rgba({1, 1, 1, 1}, 1, alpha));
@@ -96,7 +96,8 @@ std::vector<std::string_view> wrapLines(const ImFont& font, float size, std::str
     return lines;
 }
 
-void drawText(ImDrawList& list, const UiFonts& fonts, const engine::Text& text, Box box, double scale, ButtonLook look) {
+void drawText(ImDrawList& list, const UiFonts& fonts, const engine::Text& text, Box box, double scale,
+              ButtonLook look) {
     if (text.text.empty()) return;
     const float size = float(text.fontSize * scale);
     if (size < 1.0f) return;
@@ -109,7 +110,8 @@ void drawText(ImDrawList& list, const UiFonts& fonts, const engine::Text& text, 
         std::string_view last = lines.back();
         const auto fits = [&](std::string_view line) {
             shortened = std::string(line) + "...";
-            return font->CalcTextSizeA(size, FLT_MAX, 0.0f, shortened.data(), shortened.data() + shortened.size()).x <= width;
+            return font->CalcTextSizeA(size, FLT_MAX, 0.0f, shortened.data(), shortened.data() + shortened.size()).x <=
+                   width;
         };
         // Whole UTF-8 characters come off the end until the line and its dots fit.
         while (!last.empty() && !fits(last)) {

@@ -468,7 +468,8 @@ void WindowBackend::render() {
 
     if (const GraphicsPreset wanted = engine::Graphics::preset(); wanted != p.scene->graphics().preset) {
         if (const engine::Status set = p.scene->setGraphics(graphicsOf(wanted)); !set) {
-            engine::Log::write(std::string("window: the ") + engine::nameOf(wanted) + " graphics do not draw here: " + set.error());
+            engine::Log::write(std::string("window: the ") + engine::nameOf(wanted) +
+                               " graphics do not draw here: " + set.error());
             engine::Graphics::setPreset(p.scene->graphics().preset);
         }
     }
@@ -507,8 +508,8 @@ void WindowBackend::render() {
     const ImVec2 offset(float(area.x), float(area.y));
     for (ImDrawVert& vertex : list.VtxBuffer) vertex.pos = {vertex.pos.x + offset.x, vertex.pos.y + offset.y};
     for (ImDrawCmd& command : list.CmdBuffer)
-        command.ClipRect = {command.ClipRect.x + offset.x, command.ClipRect.y + offset.y,
-                            command.ClipRect.z + offset.x, command.ClipRect.w + offset.y};
+        command.ClipRect = {command.ClipRect.x + offset.x, command.ClipRect.y + offset.y, command.ClipRect.z + offset.x,
+                            command.ClipRect.w + offset.y};
     for (Tool& tool : p.tools)
         if (tool.shown) tool.draw();
     ImGui::Render();

@@ -17,7 +17,7 @@ public:
     virtual ~AdmobNativeFallback() = default;
 
     virtual void setAdmobFail(bool failed) = 0;  // their admobFail
-    virtual bool audienceFailed() const = 0;  // their fbFail
+    virtual bool audienceFailed() const = 0;     // their fbFail
     virtual void showGif() = 0;
     virtual engine::Routine ReadyToNative() = 0;
 

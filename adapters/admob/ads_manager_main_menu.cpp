@@ -135,7 +135,7 @@ void AdsManagerMainMenu::onDestroy() {
 void AdsManagerMainMenu::Request_AdmobInterestitial() {
     if (gated() || check_interestitialAdmob) return;
     retire(InterstitialView);
-    const std::string& adUnit = !check1 ? AdIDs::AdmobInter_CustomID
+    const std::string& adUnit = !check1   ? AdIDs::AdmobInter_CustomID
                                 : !check2 ? AdIDs::AdmobInter_HighID
                                           : AdIDs::AdmobInterID;
     InterstitialView = std::make_unique<InterstitialAd>(adUnit);

@@ -43,10 +43,10 @@ public:
     // The big banner is meant to be on screen; cleared by the scene hosts and native placements.
     static bool IsBigBannerShowing;
 
-    bool checksmartbanner = false;   // the smart banner has loaded
-    bool checknormalbanner = false;  // the normal banner has loaded
-    bool checkbigbanner = false;     // the big banner has loaded
-    bool is_admobban_show = false;   // the normal banner is meant to be visible
+    bool checksmartbanner = false;          // the smart banner has loaded
+    bool checknormalbanner = false;         // the normal banner has loaded
+    bool checkbigbanner = false;            // the big banner has loaded
+    bool is_admobban_show = false;          // the normal banner is meant to be visible
     bool check_interestitialAdmob = false;  // an interstitial is loaded and not yet shown
     bool check_VideoAdmob = false;          // a rewarded video is loaded and not yet shown
     // The interstitial ad-unit selector: check1 false: AdmobInter_CustomID; check1 true and
@@ -84,10 +84,10 @@ public:
     void hide_Big_banner();
 
     // ---- Native express (offered; no flow of the game calls them)
-    void request_nativead();        // (gated) 300 x 250
-    void request_nativead_large();  // (gated) 320 x 320
+    void request_nativead();                                            // (gated) 300 x 250
+    void request_nativead_large();                                      // (gated) 320 x 320
     void request_nativead_small(platform::admob::AdPosition position);  // 320 x 150, empty ad unit
-    void destroy_nativead();        // (gated)
+    void destroy_nativead();                                            // (gated)
 
 private:
     // The adapter contract, as mediation asks it.

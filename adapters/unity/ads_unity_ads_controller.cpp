@@ -52,9 +52,7 @@ void AdsUnityAdsController::onDestroy() {
 
 bool AdsUnityAdsController::is_unityadready() const { return Monetization::isReady(kInterstitialPlacement); }
 
-bool AdsUnityAdsController::is_unityrewardvideo_Available() const {
-    return Monetization::isReady(kRewardedPlacement);
-}
+bool AdsUnityAdsController::is_unityrewardvideo_Available() const { return Monetization::isReady(kRewardedPlacement); }
 
 void AdsUnityAdsController::show_interestAd() {
     engine::Log::write("show unity interestitial");

@@ -60,7 +60,9 @@ public:
         fill(left, top, w, h, border ? borderColour : c);
         fill(left + border, top + border, w - 2 * border, h - 2 * border, c);
     }
-    void text(const std::string& line, int top, int scale, Rgb c) { text(line, (width_ - font::width(line) * scale) / 2, top, scale, c); }
+    void text(const std::string& line, int top, int scale, Rgb c) {
+        text(line, (width_ - font::width(line) * scale) / 2, top, scale, c);
+    }
     void text(const std::string& line, int left, int top, int scale, Rgb c) {
         font::draw(line, left, top, scale, [&](int x, int y) { put(x, y, c); });
     }

@@ -66,8 +66,7 @@ bool makeGif(const std::string& app, const std::filesystem::path& file) {
         };
         for (int y = 130; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) set(x, y, 3);
-        font::draw(name, (kWidth - font::width(name) * scale) / 2, 20, scale,
-                   [&](int x, int y) { set(x, y, 1); });
+        font::draw(name, (kWidth - font::width(name) * scale) / 2, 20, scale, [&](int x, int y) { set(x, y, 1); });
         // The ball crosses once per loop and bounces on the floor.
         const double t = double(f) / kFrames;
         const int cx = int(20 + t * (kWidth - 40));
@@ -99,7 +98,9 @@ bool makeFullPicture(const std::string& app, const std::filesystem::path& file) 
     }
     const std::string name = shortName(app);
     const int scale = std::min(24, (kWidth - 100) / std::max(1, font::width(name)));
-    font::draw(name, (kWidth - font::width(name) * scale) / 2, 140, scale, [&](int x, int y) { put(x, y, {255, 255, 255}); });
+    font::draw(name, (kWidth - font::width(name) * scale) / 2, 140, scale, [&](int x, int y) {
+        put(x, y, {255, 255, 255});
+    });
     const std::string tag = "A GAME BY MARQUON";
     font::draw(tag, (kWidth - font::width(tag) * 5) / 2, 360, 5, [&](int x, int y) { put(x, y, {20, 20, 30}); });
     for (int y = 500; y < 620; ++y)

@@ -23,7 +23,7 @@ struct UsageError : std::runtime_error {
 };
 
 struct CommandLine {
-    std::vector<std::string> arguments;   // the words before "--", in order
+    std::vector<std::string> arguments;    // the words before "--", in order
     std::vector<std::string> afterDashes;  // the words after "--", in order
     bool help = false;
 };

@@ -77,7 +77,8 @@ const Dispatcher& dispatcherFor(sdk::PlacementKind kind) {
     using mediation::MediatedNetwork;
     static const Dispatcher interstitial =
         dispatcherOf("interstitial", [](const MediatedNetwork& n) { return n.interstitial != nullptr; });
-    static const Dispatcher banner = dispatcherOf("banner", [](const MediatedNetwork& n) { return n.banner != nullptr; });
+    static const Dispatcher banner =
+        dispatcherOf("banner", [](const MediatedNetwork& n) { return n.banner != nullptr; });
     static const Dispatcher video =
         dispatcherOf("rewarded-video", [](const MediatedNetwork& n) { return n.rewarded != nullptr; });
     static const Dispatcher native = dispatcherOf("native", [](const MediatedNetwork& n) { return n.native; });
@@ -334,7 +335,9 @@ private:
                                            " contains blanks; keys are compared exactly, so the " +
                                            std::string(dispatcher.name) + " dispatcher does not recognise it");
             } else if (std::find(dispatcher.keys.begin(), dispatcher.keys.end(), key) == dispatcher.keys.end()) {
-                std::string hint = key == "unity" && sdk::placementInfo(row.mpId).kind != sdk::PlacementKind::Banner ? " (the Unity Ads key is \"unityad\")" : "";
+                std::string hint = key == "unity" && sdk::placementInfo(row.mpId).kind != sdk::PlacementKind::Banner
+                                       ? " (the Unity Ads key is \"unityad\")"
+                                       : "";
                 add(Severity::Warning, name + ": " + quoted(key) + at + " is not a key the " +
                                            std::string(dispatcher.name) + " dispatcher recognises" + hint);
             }

@@ -32,7 +32,8 @@ namespace qrtcfg {
 
 namespace {
 // The help text; NETWORKS stands for the networks' names in --ready (readyNetwork below).
-constexpr std::string_view kHelpText = R"(usage: qrtcfg simulate [--pass P] [--platform android|desktop] [--installed PKG]...
+constexpr std::string_view kHelpText =
+    R"(usage: qrtcfg simulate [--pass P] [--platform android|desktop] [--installed PKG]...
                        [--ready LIST]... [--set NAME=N]... DOC... -- CALL...
 
 Replays mediation decisions for a configuration without a device. The documents are parsed as by
@@ -138,14 +139,16 @@ void addReady(Options& options, std::string_view list) {
         if (const std::size_t equals = item.find('='); equals != std::string::npos) {
             const std::string number = item.substr(equals + 1);
             const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), probability);
-            if (error != std::errc() || end != number.data() + number.size() || !(probability >= 0.0 && probability <= 1.0))
+            if (error != std::errc() || end != number.data() + number.size() ||
+                !(probability >= 0.0 && probability <= 1.0))
                 throw UsageError("--ready " + item + ": P must be a number from 0 to 1");
             item.resize(equals);
         }
         const std::size_t dot = item.find('.');
-        const bool valid = (dot == std::string::npos && probability == 1.0 && (item == "gif" || item == "fullscreen")) ||
-                           (dot != std::string::npos && readyNetwork(std::string_view(item).substr(0, dot)) &&
-                            oneOf(std::string_view(item).substr(dot + 1), kKinds));
+        const bool valid =
+            (dot == std::string::npos && probability == 1.0 && (item == "gif" || item == "fullscreen")) ||
+            (dot != std::string::npos && readyNetwork(std::string_view(item).substr(0, dot)) &&
+             oneOf(std::string_view(item).substr(dot + 1), kKinds));
         if (!valid) throw UsageError("--ready: unknown entry \"" + item + "\"");
         options.ready[item] = probability;
         if (comma == std::string_view::npos) return;
@@ -157,8 +160,9 @@ void addCounter(Options& options, std::string_view setting) {
     const std::size_t equals = setting.find('=');
     const std::string name(setting.substr(0, equals));
     if (equals == std::string_view::npos || !oneOf(name, kCounters))
-        throw UsageError("--set needs NAME=N with NAME one of count_Network, max_attempt, lastattempt, "
-                         "countlastattempt, ban_attempt");
+        throw UsageError(
+            "--set needs NAME=N with NAME one of count_Network, max_attempt, lastattempt, "
+            "countlastattempt, ban_attempt");
     const std::string_view number = setting.substr(equals + 1);
     int value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -293,7 +297,8 @@ void printTraced(std::ostream& out, std::string_view kind, std::string_view text
         const std::string_view act = text.substr(viewer + 8, open - viewer - 8);
         if (act != "complete" && act != "close" && act != "skip") return;
         const std::string_view rest = text.substr(open + 1);
-        line = {{"t", "shown"}, {"network", text.substr(0, viewer)}, {"kind", rest.substr(0, rest.find_first_of(",)"))}};
+        line = {
+            {"t", "shown"}, {"network", text.substr(0, viewer)}, {"kind", rest.substr(0, rest.find_first_of(",)"))}};
     } else if (kind == "scene" && text.ends_with(" additive")) {
         const std::string_view rest = text.substr(text.find(' ') + 1);
         const int index = std::stoi(std::string(rest.substr(0, rest.find(' '))));

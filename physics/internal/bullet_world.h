@@ -9,8 +9,8 @@
 // steering turns right, towards +X. The conversion tests pin this down.
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
@@ -145,7 +145,7 @@ public:
 
 private:
     struct Pair {
-        std::uint64_t low, high;  // collider ids
+        std::uint64_t low, high;     // collider ids
         engine::Ref<Collider> a, b;  // a has the lower id
         bool trigger;
         auto key() const { return std::pair(low, high); }

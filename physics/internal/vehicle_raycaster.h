@@ -2,8 +2,8 @@
 // nor a trigger volume it drives through. Private to physics/.
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "physics/internal/bullet_world.h"
 

@@ -37,7 +37,7 @@ struct AdEvent {
     std::vector<std::string> args;  // each argument as text
     double time = 0.0;              // real seconds since launch
 
-    std::string text() const;       // the trace text, as in the header comment
+    std::string text() const;  // the trace text, as in the header comment
 };
 
 class AdRecord {

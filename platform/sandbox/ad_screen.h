@@ -37,8 +37,8 @@ struct FullScreenAd {
 
 // The stand-in's side of one full-screen ad. Every hook is optional.
 struct FullScreenHooks {
-    std::function<void()> opened;                // it is on screen
-    std::function<void()> completed;             // a rewarded video reached its end (once)
+    std::function<void()> opened;     // it is on screen
+    std::function<void()> completed;  // a rewarded video reached its end (once)
     // It left the screen; watched: not skipped (a rewarded video: completed before it closed).
     std::function<void(bool watched)> closed;
     std::function<void()> clicked;
@@ -50,15 +50,15 @@ struct FullScreenHooks {
 enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center, Offset };
 
 struct BannerAd {
-    int id = 0;                     // set by placeBanner()
+    int id = 0;  // set by placeBanner()
     Network network = Network::AdMob;
-    std::string kind = "banner";    // "banner", "native express"
+    std::string kind = "banner";  // "banner", "native express"
     std::string adUnit;
-    int width = 320;                // display units (points)
+    int width = 320;  // display units (points)
     int height = 50;
-    bool fullWidth = false;         // spans the screen's width (width is then 0)
+    bool fullWidth = false;  // spans the screen's width (width is then 0)
     BannerPosition position = BannerPosition::Bottom;
-    double offsetY = 0.0;           // BannerPosition::Offset: distance from the top, display units
+    double offsetY = 0.0;  // BannerPosition::Offset: distance from the top, display units
     bool visible = false;
 };
 
@@ -67,11 +67,11 @@ struct ScreenRect {
 };
 
 struct NativeAdView {
-    int id = 0;                     // set by placeNative()
+    int id = 0;  // set by placeNative()
     Network network = Network::AudienceNetwork;
     std::string adUnit;
     NativeAdContent content;
-    bool adChoicesBound = false;    // the SDK's AdChoices element shows this ad's link
+    bool adChoicesBound = false;  // the SDK's AdChoices element shows this ad's link
     std::vector<ScreenRect> clickableAreas;
 };
 
@@ -101,7 +101,7 @@ public:
     // another full-screen ad is up or the ad unit's failShow is set.
     static void present(Network network, AdKind kind, std::string adUnit, FullScreenHooks hooks);
     static int placeBanner(BannerAd banner, std::function<void()> clicked);
-    static void updateBanner(const BannerAd& banner);  // by id; nothing when it was removed
+    static void updateBanner(const BannerAd& banner);    // by id; nothing when it was removed
     static void setBannerVisible(int id, bool visible);  // likewise
     static void removeBanner(int id);
     static int placeNative(NativeAdView ad, std::function<void()> clicked);

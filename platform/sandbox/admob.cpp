@@ -117,11 +117,15 @@ void AdView::finishLoad(const LoadOutcome& outcome) {
 
 void AdView::clicked() {
     const auto alive = liveness_.watch();
-    AdRecord::deliver(admob, op("onAdOpening"), id_, {}, alive, [this] { if (onAdOpening) onAdOpening(); });
+    AdRecord::deliver(admob, op("onAdOpening"), id_, {}, alive, [this] {
+        if (onAdOpening) onAdOpening();
+    });
     AdRecord::deliver(admob, op("onAdLeavingApplication"), id_, {}, alive, [this] {
         if (onAdLeavingApplication) onAdLeavingApplication();
     });
-    AdRecord::deliver(admob, op("onAdClosed"), id_, {}, alive, [this] { if (onAdClosed) onAdClosed(); });
+    AdRecord::deliver(admob, op("onAdClosed"), id_, {}, alive, [this] {
+        if (onAdClosed) onAdClosed();
+    });
 }
 
 void AdView::show() {
@@ -236,9 +240,9 @@ void RewardBasedVideoAd::show() {
     const Reward reward{settings.rewardType, static_cast<double>(settings.rewardAmount)};
     sandbox::FullScreenHooks hooks;
     hooks.opened = AdRecord::hook(admob, "RewardBasedVideoAd.onAdOpening", 0, alive, [this] { onAdOpening.emit(); });
-    hooks.completed = AdRecord::hook(
-        admob, "RewardBasedVideoAd.onAdRewarded", 0, alive, [this, reward] { onAdRewarded.emit(reward); },
-        {reward.type, std::to_string(settings.rewardAmount)});
+    hooks.completed = AdRecord::hook(admob, "RewardBasedVideoAd.onAdRewarded", 0, alive,
+                                     [this, reward] { onAdRewarded.emit(reward); },
+                                     {reward.type, std::to_string(settings.rewardAmount)});
     hooks.closed = [close = AdRecord::hook(admob, "RewardBasedVideoAd.onAdClosed", 0, alive,
                                            [this] { onAdClosed.emit(); })](bool) { close(); };
     hooks.clicked = AdRecord::hook(admob, "RewardBasedVideoAd.onAdLeavingApplication", 0, alive,

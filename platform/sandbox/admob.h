@@ -87,7 +87,7 @@ private:
     AdPosition position_;
     int id_;
     bool destroyed_ = false;
-    int screenId_ = 0;      // 0 until the first fill puts the view on screen
+    int screenId_ = 0;  // 0 until the first fill puts the view on screen
     sandbox::PendingLoad load_;
     sandbox::Liveness liveness_;
 };

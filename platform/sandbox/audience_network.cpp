@@ -69,9 +69,14 @@ void AdObject::loaded(const LoadOutcome& outcome) {
     isLoaded_ = outcome.fill;
     if (outcome.fill) {
         filled();
-        fire("onLoaded", [this] { if (onLoaded) onLoaded(); });
+        fire("onLoaded", [this] {
+            if (onLoaded) onLoaded();
+        });
     } else {
-        fire("onFailedWithError", [this, outcome] { if (onFailedWithError) onFailedWithError(outcome.error); },
+        fire("onFailedWithError",
+             [this, outcome] {
+                 if (onFailedWithError) onFailedWithError(outcome.error);
+             },
              {outcome.error});
     }
 }
@@ -80,8 +85,12 @@ bool AdObject::showFullScreen(sandbox::AdKind kind, sandbox::FullScreenHooks hoo
     call("show");
     if (disposed_ || !isLoaded_) return false;
     isLoaded_ = false;
-    hooks.opened = later("onLoggedImpression", [this] { if (onLoggedImpression) onLoggedImpression(); });
-    hooks.clicked = later("onClicked", [this] { if (onClicked) onClicked(); });
+    hooks.opened = later("onLoggedImpression", [this] {
+        if (onLoggedImpression) onLoggedImpression();
+    });
+    hooks.clicked = later("onClicked", [this] {
+        if (onClicked) onClicked();
+    });
     AdScreen::present(audience, kind, placementId(), std::move(hooks));
     return true;
 }
@@ -105,7 +114,9 @@ InterstitialAd::~InterstitialAd() {
 
 bool InterstitialAd::show() {
     sandbox::FullScreenHooks hooks;
-    auto closed = later("onClosed", [this] { if (onClosed) onClosed(); });
+    auto closed = later("onClosed", [this] {
+        if (onClosed) onClosed();
+    });
     hooks.closed = [closed](bool) { closed(); };
     hooks.destroyedWithoutClose = later("onActivityDestroyed", [this] {
         if (onActivityDestroyed) onActivityDestroyed();
@@ -123,8 +134,12 @@ RewardedVideoAd::~RewardedVideoAd() {
 
 bool RewardedVideoAd::show() {
     sandbox::FullScreenHooks hooks;
-    hooks.completed = later("onCompleted", [this] { if (onCompleted) onCompleted(); });
-    auto closed = later("onClosed", [this] { if (onClosed) onClosed(); });
+    hooks.completed = later("onCompleted", [this] {
+        if (onCompleted) onCompleted();
+    });
+    auto closed = later("onClosed", [this] {
+        if (onClosed) onClosed();
+    });
     hooks.closed = [closed](bool) { closed(); };
     return showFullScreen(sandbox::AdKind::RewardedVideo, std::move(hooks));
 }
@@ -150,14 +165,18 @@ bool AdView::show(double offsetY) {
     banner.offsetY = offsetY;
     banner.visible = true;
     if (screenId_ == 0) {
-        screenId_ = AdScreen::placeBanner(banner, later("onClicked", [this] { if (onClicked) onClicked(); }));
+        screenId_ = AdScreen::placeBanner(banner, later("onClicked", [this] {
+                                              if (onClicked) onClicked();
+                                          }));
     } else {
         banner.id = screenId_;
         AdScreen::updateBanner(banner);
     }
     if (!impressionLogged_) {
         impressionLogged_ = true;
-        engine::MainThread::post(later("onLoggedImpression", [this] { if (onLoggedImpression) onLoggedImpression(); }));
+        engine::MainThread::post(later("onLoggedImpression", [this] {
+            if (onLoggedImpression) onLoggedImpression();
+        }));
     }
     return true;
 }
@@ -197,8 +216,12 @@ void NativeAd::registerViewsForInteraction(std::vector<sandbox::ScreenRect> clic
         AdScreen::updateNative(view);
         return;
     }
-    screenId_ = AdScreen::placeNative(view, later("onClicked", [this] { if (onClicked) onClicked(); }));
-    engine::MainThread::post(later("onLoggedImpression", [this] { if (onLoggedImpression) onLoggedImpression(); }));
+    screenId_ = AdScreen::placeNative(view, later("onClicked", [this] {
+                                          if (onClicked) onClicked();
+                                      }));
+    engine::MainThread::post(later("onLoggedImpression", [this] {
+        if (onLoggedImpression) onLoggedImpression();
+    }));
 }
 
 void NativeAd::bindAdChoices() {

@@ -78,10 +78,10 @@ void show(AdKind kind, const CBLocation& location) {
     sandbox::FullScreenHooks hooks;
     if (kind == AdKind::RewardedVideo) {
         const int reward = sandbox::Sandbox::settings().rewardAmount;
-        hooks.completed = AdRecord::hook(
-            chartboost, "didCompleteRewardedVideo", 0, alive,
-            [name = location.name(), reward] { st().completed.emit(CBLocation(name), reward); },
-            {location.name(), std::to_string(reward)});
+        hooks.completed =
+            AdRecord::hook(chartboost, "didCompleteRewardedVideo", 0, alive,
+                           [name = location.name(), reward] { st().completed.emit(CBLocation(name), reward); },
+                           {location.name(), std::to_string(reward)});
     }
     hooks.closed = [recache](bool) { recache(); };
     hooks.failed = [recache](const std::string&) { recache(); };

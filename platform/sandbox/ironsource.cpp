@@ -78,9 +78,7 @@ void IronSource::init(std::string_view appKey) {
     fetchRewarded();
 }
 
-void IronSource::onApplicationPause(bool paused) {
-    call("IronSource.onApplicationPause", {paused ? "true" : "false"});
-}
+void IronSource::onApplicationPause(bool paused) { call("IronSource.onApplicationPause", {paused ? "true" : "false"}); }
 
 bool IronSource::isInterstitialReady() { return st().interstitialReady; }
 

@@ -6,8 +6,7 @@
 namespace platform::sandbox {
 
 bool PendingLoad::start(Network network, const std::string& adUnit, std::weak_ptr<void> alive,
-                        std::function<void(const LoadOutcome&)> done,
-                        std::function<void(const LoadOutcome&)> dropped) {
+                        std::function<void(const LoadOutcome&)> done, std::function<void(const LoadOutcome&)> dropped) {
     if (inFlight_) return false;
     inFlight_ = true;
     const LoadOutcome outcome = Sandbox::decideLoad(network, adUnit);

@@ -26,8 +26,7 @@ public:
 
     // False when a load is in flight already (nothing is started then).
     bool start(Network network, const std::string& adUnit, std::weak_ptr<void> alive,
-               std::function<void(const LoadOutcome&)> done,
-               std::function<void(const LoadOutcome&)> dropped = {});
+               std::function<void(const LoadOutcome&)> done, std::function<void(const LoadOutcome&)> dropped = {});
     bool inFlight() const { return inFlight_; }
     // Forgets the load in flight: its result is never reported.
     void cancel();

@@ -34,9 +34,8 @@ void readNetwork(JsonFields& net, NetworkSettings& out) {
     if (net.ok() && out.maxLatencySeconds < out.minLatencySeconds) {
         net.fail("latencyMax", "must not be below latencyMin");
     }
-    net.entries("adUnits", [&](std::string_view id, JsonFields& unit) {
-        readOverride(unit, out.adUnits[std::string(id)]);
-    });
+    net.entries("adUnits",
+                [&](std::string_view id, JsonFields& unit) { readOverride(unit, out.adUnits[std::string(id)]); });
     if (net.has("script")) {
         std::vector<ScriptedLoad> script;
         net.objects("script", [&](JsonFields& step, std::size_t) {
@@ -74,11 +73,12 @@ void readSandboxSettings(JsonFields& networks, SandboxSettings& out) {
 }
 
 void readViewerSettings(JsonFields& viewer, ViewerSettings& out) {
-    viewer.choice("action", out.action,
-                  {{"close", ViewerAction::Close},
-                   {"complete", ViewerAction::Complete},
-                   {"skip", ViewerAction::Skip},
-                   {"none", ViewerAction::None}})
+    viewer
+        .choice("action", out.action,
+                {{"close", ViewerAction::Close},
+                 {"complete", ViewerAction::Complete},
+                 {"skip", ViewerAction::Skip},
+                 {"none", ViewerAction::None}})
         .field("after", out.afterSeconds, 0.0, unbounded);
 }
 

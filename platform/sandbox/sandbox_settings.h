@@ -73,16 +73,16 @@ struct AdUnitOverride {
 };
 
 struct NetworkSettings {
-    double fillProbability = 0.8;     // 0..1, chance that a load fills
-    double minLatencySeconds = 0.3;   // a load reports after a latency drawn in [min, max], real seconds
+    double fillProbability = 0.8;    // 0..1, chance that a load fills
+    double minLatencySeconds = 0.3;  // a load reports after a latency drawn in [min, max], real seconds
     double maxLatencySeconds = 1.5;
     // SDKs that fetch by themselves (Unity Ads placements, ironSource rewarded videos) try again
     // this long after a failed fetch, real seconds.
     double refetchSeconds = 20.0;
-    bool supported = true;            // false: the SDK does not run on this device; every load fails
+    bool supported = true;                // false: the SDK does not run on this device; every load fails
     std::string noFillError = "No fill";  // the failure text of a load that did not fill
     std::map<std::string, AdUnitOverride, std::less<>> adUnits;  // by ad-unit ID (see the header comment)
-    std::optional<std::vector<ScriptedLoad>> script;  // when set, loads take these outcomes in order
+    std::optional<std::vector<ScriptedLoad>> script;             // when set, loads take these outcomes in order
 };
 
 // The parts of every sandbox native ad.
@@ -96,10 +96,10 @@ struct NativeAdContent {
 };
 
 struct SandboxSettings {
-    std::uint32_t seed = 1;                // seeds the generator of every chance draw
-    double rewardedVideoSeconds = 5.0;     // length of a rewarded video, real seconds (> 0)
-    double pixelsPerDisplayUnit = 3.0;     // Audience Network display units: pixels per unit (> 0)
-    std::string rewardType = "coins";      // what a completed rewarded video reports it earned
+    std::uint32_t seed = 1;             // seeds the generator of every chance draw
+    double rewardedVideoSeconds = 5.0;  // length of a rewarded video, real seconds (> 0)
+    double pixelsPerDisplayUnit = 3.0;  // Audience Network display units: pixels per unit (> 0)
+    std::string rewardType = "coins";   // what a completed rewarded video reports it earned
     int rewardAmount = 1;
     std::string advertiserId = "00000000-5a4d-b0c5-0000-000000000001";  // what ironSource reports
     NativeAdContent nativeAd;

@@ -36,9 +36,9 @@ struct UnityState {
     sandbox::PendingLoad bannerLoad;
     int bannerScreenId = 0;
     bool bannerVisible = false;
-    BannerOptions bannerOptions;      // of the latest show, for the hide
-    sandbox::Liveness bannerLiveness; // renewed when the banner is unloaded
-    sandbox::Liveness liveness;       // ends with the process state
+    BannerOptions bannerOptions;       // of the latest show, for the hide
+    sandbox::Liveness bannerLiveness;  // renewed when the banner is unloaded
+    sandbox::Liveness liveness;        // ends with the process state
 
     UnityState() {
         placements["video"].kind = sandbox::AdKind::Interstitial;
@@ -56,21 +56,21 @@ std::string flag(bool value) { return value ? "true" : "false"; }
 
 void fetch(const std::string& placementId) {
     UnityState& s = st();
-    s.placements.at(placementId).load.start(unity, placementId, s.liveness.watch(),
-                                            [placementId](const LoadOutcome& outcome) {
-        UnityState& s = st();
-        Placement& placement = s.placements.at(placementId);
-        if (outcome.fill) {
-            placement.ready = true;
-            AdRecord::add(unity, AdEventKind::Sdk, "placementReady", 0, {placementId});
-            return;
-        }
-        AdRecord::add(unity, AdEventKind::Sdk, "placementFetchFailed", 0, {placementId, outcome.error});
-        engine::RealTimer::after(sandbox::Sandbox::settings().network(unity).refetchSeconds,
-                                 [placementId, alive = s.liveness.watch()] {
-                                     if (!alive.expired()) fetch(placementId);
-                                 });
-    });
+    s.placements.at(placementId)
+        .load.start(unity, placementId, s.liveness.watch(), [placementId](const LoadOutcome& outcome) {
+            UnityState& s = st();
+            Placement& placement = s.placements.at(placementId);
+            if (outcome.fill) {
+                placement.ready = true;
+                AdRecord::add(unity, AdEventKind::Sdk, "placementReady", 0, {placementId});
+                return;
+            }
+            AdRecord::add(unity, AdEventKind::Sdk, "placementFetchFailed", 0, {placementId, outcome.error});
+            engine::RealTimer::after(sandbox::Sandbox::settings().network(unity).refetchSeconds,
+                                     [placementId, alive = s.liveness.watch()] {
+                                         if (!alive.expired()) fetch(placementId);
+                                     });
+        });
 }
 
 void start(std::string_view name, std::string_view gameId, bool testMode) {
@@ -100,8 +100,9 @@ std::string resultName(ShowResult result) {
 // The finish callback as a function of the result, recorded, run while the SDK lives.
 std::function<void(ShowResult)> finisher(std::function<void(ShowResult)> finishCallback) {
     return [finishCallback = std::move(finishCallback), alive = st().liveness.watch()](ShowResult result) {
-        AdRecord::deliver(unity, "ShowAdPlacementContent.finishCallback", 0, {resultName(result)}, alive,
-                          [&] { if (finishCallback) finishCallback(result); });
+        AdRecord::deliver(unity, "ShowAdPlacementContent.finishCallback", 0, {resultName(result)}, alive, [&] {
+            if (finishCallback) finishCallback(result);
+        });
     };
 }
 

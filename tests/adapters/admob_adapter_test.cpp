@@ -93,11 +93,11 @@ TEST_P(FailureChain, WalksTheSelectorThenStops) {
 
 INSTANTIATE_TEST_SUITE_P(
     Selectors, FailureChain,
-    ::testing::Values(
-        ChainCase{.name = "BothFalse", .adUnits = {"admob-inter-custom", "admob-inter-high", "admob-inter"}},
-        ChainCase{.name = "FirstFalse", .check2 = true, .adUnits = {"admob-inter-custom", "admob-inter"}},
-        ChainCase{.name = "SecondFalse", .check1 = true, .adUnits = {"admob-inter-high", "admob-inter"}},
-        ChainCase{.name = "FreshRequest", .check1 = true, .check2 = true, .adUnits = {"admob-inter"}}),
+    ::testing::Values(ChainCase{.name = "BothFalse",
+                                .adUnits = {"admob-inter-custom", "admob-inter-high", "admob-inter"}},
+                      ChainCase{.name = "FirstFalse", .check2 = true, .adUnits = {"admob-inter-custom", "admob-inter"}},
+                      ChainCase{.name = "SecondFalse", .check1 = true, .adUnits = {"admob-inter-high", "admob-inter"}},
+                      ChainCase{.name = "FreshRequest", .check1 = true, .check2 = true, .adUnits = {"admob-inter"}}),
     testing_support::caseName);
 
 TEST_F(AdmobTest, ChainStopsAtTheFirstUnitThatFills) {
@@ -206,20 +206,20 @@ TEST_P(Positions, FollowAdsUtils) {
     EXPECT_EQ(big ? std::optional(big->position) : std::nullopt, c.big);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Positions,
-    ::testing::Values(PositionCase{.name = "Defaults",
-                                   .bannerPos = "bottom",
-                                   .bigBannerPos = "left",
-                                   .normal = sb::BannerPosition::Bottom,
-                                   .big = sb::BannerPosition::TopLeft},
-                      PositionCase{.name = "TopRight",
-                                   .bannerPos = "top",
-                                   .bigBannerPos = "right",
-                                   .normal = sb::BannerPosition::Top,
-                                   .big = sb::BannerPosition::TopRight},
-                      PositionCase{.name = "Unlisted", .bannerPos = "middle", .bigBannerPos = "up"}),
-    testing_support::caseName);
+INSTANTIATE_TEST_SUITE_P(Table, Positions,
+                         ::testing::Values(PositionCase{.name = "Defaults",
+                                                        .bannerPos = "bottom",
+                                                        .bigBannerPos = "left",
+                                                        .normal = sb::BannerPosition::Bottom,
+                                                        .big = sb::BannerPosition::TopLeft},
+                                           PositionCase{.name = "TopRight",
+                                                        .bannerPos = "top",
+                                                        .bigBannerPos = "right",
+                                                        .normal = sb::BannerPosition::Top,
+                                                        .big = sb::BannerPosition::TopRight},
+                                           PositionCase{
+                                               .name = "Unlisted", .bannerPos = "middle", .bigBannerPos = "up"}),
+                         testing_support::caseName);
 
 TEST_F(AdmobTest, LoadedBigBannerTakesOverFromTheMediatedBanners) {
     fill(kNormalBanner);

@@ -40,7 +40,9 @@ private:
     std::size_t made_ = 0;
 };
 
-Strings ids(const std::string_view (&family)[3]) { return {std::string(family[0]), std::string(family[1]), std::string(family[2])}; }
+Strings ids(const std::string_view (&family)[3]) {
+    return {std::string(family[0]), std::string(family[1]), std::string(family[2])};
+}
 
 // ---- Interstitial ID chain ---------------------------------------------------------------
 
@@ -71,15 +73,16 @@ TEST_P(InterstitialChain, TriesCustomPlainAllThenStops) {
 
 INSTANTIATE_TEST_SUITE_P(
     Families, InterstitialChain,
-    ::testing::Values(ChainCase{.name = "Default", .selector = 0, .made = ids(kFbInter)},
-                      ChainCase{.name = "Exit", .selector = 1, .made = ids(kFbExit)},
-                      ChainCase{.name = "Panel", .selector = 2, .made = ids(kFbPanel)},
-                      ChainCase{.name = "OtherValueIsDefault", .selector = 7, .made = ids(kFbInter)},
-                      ChainCase{.name = "PlainFills",
-                                .fills = kFbInter[1],
-                                .made = {std::string(kFbInter[0]), std::string(kFbInter[1])},
-                                .loaded = true},
-                      ChainCase{.name = "AllFills", .selector = 2, .fills = kFbPanel[2], .made = ids(kFbPanel), .loaded = true}),
+    ::testing::Values(
+        ChainCase{.name = "Default", .selector = 0, .made = ids(kFbInter)},
+        ChainCase{.name = "Exit", .selector = 1, .made = ids(kFbExit)},
+        ChainCase{.name = "Panel", .selector = 2, .made = ids(kFbPanel)},
+        ChainCase{.name = "OtherValueIsDefault", .selector = 7, .made = ids(kFbInter)},
+        ChainCase{.name = "PlainFills",
+                  .fills = kFbInter[1],
+                  .made = {std::string(kFbInter[0]), std::string(kFbInter[1])},
+                  .loaded = true},
+        ChainCase{.name = "AllFills", .selector = 2, .fills = kFbPanel[2], .made = ids(kFbPanel), .loaded = true}),
     testing_support::caseName);
 
 TEST_F(AudienceTest, InterstitialFailureLineNamesThePlacementAndTheError) {

@@ -18,7 +18,9 @@ using Strings = std::vector<std::string>;
 
 class NetworkAdapterTest : public MediationTest {
 protected:
-    static std::size_t count(sb::Network network, std::string_view operation) { return sdkCalls(network, operation).size(); }
+    static std::size_t count(sb::Network network, std::string_view operation) {
+        return sdkCalls(network, operation).size();
+    }
 };
 
 // ---- Unity Ads ---------------------------------------------------------------------------

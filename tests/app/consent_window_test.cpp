@@ -27,8 +27,9 @@ protected:
         const std::string file = (folder() / "shot.png").string();
         const std::filesystem::path scriptFile = folder() / "play.txt";
         std::ofstream(scriptFile) << script;
-        const std::vector<std::string> args{"--offline", "--seconds", "3", "--data", (folder() / "data").string(),
-                                            "--screenshot", file, "--script", scriptFile.string()};
+        const std::vector<std::string> args{
+            "--offline",    "--seconds", "3",        "--data",           (folder() / "data").string(),
+            "--screenshot", file,        "--script", scriptFile.string()};
         const testing_support::ProgramOutcome o = runWindowed(STUNT_PATH, args);
         EXPECT_EQ(o.status, 0) << o.err;
         const std::string bytes = testing_support::readFile(file);
@@ -36,7 +37,8 @@ protected:
             ADD_FAILURE() << "no screenshot: " << o.err;
             return engine::Texture::blank(1, 1);
         }
-        auto picture = engine::decodePicture(engine::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        auto picture =
+            engine::decodePicture(engine::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         if (!picture) {
             ADD_FAILURE() << picture.error();
             return engine::Texture::blank(1, 1);

@@ -43,7 +43,8 @@ std::vector<Line> traceLines(const std::string& out) {
         const std::size_t tab1 = line.find('\t');
         const std::size_t tab2 = line.find('\t', tab1 + 1);
         if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
-        lines.push_back({std::stod(line.substr(0, tab1)), line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
+        lines.push_back(
+            {std::stod(line.substr(0, tab1)), line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
     }
     return lines;
 }
@@ -54,7 +55,8 @@ protected:
 };
 
 TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
-    const auto o = run(STUNT_PATH, {"--headless", "--data", data(), "--script", kScript, "--trace", "press,mediation,scene,store"});
+    const auto o = run(STUNT_PATH,
+                       {"--headless", "--data", data(), "--script", kScript, "--trace", "press,mediation,scene,store"});
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<Line> lines = traceLines(o.out);
 
@@ -67,37 +69,61 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
     };
     const Step steps[] = {
         // the start-up ad: the house picture, closed by the player
-        {"scene", "load 3 FullScreenAd additive"}, {"press", "on_CloseButton"},
+        {"scene", "load 3 FullScreenAd additive"},
+        {"press", "on_CloseButton"},
         // the menu's first opening: banners hidden, the mediated banner asked for, no interstitial
         {"scene", "load 4 GUI single"},
-        {"mediation", "ask HideBigBanner"}, {"mediation", "ask hide_Banner"}, {"mediation", "ask hide_Banner"},
+        {"mediation", "ask HideBigBanner"},
+        {"mediation", "ask hide_Banner"},
+        {"mediation", "ask hide_Banner"},
         {"mediation", "ask Load_Banner_Ad"},
         // the level loading screen
-        {"press", "LevelSelection 0"}, {"mediation", "ask showAd gp"}, {"mediation", "ask Load_Instertitial_GP_Ad", true},
+        {"press", "LevelSelection 0"},
+        {"mediation", "ask showAd gp"},
+        {"mediation", "ask Load_Instertitial_GP_Ad", true},
         {"mediation", "call fb.ShowInterstitial"},
         // the gameplay scene: banners hidden, the AdMob smart banner
         {"scene", "load 5 GamePlay single"},
-        {"mediation", "ask HideBigBanner"}, {"mediation", "ask hide_Banner"}, {"mediation", "ask hide_Banner"},
+        {"mediation", "ask HideBigBanner"},
+        {"mediation", "ask hide_Banner"},
+        {"mediation", "ask hide_Banner"},
         {"mediation", "ask request_smart_banner"},
         // pause and resume; "selection" has an empty order list in the demo: the house rotation
         // begins with StartApp
-        {"press", "OnPause"}, {"mediation", "ask showAd selection"},
-        {"mediation", "ask Load_Instertitial_Selection_Ad", true}, {"mediation", "call startapp.show_interestitialad"},
-        {"press", "OnResume"}, {"mediation", "ask request_smart_banner"}, {"mediation", "ask HideBigBanner"},
+        {"press", "OnPause"},
+        {"mediation", "ask showAd selection"},
+        {"mediation", "ask Load_Instertitial_Selection_Ad", true},
+        {"mediation", "call startapp.show_interestitialad"},
+        {"press", "OnResume"},
+        {"mediation", "ask request_smart_banner"},
+        {"mediation", "ask HideBigBanner"},
         // the finish of level 1: the rating prompt answered LATER
-        {"press", "rate_later"}, {"mediation", "ask showAd gp"}, {"mediation", "ask Load_Instertitial_GP_Ad", true},
+        {"press", "rate_later"},
+        {"mediation", "ask showAd gp"},
+        {"mediation", "ask Load_Instertitial_GP_Ad", true},
         // the menu's second opening: the smart banner hidden and the "selection" interstitial, the
         // GIF screen next in the rotation; closing it brings the banner back
-        {"press", "OnHome"}, {"scene", "load 4 GUI single"},
-        {"mediation", "ask hidebanner"}, {"mediation", "ask showAd selection"}, {"mediation", "ask Load_Banner_Ad"},
-        {"mediation", "ask Load_Instertitial_Selection_Ad", true}, {"scene", "load 2 GifAd additive"},
-        {"press", "OnSceneExitbtn"}, {"mediation", "ask Load_Banner_Ad"}, {"scene", "unload 2"},
+        {"press", "OnHome"},
+        {"scene", "load 4 GUI single"},
+        {"mediation", "ask hidebanner"},
+        {"mediation", "ask showAd selection"},
+        {"mediation", "ask Load_Banner_Ad"},
+        {"mediation", "ask Load_Instertitial_Selection_Ad", true},
+        {"scene", "load 2 GifAd additive"},
+        {"press", "OnSceneExitbtn"},
+        {"mediation", "ask Load_Banner_Ad"},
+        {"scene", "unload 2"},
         // the quit dialog and its refusal
-        {"press", "OnQuit"}, {"mediation", "ask showAd exit"}, {"mediation", "ask Load_Instertitial", true},
+        {"press", "OnQuit"},
+        {"mediation", "ask showAd exit"},
+        {"mediation", "ask Load_Instertitial", true},
         {"mediation", "call unityad.show_interestAd"},
-        {"press", "OnQuitNo"}, {"mediation", "ask Load_Banner_Ad"}, {"mediation", "ask HideBigBanner"},
+        {"press", "OnQuitNo"},
+        {"mediation", "ask Load_Banner_Ad"},
+        {"mediation", "ask HideBigBanner"},
         // the watch-video button
-        {"press", "showvideo"}, {"mediation", "ask loadReward_VideoAd"},
+        {"press", "showvideo"},
+        {"mediation", "ask loadReward_VideoAd"},
     };
     std::size_t at = 0;
     double askedAt = -1.0;
@@ -118,8 +144,9 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
         const char* name;
         int value;
     };
-    for (const Key& key : {Key{"ConsentAd", 1}, Key{"WellcomeReward", 1}, Key{"RatePanal", 1}, Key{"MY_REWARD_KEY", 100},
-                           Key{"Reward", 1}, Key{"level_number", 1}, Key{"compare", 1}, Key{"MNum", 0}, Key{"tip", 1}})
+    for (const Key& key :
+         {Key{"ConsentAd", 1}, Key{"WellcomeReward", 1}, Key{"RatePanal", 1}, Key{"MY_REWARD_KEY", 100},
+          Key{"Reward", 1}, Key{"level_number", 1}, Key{"compare", 1}, Key{"MNum", 0}, Key{"tip", 1}})
         EXPECT_EQ((*store)->getInt(key.name, -1), key.value) << key.name;
     // The finish paid 300 and its random bonuses on top of the first-run grant of 500.
     std::string cash;
@@ -140,8 +167,9 @@ TEST_F(FullSessionTest, EveryAdMomentReachesItsOperationInOrder) {
 }
 
 TEST_F(FullSessionTest, AFallFailsTheLevelAndTheFailPanelAsksForTheGpInterstitial) {
-    const auto o = run(STUNT_PATH, {"--headless", "--data", data(), "--script", std::string(STUNT_TEST_SCRIPTS) + "/fall.txt",
-                                    "--trace", "press,mediation,active,time"});
+    const auto o =
+        run(STUNT_PATH, {"--headless", "--data", data(), "--script", std::string(STUNT_TEST_SCRIPTS) + "/fall.txt",
+                         "--trace", "press,mediation,active,time"});
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<Line> lines = traceLines(o.out);
     std::optional<double> panel, asked, interstitial;
@@ -164,14 +192,20 @@ TEST_F(FullSessionTest, AClosedHouseScreenBringsTheScenesBannerBack) {
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<Line> lines = traceLines(o.out);
     const std::pair<const char*, const char*> steps[] = {
-        {"mediation", "ask Load_Instertitial_GP_Ad"}, {"scene", "load 2 GifAd additive"},
+        {"mediation", "ask Load_Instertitial_GP_Ad"},
+        {"scene", "load 2 GifAd additive"},
         // closed over the menu's loading screen: its two hosts (the menu's and the level
         // screen's) each ask for the mediated banner
-        {"press", "OnSceneExitbtn"}, {"mediation", "ask Load_Banner_Ad"}, {"mediation", "ask Load_Banner_Ad"},
+        {"press", "OnSceneExitbtn"},
+        {"mediation", "ask Load_Banner_Ad"},
+        {"mediation", "ask Load_Banner_Ad"},
         {"scene", "unload 2"},
-        {"mediation", "ask Load_Instertitial_Selection_Ad"}, {"scene", "load 3 FullScreenAd additive"},
+        {"mediation", "ask Load_Instertitial_Selection_Ad"},
+        {"scene", "load 3 FullScreenAd additive"},
         // closed over gameplay: the AdMob smart banner
-        {"press", "on_CloseButton"}, {"mediation", "ask request_smart_banner"}, {"scene", "unload 3"},
+        {"press", "on_CloseButton"},
+        {"mediation", "ask request_smart_banner"},
+        {"scene", "unload 3"},
     };
     std::size_t at = 0;
     for (const auto& [kind, text] : steps) {
@@ -188,7 +222,8 @@ class FullSessionWindowTest : public FullSessionTest {
 protected:
     engine::Texture picture(const std::string& name) const {
         const std::string bytes = testing_support::readFile(folder() / name);
-        auto decoded = engine::decodePicture(engine::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        auto decoded =
+            engine::decodePicture(engine::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         if (!decoded) {
             ADD_FAILURE() << name << ": " << decoded.error();
             return engine::Texture::blank(1, 1);
@@ -232,7 +267,8 @@ TEST_F(FullSessionWindowTest, ThePicturesOfTheSessionShowEachKindOfAd) {
     const engine::Texture consent = picture("consent.png");
     ASSERT_EQ(consent.width, 1280);
     ASSERT_EQ(consent.height, 720);
-    EXPECT_TRUE(near(at(consent, 460 - 100, -240 + 30), {40, 167, 80}, 40)) << "the green OK " << at(consent, 360, -210);
+    EXPECT_TRUE(near(at(consent, 460 - 100, -240 + 30), {40, 167, 80}, 40))
+        << "the green OK " << at(consent, 360, -210);
     int tick = 0;
     for (double x = -530; x < -470; x += 2) tick += near(at(consent, x, -240), {40, 167, 80}, 40);
     EXPECT_GT(tick, 3) << "the tick crosses the box's middle row";

@@ -26,7 +26,8 @@ std::vector<Line> lines(const std::string& out) {
         const auto tab = line.find('\t');
         const auto second = line.find('\t', tab + 1);
         if (tab == std::string::npos || second == std::string::npos) continue;
-        result.push_back({std::stod(line.substr(0, tab)), line.substr(tab + 1, second - tab - 1), line.substr(second + 1)});
+        result.push_back(
+            {std::stod(line.substr(0, tab)), line.substr(tab + 1, second - tab - 1), line.substr(second + 1)});
     }
     return result;
 }
@@ -35,7 +36,8 @@ std::vector<Line> lines(const std::string& out) {
 std::vector<int> writes(const std::vector<Line>& trace, const std::string& key) {
     std::vector<int> values;
     for (const Line& l : trace)
-        if (l.kind == "store" && l.text.rfind(key + "=", 0) == 0) values.push_back(std::stoi(l.text.substr(key.size() + 1)));
+        if (l.kind == "store" && l.text.rfind(key + "=", 0) == 0)
+            values.push_back(std::stoi(l.text.substr(key.size() + 1)));
     return values;
 }
 
@@ -65,8 +67,8 @@ class AutopilotFinishTest : public LevelEndRunTest, public ::testing::WithParamI
 
 TEST_P(AutopilotFinishTest, FinishesTheLevelPaysItsTierAndOpensItsPanel) {
     const int level = GetParam();
-    const auto o = play("d", {"--autopilot", std::to_string(level), "--seconds", "330", "--trace",
-                              "store,text,active,log,press,time"});
+    const auto o = play(
+        "d", {"--autopilot", std::to_string(level), "--seconds", "330", "--trace", "store,text,active,log,press,time"});
     ASSERT_EQ(o.status, 0) << o.err;
     const auto trace = lines(o.out);
     EXPECT_EQ(find(trace, "press", "Reset_car"), nullptr) << "no car reset needed";
@@ -82,7 +84,8 @@ TEST_P(AutopilotFinishTest, FinishesTheLevelPaysItsTierAndOpensItsPanel) {
     EXPECT_EQ(writes(trace, "cashin"),
               (std::vector<int>{500, 500 + payment, 500 + payment + time, 500 + payment + time + stunts,
                                 500 + payment + time + stunts + bonus}));
-    EXPECT_NE(find(trace, "text", "Canvas/PointsPanel/CashEarned= " + std::to_string(300 + time + stunts + bonus)), nullptr);
+    EXPECT_NE(find(trace, "text", "Canvas/PointsPanel/CashEarned= " + std::to_string(300 + time + stunts + bonus)),
+              nullptr);
     EXPECT_EQ(writes(trace, "level_number").back(), level + 1);
     // Level 0 is open on a fresh install; the others were opened at once (compare 14) first.
     EXPECT_EQ(writes(trace, "compare").back(), level == 0 || level == 14 ? level + 1 : 14);

@@ -24,7 +24,7 @@ TEST_F(LevelWindowTest, TheRoadTheCarTheSkyAndTheSeaShow) {
     // The menu opens at 3 s offline, the garage 10 s after the level is picked: at 20 s the car
     // drives the level's first straight (later on a slow machine, whose frames fall behind).
     const auto o = runWindowed(STUNT_PATH, {"--offline", "--data", (folder() / "data").string(), "--autopilot", "0",
-                                    "--seconds", "20", "--screenshot", shot.string()});
+                                            "--seconds", "20", "--screenshot", shot.string()});
     ASSERT_EQ(o.status, 0) << o.err;
     std::ifstream in(shot, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -33,7 +33,8 @@ TEST_F(LevelWindowTest, TheRoadTheCarTheSkyAndTheSeaShow) {
     const engine::Texture& p = **picture;
     // Places on the 1280 x 720 reference picture, scaled to the window.
     auto at = [&](double x, double y) {
-        const std::size_t i = (std::size_t(y / 720 * p.height) * std::size_t(p.width) + std::size_t(x / 1280 * p.width)) * 4;
+        const std::size_t i =
+            (std::size_t(y / 720 * p.height) * std::size_t(p.width) + std::size_t(x / 1280 * p.width)) * 4;
         return Rgb{p.pixels[i], p.pixels[i + 1], p.pixels[i + 2]};
     };
     const Rgb sky = at(640, 140), sea = at(200, 330), road = at(640, 620);

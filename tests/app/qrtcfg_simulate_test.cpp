@@ -94,8 +94,12 @@ TEST_F(SimulateTest, OrderedWalkShowsTheReadyNetworkInOrder) {
     const std::vector<std::string> lines = named(call, "debug");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Interstitial_HandleAdLoaded event received."), 1);
     EXPECT_EQ(named(call, "event"), std::vector<std::string>{"ADShow Admob"});
-    EXPECT_EQ(stateAfter(o, 0), (json{{"t", "state"}, {"count_Network", 0}, {"max_attempt", 0}, {"lastattempt", 0},
-                                      {"countlastattempt", 0}, {"ban_attempt", 0}}));
+    EXPECT_EQ(stateAfter(o, 0), (json{{"t", "state"},
+                                      {"count_Network", 0},
+                                      {"max_attempt", 0},
+                                      {"lastattempt", 0},
+                                      {"countlastattempt", 0},
+                                      {"ban_attempt", 0}}));
 }
 
 TEST_F(SimulateTest, RoundRobinWithNothingReadyGivesUpAfterTwelveSlots) {
@@ -147,12 +151,12 @@ TEST_F(SimulateTest, CountersStartWhereSetAndCarryAcrossCalls) {
 
 // The local document sets neither AdmobVideo nor AdmobNormalBanner: both ad units are empty.
 TEST_F(SimulateTest, ReadyFillsOnlyTheKindsItNamesWhenTheirAdUnitsAreTheSame) {
-    const std::string local = document("local.xml", ConfigDoc::local()
-                                                         .set("RewardVideoAdOrder", "admob")
-                                                         .set("BannerAdOrder", "admob"));
+    const std::string local =
+        document("local.xml", ConfigDoc::local().set("RewardVideoAdOrder", "admob").set("BannerAdOrder", "admob"));
     const Outcome video = simulate({"--ready", "admob.banner", local, "--", "video", "banner"});
     ASSERT_EQ(video.status, 0) << video.err;
-    EXPECT_EQ(named(ofCall(video, 0), "event"), (std::vector<std::string>{"First RewardVideo Call", "RewardVideo StartApp"}));
+    EXPECT_EQ(named(ofCall(video, 0), "event"),
+              (std::vector<std::string>{"First RewardVideo Call", "RewardVideo StartApp"}));
     EXPECT_EQ(named(ofCall(video, 1), "event"), (std::vector<std::string>{"First Banner", "ADShow Banner Admob"}));
 
     const Outcome banner = simulate({"--ready", "admob.video", local, "--", "banner", "video"});
@@ -195,17 +199,17 @@ TEST_F(SimulateTest, RejectsBadUsageBeforeRunning) {
         std::vector<std::string> args;
         const char* message;
     };
-    for (const Case& c : {Case{{local, "--", "pause"}, "unknown CALL pause"},
-                          Case{{local, "gp"}, "followed by at least one CALL"},
-                          Case{{"--", "gp"}, "at least one document"},
-                          Case{{"--ready", "admob.native", local, "--", "gp"}, "unknown entry \"admob.native\""},
-                          Case{{"--set", "count_Network=-1", local, "--", "gp"}, "0 or more"},
-                          // So large that the controller's next step would overflow it.
-                          Case{{"--set", "count_Network=2147483647", local, "--", "gp"}, "at most 1000000"},
-                          Case{{"--set", "countlastattempt=2147483647", local, "--", "gp"}, "at most 1000000"},
-                          // The banner ring has three steps, 0 to 2.
-                          Case{{"--set", "ban_attempt=3", local, "--", "banner"}, "ban_attempt: N must be 0, 1 or 2"},
-                          Case{{"--set", "total_attempt=3", local, "--", "gp"}, "NAME=N"}}) {
+    for (const Case& c :
+         {Case{{local, "--", "pause"}, "unknown CALL pause"}, Case{{local, "gp"}, "followed by at least one CALL"},
+          Case{{"--", "gp"}, "at least one document"},
+          Case{{"--ready", "admob.native", local, "--", "gp"}, "unknown entry \"admob.native\""},
+          Case{{"--set", "count_Network=-1", local, "--", "gp"}, "0 or more"},
+          // So large that the controller's next step would overflow it.
+          Case{{"--set", "count_Network=2147483647", local, "--", "gp"}, "at most 1000000"},
+          Case{{"--set", "countlastattempt=2147483647", local, "--", "gp"}, "at most 1000000"},
+          // The banner ring has three steps, 0 to 2.
+          Case{{"--set", "ban_attempt=3", local, "--", "banner"}, "ban_attempt: N must be 0, 1 or 2"},
+          Case{{"--set", "total_attempt=3", local, "--", "gp"}, "NAME=N"}}) {
         const Outcome o = simulate(c.args);
         EXPECT_EQ(o.status, 2) << c.message;
         EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
@@ -257,8 +261,9 @@ std::vector<std::string> walk(bool ring, bool exit, const std::vector<std::strin
                 if (at(*step(key))) return calls;
         return calls;
     }
-    const std::vector<std::string> slots = exit ? std::vector<std::string>{"fb", "", "unityad", "chartboost", "ironsource", "applovin"}
-                                                : std::vector<std::string>{"fb", "unityad", "admob", "chartboost", "ironsource", "applovin"};
+    const std::vector<std::string> slots =
+        exit ? std::vector<std::string>{"fb", "", "unityad", "chartboost", "ironsource", "applovin"}
+             : std::vector<std::string>{"fb", "unityad", "admob", "chartboost", "ironsource", "applovin"};
     while (true) {
         const int slot = count % 6;
         ++count;
@@ -289,8 +294,8 @@ TEST_P(RandomReplay, OneAdPerCallAndTheWalkItsCountersPredict) {
     const bool roundRobin = GetParam();
     const std::string everyNetwork = "admob,fb,unityad,chartboost,ironsource,applovin";
     ConfigDoc doc = ConfigDoc::local();
-    for (const char* order : {"SelectionAdOrder", "GpAdOrder", "ExitAdOrder", "BannerAdOrder", "RewardVideoAdOrder",
-                              "NativeAdOrder"})
+    for (const char* order :
+         {"SelectionAdOrder", "GpAdOrder", "ExitAdOrder", "BannerAdOrder", "RewardVideoAdOrder", "NativeAdOrder"})
         doc.set(order, everyNetwork);
     doc.set("AD_RoundRobin", roundRobin ? "true" : "false")
         .set("AD_VideoRoundRobin", roundRobin ? "true" : "false")
@@ -318,7 +323,8 @@ TEST_P(RandomReplay, OneAdPerCallAndTheWalkItsCountersPredict) {
         const std::string& name = args[4 + std::size_t(n)];
         SCOPED_TRACE(std::to_string(n) + " " + name);
         const std::vector<json> lines = ofCall(o, n);
-        const int shownNow = int(std::count_if(lines.begin(), lines.end(), [](const json& l) { return l["t"] == "shown"; }));
+        const int shownNow =
+            int(std::count_if(lines.begin(), lines.end(), [](const json& l) { return l["t"] == "shown"; }));
         EXPECT_LE(shownNow, 1);
         shows += shownNow;
         const std::vector<std::string> events = named(lines, "event");

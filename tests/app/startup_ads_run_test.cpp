@@ -102,7 +102,7 @@ protected:
         // The player agrees on the consent screen as soon as it shows (a later launch skips it).
         const std::filesystem::path file = folder() / "play.txt";
         std::ofstream(file) << "at 0 await On_tickbutton\nat 0 await On_consentokbutton\n" << script;
-        Strings args{"--headless", "--assets", assets.string(), "--data", (folder() / "data").string(),
+        Strings args{"--headless", "--assets",   assets.string(), "--data", (folder() / "data").string(),
                      "--script",   file.string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
         const auto outcome = run(STUNT_PATH, args);
@@ -202,8 +202,8 @@ class StartupOffline : public testing_support::ProgramTest {};
 // Without connectivity no start-up ad at all, and the boot hands over after 3 s.
 TEST_F(StartupOffline, NoAdAtAllAndTheMenuAfterThreeSeconds) {
     const auto outcome =
-        run(STUNT_PATH, {"--headless", "--offline", "--seconds", "6", "--data", (folder() / "data").string(), "--script",
-                         std::string(STUNT_TEST_SCRIPTS) + "/consent.txt"});
+        run(STUNT_PATH, {"--headless", "--offline", "--seconds", "6", "--data", (folder() / "data").string(),
+                         "--script", std::string(STUNT_TEST_SCRIPTS) + "/consent.txt"});
     const auto trace = parse(outcome.out);
     for (const char* event : {"log\t native true", "log\tFULL HOME ADD =============================",
                               "log\tstartApp in else =============================", kNative})

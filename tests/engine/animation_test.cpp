@@ -65,7 +65,7 @@ TEST_F(AnimationTest, BooleanParametersShowTheirMotionsWhileTrue) {
     stepScaled(0.5);
     const engine::Pose both = animator->pose();
     EXPECT_NEAR(engine::eulerFromQuat(both.rotation).z, 0.0, 1e-6);  // half a period: back through rest
-    EXPECT_NEAR(both.position.y, 1.0, 1e-9);                        // a quarter period: furthest up
+    EXPECT_NEAR(both.position.y, 1.0, 1e-9);                         // a quarter period: furthest up
 
     animator->setBool("Paint", false);
     EXPECT_EQ(animator->pose().position, Vec3(0.0));

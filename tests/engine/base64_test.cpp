@@ -10,8 +10,13 @@ using engine::Bytes;
 
 TEST(Base64Test, Rfc4648VectorsBothWays) {
     const std::pair<std::string, std::string> vectors[] = {
-        {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(engine::base64Encode(engine::asBytes(plain)), encoded);
@@ -39,27 +44,27 @@ TEST(Base64Test, EveryByteValueAndLengthRoundTrips) {
 TEST(Base64Test, RejectsEverythingButCanonicalPaddedText) {
     using namespace std::string_literals;
     const std::string rejected[] = {
-        "Zg",             // padding missing
-        "Zg=",            // padding short
-        "Zm9vY",          // length not a multiple of 4
-        "Z===",           // a group of one character
-        "====",           // padding only
-        "Zg==Zg==",       // padding before the end
-        "Zm=v",           // padding inside a group
-        "Zg=a",           // data after padding
-        "Zh==",           // non-zero bits after the last byte
-        "Zm9=",           // non-zero bits after the last byte
-        "Zm9v\n",         // line break
-        "Zm9v\r\nYmFy",   // line break inside
-        " Zm9v",          // leading space
-        "Zm9v ",          // trailing space
-        "Zm 9v",          // space inside
-        "Zm9\tv",         // tab
-        "Zm-v",           // URL-safe alphabet
-        "Zm_v",           // URL-safe alphabet
-        "Zm.v",           // outside any alphabet
-        "Zm\0v"s,         // NUL
-        "Zm\xC3\xA9"s,    // non-ASCII
+        "Zg",            // padding missing
+        "Zg=",           // padding short
+        "Zm9vY",         // length not a multiple of 4
+        "Z===",          // a group of one character
+        "====",          // padding only
+        "Zg==Zg==",      // padding before the end
+        "Zm=v",          // padding inside a group
+        "Zg=a",          // data after padding
+        "Zh==",          // non-zero bits after the last byte
+        "Zm9=",          // non-zero bits after the last byte
+        "Zm9v\n",        // line break
+        "Zm9v\r\nYmFy",  // line break inside
+        " Zm9v",         // leading space
+        "Zm9v ",         // trailing space
+        "Zm 9v",         // space inside
+        "Zm9\tv",        // tab
+        "Zm-v",          // URL-safe alphabet
+        "Zm_v",          // URL-safe alphabet
+        "Zm.v",          // outside any alphabet
+        "Zm\0v"s,        // NUL
+        "Zm\xC3\xA9"s,   // non-ASCII
     };
     for (const std::string& text : rejected) {
         EXPECT_FALSE(engine::base64Decode(text).ok()) << '"' << text << '"';

@@ -115,7 +115,9 @@ FrameSpec solid(int width, int height, std::uint8_t index) {
 
 // Byte offsets in files that buildGif made.
 constexpr std::size_t screenWidthAt = 6, screenHeightAt = 8, screenFlagsAt = 10, globalMapAt = 13;
-std::size_t globalMapBytes(const Bytes& gif) { return gif[screenFlagsAt] & 0x80 ? 3u << ((gif[screenFlagsAt] & 7) + 1) : 0; }
+std::size_t globalMapBytes(const Bytes& gif) {
+    return gif[screenFlagsAt] & 0x80 ? 3u << ((gif[screenFlagsAt] & 7) + 1) : 0;
+}
 // The first image descriptor of a file whose first frame has no control extension and no loop one.
 std::size_t firstImageAt(const Bytes& gif) { return globalMapAt + globalMapBytes(gif); }
 
@@ -283,7 +285,8 @@ TEST(Gif, TransparentIndexLeavesTheCanvasAndTheFirstFrameStartsClear) {
 TEST(Gif, InterlacedRowsLandInPlace) {
     GifSpec spec = canvas(2, 11);
     FrameSpec frame = solid(2, 11, R);
-    for (int y = 0; y < 11; ++y) frame.indexes[std::size_t(y * 2)] = frame.indexes[std::size_t(y * 2 + 1)] = std::uint8_t(y % 4);
+    for (int y = 0; y < 11; ++y)
+        frame.indexes[std::size_t(y * 2)] = frame.indexes[std::size_t(y * 2 + 1)] = std::uint8_t(y % 4);
     frame.interlace = true;
     spec.frames = {frame};
     const auto gif = decodeOk(buildGif(spec));
@@ -476,9 +479,8 @@ class GifAsyncTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        engine::SceneManager::addToBuild(0, "Main", [this](engine::Scene&) {
-            player = engine::createObject("player")->addComponent<GifPlayer>();
-        });
+        engine::SceneManager::addToBuild(
+            0, "Main", [this](engine::Scene&) { player = engine::createObject("player")->addComponent<GifPlayer>(); });
         runtime().start(0);
     }
     GifPlayer* player = nullptr;

@@ -69,7 +69,8 @@ TEST_F(LifecycleTest, SceneObjectsWakeAfterTheWholeBuildThenStartBeforeTheirFirs
         calls.push_back("built b");
     });
     runtime().start(0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"built a", "built b", "a.awake", "a.onEnable", "b.awake", "b.onEnable"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"built a", "built b", "a.awake", "a.onEnable", "b.awake", "b.onEnable"}));
     calls.clear();
 
     // 1/60 s frames: no physics step in the first frame (0.0167 s < 0.02 s).
@@ -169,7 +170,7 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameWithDisableThenDestroy
     stepFrames(1);
     // victim still runs its late update and GUI in the frame it was destroyed.
     EXPECT_EQ(callsOf("victim"), (std::vector<std::string>{"victim.start", "victim.update", "victim.lateUpdate",
-                                                     "victim.onGui", "victim.onDisable", "victim.onDestroy"}));
+                                                           "victim.onGui", "victim.onDisable", "victim.onDestroy"}));
     EXPECT_FALSE(ref);
 }
 
@@ -235,7 +236,8 @@ TEST_F(LifecycleTest, ObjectsMadeUnderADyingTreeByItsHooksGoWithIt) {
         }
         stepFrames(2);
         EXPECT_EQ(engine::findObject("spark"), nullptr);
-        EXPECT_EQ(calls, (std::vector<std::string>{"spark.awake", "spark.onEnable", "spark.onDisable", "spark.onDestroy"}));
+        EXPECT_EQ(calls,
+                  (std::vector<std::string>{"spark.awake", "spark.onEnable", "spark.onDisable", "spark.onDestroy"}));
         restartRuntime({});
     }
 }

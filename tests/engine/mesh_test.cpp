@@ -24,13 +24,37 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"box", [] { return Mesh::box({2, 4, 6}); }, {-1, -2, -3}, {1, 2, 3}, true},
-    {"wedge", [] { return Mesh::wedge({2, 1, 8}); }, {-1, -0.5, -4}, {1, 0.5, 4}, true},
+    {"box",
+     [] {
+         return Mesh::box({2, 4, 6});
+     },
+     {-1, -2, -3},
+     {1, 2, 3},
+     true},
+    {"wedge",
+     [] {
+         return Mesh::wedge({2, 1, 8});
+     },
+     {-1, -0.5, -4},
+     {1, 0.5, 4},
+     true},
     {"cylinder", [] { return Mesh::cylinder(1.5, 3, 16); }, {-1.5, -1.5, -1.5}, {1.5, 1.5, 1.5}, true},
     {"tube", [] { return Mesh::tube(5, 0.5, 20, 16); }, {-5.5, -5.5, -10}, {5.5, 5.5, 10}, true},
     {"halfPipe", [] { return Mesh::halfPipe(5, 0.5, 20, 8); }, {-5.5, -5.5, -10}, {5.5, 0, 10}, true},
-    {"plane", [] { return Mesh::plane({10, 30}); }, {-5, 0, -15}, {5, 0, 15}, false},
-    {"quad", [] { return Mesh::quad({2, 1}, {0.5, 0}); }, {-1, 0, 0}, {1, 1, 0}, false},
+    {"plane",
+     [] {
+         return Mesh::plane({10, 30});
+     },
+     {-5, 0, -15},
+     {5, 0, 15},
+     false},
+    {"quad",
+     [] {
+         return Mesh::quad({2, 1}, {0.5, 0});
+     },
+     {-1, 0, 0},
+     {1, 1, 0},
+     false},
 };
 
 // Positions rounded so that coincident corners of different faces compare equal.
@@ -64,7 +88,8 @@ TEST(MeshTest, BuildersGiveConsistentFacingClosedShapesWithTheirBounds) {
                 EXPECT_GT(glm::dot(facing, mesh.normals[v]), 0.0) << "triangle " << i / 3 << " faces away";
             }
             // A directed edge of a closed, consistently wound surface appears once, its reverse once.
-            for (int e = 0; e < 3; ++e) ++edges[{key(mesh.positions[corner[e]]), key(mesh.positions[corner[(e + 1) % 3]])}];
+            for (int e = 0; e < 3; ++e)
+                ++edges[{key(mesh.positions[corner[e]]), key(mesh.positions[corner[(e + 1) % 3]])}];
         }
         if (shape.closed) {
             for (const auto& [edge, count] : edges) {

@@ -142,8 +142,8 @@ TEST(Picture, DamagedOrForeignBytesAreRefused) {
 TEST(Picture, SizesOverTheLimitsAreRefusedFromTheHeader) {
     // Header-only files: decoding would fail anyway, so the error must name the size, and ASan
     // would report an allocation of the declared size had one been tried.
-    for (auto [width, height] : {std::pair<std::uint32_t, std::uint32_t>{4097, 1}, {1, 4097}, {4096, 4097},
-                                 {8192, 8192}, {16000, 16000}}) {
+    for (auto [width, height] :
+         {std::pair<std::uint32_t, std::uint32_t>{4097, 1}, {1, 4097}, {4096, 4097}, {8192, 8192}, {16000, 16000}}) {
         auto decoded = engine::decodePicture(pngHeaderOnly(width, height));
         ASSERT_FALSE(decoded.ok());
         EXPECT_NE(decoded.error().find("too large"), std::string::npos)

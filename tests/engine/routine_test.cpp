@@ -74,9 +74,8 @@ class RoutineTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        engine::SceneManager::addToBuild(0, "Main", [this](engine::Scene&) {
-            host = engine::createObject("host")->addComponent<Host>();
-        });
+        engine::SceneManager::addToBuild(
+            0, "Main", [this](engine::Scene&) { host = engine::createObject("host")->addComponent<Host>(); });
         runtime().start(0);
     }
     Host* host = nullptr;

@@ -88,7 +88,8 @@ TEST_F(SceneTest, LoadAskedForMidFrameHappensAtTheEndOfThatFrame) {
             if (engine::Time::frameCount() == 1) engine::SceneManager::load(1);
         }
         void lateUpdate() override {
-            if (engine::Time::frameCount() == 1) sawOldSceneInLateUpdate = engine::findObject("scene0-object") != nullptr;
+            if (engine::Time::frameCount() == 1)
+                sawOldSceneInLateUpdate = engine::findObject("scene0-object") != nullptr;
         }
     };
     engine::Object* host = engine::createObject("loader");
@@ -110,9 +111,8 @@ TEST_F(SceneTest, ObjectsMadeByDestructionHooksDuringASingleLoadGoWithTheOldScen
     struct Overlay : engine::Behaviour {
         void onDestroy() override { engine::createObject("banner")->addComponent<Banner>(); }
     };
-    engine::SceneManager::addToBuild(1, "overlay", [](engine::Scene&) {
-        engine::createObject("overlay")->addComponent<Overlay>();
-    });
+    engine::SceneManager::addToBuild(1, "overlay",
+                                     [](engine::Scene&) { engine::createObject("overlay")->addComponent<Overlay>(); });
     runtime().start(0);
     engine::SceneManager::load(1, engine::LoadMode::Additive);
     stepFrames(1);

@@ -37,20 +37,42 @@ protected:
 struct Placement {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, position, size;
-    Vec2 screen;                   // screen size in pixels
-    Vec2 expectMin, expectMax;     // pixels from the bottom-left
+    Vec2 screen;                // screen size in pixels
+    Vec2 expectMin, expectMax;  // pixels from the bottom-left
 };
 
 TEST_F(UiLayoutTest, RectanglesFollowTheirAnchorsOnEveryScreenSize) {
     const std::vector<Placement> cases = {
         {"centred", {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, {400, 300}, {1280, 720}, {440, 210}, {840, 510}},
-        {"centred, twice the reference", {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0, 0}, {400, 300}, {2560, 1440},
-         {880, 420}, {1680, 1020}},
-        {"top-right corner, 10 in", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {60, 60}, {1280, 720}, {1210, 650}, {1270, 710}},
+        {"centred, twice the reference",
+         {0.5, 0.5},
+         {0.5, 0.5},
+         {0.5, 0.5},
+         {0, 0},
+         {400, 300},
+         {2560, 1440},
+         {880, 420},
+         {1680, 1020}},
+        {"top-right corner, 10 in",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {60, 60},
+         {1280, 720},
+         {1210, 650},
+         {1270, 710}},
         {"bottom strip, stretched", {0, 0}, {1, 0}, {0.5, 0}, {0, 0}, {0, 100}, {1280, 720}, {0, 0}, {1280, 100}},
         {"margins of 20 all round", {0, 0}, {1, 1}, {0.5, 0.5}, {0, 0}, {-40, -40}, {1280, 720}, {20, 20}, {1260, 700}},
         // A wider screen of the same height: scale sqrt(1.5 * 1) and the canvas widens.
-        {"right edge of a wide screen", {1, 0.5}, {1, 0.5}, {1, 0.5}, {0, 0}, {100, 100}, {1920, 720}, {1920 - 122.474, 298.762},
+        {"right edge of a wide screen",
+         {1, 0.5},
+         {1, 0.5},
+         {1, 0.5},
+         {0, 0},
+         {100, 100},
+         {1920, 720},
+         {1920 - 122.474, 298.762},
          {1920, 421.237}},
     };
     for (const Placement& c : cases) {
@@ -104,7 +126,7 @@ TEST_F(UiLayoutTest, APointerHitsTheTopPictureAndTheButtonItBelongsTo) {
 
     auto* cover = box("Cover");  // a picture over the left half of it
     cover->pivot = {1, 0.5};
-    cover->size = {100, 200};     // 540..640
+    cover->size = {100, 200};  // 540..640
 
     engine::Object* caption = engine::createObject("Caption", &under->object());  // text passes the pointer on
     caption->addComponent<engine::Text>()->text = "Go";

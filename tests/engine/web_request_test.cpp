@@ -2,12 +2,12 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -60,14 +60,15 @@ public:
         });
         // No length announced: the limit must hold while the body streams in.
         server_->Get("/huge-chunked", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-                if (offset >= 4 * kLimit) {
-                    sink.done();
-                    return true;
-                }
-                std::string chunk(4096, 'c');
-                return sink.write(chunk.data(), chunk.size());
-            });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 4 * kLimit) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::string chunk(4096, 'c');
+                                                 return sink.write(chunk.data(), chunk.size());
+                                             });
         });
         // A few bytes, then nothing, until the client gives up.
         server_->Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
@@ -94,12 +95,10 @@ public:
             res.set_content(engine::asText(*png), "image/png");
         });
         server_->Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/good"); });
-        server_->Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/passwd");
-        });
-        server_->Get("/redirect-loop", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/redirect-loop");
-        });
+        server_->Get("/redirect-file",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+        server_->Get("/redirect-loop",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/redirect-loop"); });
         port_ = server_->bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
         while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -110,9 +109,7 @@ public:
         thread_.join();
     }
 
-    std::string url(const std::string& path) const {
-        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path) const { return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path; }
     bool clientGone() const { return clientGone_; }
 
 private:
@@ -156,13 +153,10 @@ struct Case {
 TEST_F(WebRequestTest, HttpOutcomes) {
     TestServer server;
     const std::vector<Case> cases = {
-        {"/good", "", "hello world", 200},
-        {"/missing", "404 Not Found", "nothing here", 404},
-        {"/redirect", "", "hello world", 200},
-        {"/trickle", "", std::string(15, 't'), 200},
-        {"/huge", "over the limit", "", 0},
-        {"/huge-chunked", "over the limit", "", 0},
-        {"/redirect-file", "", "", 0},      // refused, whatever curl calls it
+        {"/good", "", "hello world", 200},     {"/missing", "404 Not Found", "nothing here", 404},
+        {"/redirect", "", "hello world", 200}, {"/trickle", "", std::string(15, 't'), 200},
+        {"/huge", "over the limit", "", 0},    {"/huge-chunked", "over the limit", "", 0},
+        {"/redirect-file", "", "", 0},  // refused, whatever curl calls it
         {"/redirect-loop", "", "", 0},
     };
     for (const auto& c : cases) {
@@ -295,7 +289,8 @@ TEST_F(WebRequestTest, WithoutNetworkWebRequestsFailAndFilesStillWork) {
     TestServer server;
     WebRequest::setNetworkAvailable(false);
     EXPECT_FALSE(WebRequest::networkAvailable());
-    for (const std::string& url : {server.url("/good"), std::string("https://127.0.0.1:1/x"), std::string("HTTP://h/")}) {
+    for (const std::string& url :
+         {server.url("/good"), std::string("https://127.0.0.1:1/x"), std::string("HTTP://h/")}) {
         auto response = WebRequest::fetchNow(url, settings);
         EXPECT_EQ(response.error, "Cannot connect to destination host: no network") << url;
     }
@@ -408,8 +403,8 @@ TEST_F(WebRequestAsyncTest, RoutinesAwaitRequestsWhoseResultsLandInALaterFrame) 
     const auto started = "started in frame " + std::to_string(engine::Time::frameCount());
     for (auto* f : {good, missing, file}) EXPECT_EQ(f->events, std::vector<std::string>{started});
 
-    ASSERT_TRUE(stepUntil([&] { return good->events.size() == 2 && missing->events.size() == 2 && file->events.size() == 2; },
-                          10.0));
+    ASSERT_TRUE(stepUntil(
+        [&] { return good->events.size() == 2 && missing->events.size() == 2 && file->events.size() == 2; }, 10.0));
     for (auto* f : {good, missing, file}) EXPECT_NE(f->events[1], "done in frame " + started.substr(17));
     EXPECT_EQ(good->error, "");
     EXPECT_EQ(good->text, "hello world");
@@ -423,7 +418,8 @@ TEST_F(WebRequestAsyncTest, RoutinesAwaitRequestsWhoseResultsLandInALaterFrame) 
 // A decode can take longer than a frame, so pictures are decoded on the worker or not at all.
 TEST_F(WebRequestAsyncTest, PicturesAreDecodedOnTheWorkerOnly) {
     TestServer server;
-    std::ofstream(dataFolder() / "cached.png", std::ios::binary) << engine::asText(*engine::encodePng(engine::Texture::blank(5, 4)));
+    std::ofstream(dataFolder() / "cached.png", std::ios::binary)
+        << engine::asText(*engine::encodePng(engine::Texture::blank(5, 4)));
     auto onWorker = settings;
     onWorker.decodePicture = true;
     auto tooSmall = onWorker;
@@ -439,8 +435,9 @@ TEST_F(WebRequestAsyncTest, PicturesAreDecodedOnTheWorkerOnly) {
     cached->startRoutine(cached->fetch("file://" + dataFolder().string() + "/cached.png", onWorker));
     limited->startRoutine(limited->fetch(server.url("/icon.png"), tooSmall));
     text->startRoutine(text->fetch(server.url("/good"), onWorker));
-    ASSERT_TRUE(stepUntil([&] { return unasked->picture && eager->picture && cached->picture && limited->picture && text->picture; },
-                          10.0));
+    ASSERT_TRUE(stepUntil(
+        [&] { return unasked->picture && eager->picture && cached->picture && limited->picture && text->picture; },
+        10.0));
 
     ASSERT_TRUE(*eager->picture) << eager->picture->error();
     EXPECT_EQ((**eager->picture)->width, 3);
@@ -474,7 +471,8 @@ TEST_F(WebRequestAsyncTest, DestroyingTheOwnerCancelsTheTransfer) {
     auto start = Clock::now();
     while (engine::Background::inFlight() > 0 && secondsSince(start) < 5.0) stepFrames(1);
     EXPECT_EQ(engine::Background::inFlight(), 0);
-    while (!server.clientGone() && secondsSince(start) < 5.0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!server.clientGone() && secondsSince(start) < 5.0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(server.clientGone());
 }
 

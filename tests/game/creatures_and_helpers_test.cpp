@@ -35,16 +35,16 @@ protected:
 
 struct GripCase {
     const char* name;
-    bool wheels[4];   // rear left, front left, rear right, front right
-    float airTime;    // before the step
-    Vec3 velocity;    // world = own axes
-    Vec3 change;      // expected velocity change
-    int tires;        // tiresOnGround after the frame count
+    bool wheels[4];  // rear left, front left, rear right, front right
+    float airTime;   // before the step
+    Vec3 velocity;   // world = own axes
+    Vec3 change;     // expected velocity change
+    int tires;       // tiresOnGround after the frame count
 };
 
 constexpr double kStep = 0.02;
 constexpr double kGrip = 1000.0 * -140.0 * kStep / 1000.0 * kStep;  // per m/s sideways
-constexpr double kDown = 55000.0 * kStep / 1000.0 * kStep;        // per m/s forward
+constexpr double kDown = 55000.0 * kStep / 1000.0 * kStep;          // per m/s forward
 constexpr double kPull = 9.81 * 2.0 * kStep * kStep;
 
 class GripTest : public HelpersTest, public ::testing::WithParamInterface<GripCase> {};
@@ -58,7 +58,7 @@ TEST_P(GripTest, AddsGripAndDownforceOnTheGroundAndThePullLateInTheAir) {
     auto* vehicle = car->addComponent<physics::VehicleController>();
     vehicle->setEnabled(false);  // the test sets the wheel flags
     auto* grip = car->addComponent<HandleTyreGrip>();
-    grip->setEnabled(false);     // the test calls it
+    grip->setEnabled(false);  // the test calls it
     stepFrames(2);
     vehicle->groundedRL = c.wheels[0];
     vehicle->groundedFL = c.wheels[1];
@@ -79,18 +79,28 @@ TEST_P(GripTest, AddsGripAndDownforceOnTheGroundAndThePullLateInTheAir) {
 
     grip->update();
     EXPECT_EQ(grip->tiresOnGround, c.tires);
-    if (c.tires > 0) EXPECT_EQ(grip->airTime, 0.0f);
-    else EXPECT_GT(grip->airTime, c.airTime);
+    if (c.tires > 0)
+        EXPECT_EQ(grip->airTime, 0.0f);
+    else
+        EXPECT_GT(grip->airTime, c.airTime);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GripTest,
-    ::testing::Values(GripCase{"AtRestOnFourWheels", {true, true, true, true}, 0.0f, Vec3(0.0), Vec3(0.0), 4},
-                      GripCase{"OneWheelDown", {false, true, false, false}, 0.0f, {2.0, 0.0, 10.0}, {2.0 * kGrip, -10.0 * kDown, 0.0}, 1},
-                      GripCase{"BackwardStillPushesDown", {true, true, true, true}, 0.0f, {0.0, 0.0, -10.0}, {0.0, -10.0 * kDown, 0.0}, 4},
-                      GripCase{"JustAirborne", {false, false, false, false}, 0.29f, {2.0, 0.0, 10.0}, {2.0 * kGrip, -10.0 * kDown, 0.0}, 0},
-                      GripCase{"AirAtExactlyPointThree", {false, false, false, false}, 0.3f, {2.0, 0.0, 10.0}, Vec3(0.0), 0},
-                      GripCase{"AirPastPointThree", {false, false, false, false}, 0.31f, {2.0, 0.0, 10.0}, {0.0, -kPull, 0.0}, 0}),
+    ::testing::Values(
+        GripCase{"AtRestOnFourWheels", {true, true, true, true}, 0.0f, Vec3(0.0), Vec3(0.0), 4},
+        GripCase{
+            "OneWheelDown", {false, true, false, false}, 0.0f, {2.0, 0.0, 10.0}, {2.0 * kGrip, -10.0 * kDown, 0.0}, 1},
+        GripCase{
+            "BackwardStillPushesDown", {true, true, true, true}, 0.0f, {0.0, 0.0, -10.0}, {0.0, -10.0 * kDown, 0.0}, 4},
+        GripCase{"JustAirborne",
+                 {false, false, false, false},
+                 0.29f,
+                 {2.0, 0.0, 10.0},
+                 {2.0 * kGrip, -10.0 * kDown, 0.0},
+                 0},
+        GripCase{"AirAtExactlyPointThree", {false, false, false, false}, 0.3f, {2.0, 0.0, 10.0}, Vec3(0.0), 0},
+        GripCase{"AirPastPointThree", {false, false, false, false}, 0.31f, {2.0, 0.0, 10.0}, {0.0, -kPull, 0.0}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpersTest, UnstableTimeGrowsOnTwoWheelsAndResetsOnFour) {
@@ -309,10 +319,11 @@ TEST_F(HelpersTest, AShowroomObjectSwitchedOffGoesBackToHeight35) {
 // ---- Trigger content lines of a track description
 
 TEST(TrackMarkersTest, StandAtTheStartOfTheNextSegmentAndRefuseBadLines) {
-    const auto track = game::parseTrack("start 0 0 0 yaw 90\nfall 200\nstraight 50\nspawn\n"
-                                        "stunt start\nboost right 75\nramp 20 2\ngap 10 2\nstunt end 12.5\nspikes left\n"
-                                        "creatures right\nstraight 20\n",
-                                        "t.track");
+    const auto track = game::parseTrack(
+        "start 0 0 0 yaw 90\nfall 200\nstraight 50\nspawn\n"
+        "stunt start\nboost right 75\nramp 20 2\ngap 10 2\nstunt end 12.5\nspikes left\n"
+        "creatures right\nstraight 20\n",
+        "t.track");
     ASSERT_TRUE(track) << track.error();
     ASSERT_EQ(track->markers.size(), 7u);
     EXPECT_EQ(track->markers[0].kind, game::MarkerKind::Fall);
@@ -333,16 +344,18 @@ TEST(TrackMarkersTest, StandAtTheStartOfTheNextSegmentAndRefuseBadLines) {
         const char* line;
         const char* error;
     };
-    for (const Case& c : {Case{"spawn here", "'spawn' takes nothing"}, Case{"stunt maybe", "'stunt' takes start, or end [AHEAD]"},
-                          Case{"stunt start 4", "'stunt' takes start, or end [AHEAD]"},
-                          Case{"stunt end -2", "a stunt end's distance ahead must be a number of at least 0"},
-                          Case{"fall -3", "a fall's length must be a number above 0"},
-                          Case{"fall 20 x", "a fall's depth must be a number above 0"},
-                          Case{"spikes centre", "'spikes' takes left|right"},
-                          Case{"boost up 70", "'boost' takes left|right|centre and a whole field of view below 180"},
-                          Case{"boost left 70.5", "'boost' takes left|right|centre and a whole field of view below 180"},
-                          Case{"creatures", "'creatures' takes left|right"}}) {
-        const auto bad = game::parseTrack(std::string("start 0 0 0 yaw 90\nwidth 12\n") + c.line + "\nstraight 5\n", "t.track");
+    for (const Case& c :
+         {Case{"spawn here", "'spawn' takes nothing"}, Case{"stunt maybe", "'stunt' takes start, or end [AHEAD]"},
+          Case{"stunt start 4", "'stunt' takes start, or end [AHEAD]"},
+          Case{"stunt end -2", "a stunt end's distance ahead must be a number of at least 0"},
+          Case{"fall -3", "a fall's length must be a number above 0"},
+          Case{"fall 20 x", "a fall's depth must be a number above 0"},
+          Case{"spikes centre", "'spikes' takes left|right"},
+          Case{"boost up 70", "'boost' takes left|right|centre and a whole field of view below 180"},
+          Case{"boost left 70.5", "'boost' takes left|right|centre and a whole field of view below 180"},
+          Case{"creatures", "'creatures' takes left|right"}}) {
+        const auto bad =
+            game::parseTrack(std::string("start 0 0 0 yaw 90\nwidth 12\n") + c.line + "\nstraight 5\n", "t.track");
         ASSERT_FALSE(bad) << c.line;
         EXPECT_EQ(bad.error(), std::string("t.track:3: ") + c.error);
     }

@@ -43,7 +43,7 @@ TEST_F(OrbitTest, PitchAndDistanceStayWithinTheirLimits) {
     SmoothCameraOrbit1* orbit = makeOrbit(true);
     engine::Input::setMouseButton(0, true);
     engine::Input::setAxis("Mouse Y", -1.0);  // dragging down pitches up
-    stepFrames(30);  // 4 degrees a frame
+    stepFrames(30);                           // 4 degrees a frame
     EXPECT_EQ(orbit->yDeg, 80.0);
     engine::Input::setAxis("Mouse Y", 1.0);
     stepFrames(60);

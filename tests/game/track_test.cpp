@@ -48,8 +48,8 @@ TEST(TrackReader, ReadsEverySegmentKind) {
     EXPECT_EQ(curve.rise, 2.0);
     EXPECT_EQ(curve.speed, 12.0);
     EXPECT_EQ(curve.line, 8);
-    EXPECT_EQ(track->segments[4].rise, -1.0);                   // a gap drops
-    EXPECT_EQ(track->segments[6].radius, 9.0);                  // the half-pipe's default
+    EXPECT_EQ(track->segments[4].rise, -1.0);   // a gap drops
+    EXPECT_EQ(track->segments[6].radius, 9.0);  // the half-pipe's default
     EXPECT_EQ(track->segments[7].width, 4.0);
 }
 
@@ -133,7 +133,8 @@ TEST(TrackReader, RefusesSizesPastWhatALevelCanUse) {
 
 // A landing takes the car where it comes down steepest and eases out flat.
 TEST(DrivingLine, LandingsStartSteepAndEndFlat) {
-    const auto track = game::parseTrack(std::string(kHeader) + "ramp 10 2\ngap 12 1\nlanding 20 4\nstraight 5\n", "t.track");
+    const auto track =
+        game::parseTrack(std::string(kHeader) + "ramp 10 2\ngap 12 1\nlanding 20 4\nstraight 5\n", "t.track");
     ASSERT_TRUE(track) << track.error();
     const game::DrivingLine line = game::DrivingLine::build(*track);
     const game::LinePoint& start = line.points()[std::size_t(line.firstPointOf(2))];
@@ -149,7 +150,7 @@ TEST(DrivingLine, LandingsStartSteepAndEndFlat) {
 TEST(DrivingLine, FollowsThePen) {
     const auto track = game::parseTrack(std::string(kHeader) +
                                             "straight 10\n"
-                                            "curve right 90 20\n"      // +X to -Z
+                                            "curve right 90 20\n"  // +X to -Z
                                             "slope 30 6\n"
                                             "ramp 10 2\n"
                                             "gap 12 5\n"
@@ -162,7 +163,7 @@ TEST(DrivingLine, FollowsThePen) {
     EXPECT_NEAR(glm::distance(pointAt(1).position, Vec3(30, 0, -20)), 0.0, 1e-9);
     EXPECT_DOUBLE_EQ(pointAt(1).yaw, 180.0);
     EXPECT_NEAR(glm::distance(pointAt(2).position, Vec3(30, 6, -50)), 0.0, 1e-9);
-    EXPECT_NEAR(pointAt(2).grade, 0.0, 1e-12);        // slopes ease out
+    EXPECT_NEAR(pointAt(2).grade, 0.0, 1e-12);           // slopes ease out
     EXPECT_NEAR(pointAt(3).grade, 2 * 2.0 / 10, 1e-12);  // ramps are left at their steepest
     EXPECT_NEAR(pointAt(4).position.y, 6 + 2 - 5, 1e-9);
     EXPECT_NEAR(glm::distance(pointAt(5).position, Vec3(30 + 20, 3 - 4, -72)), 0.0, 1e-9);

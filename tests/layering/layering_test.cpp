@@ -68,8 +68,8 @@ std::vector<std::string> upwardIncludes(const fs::path& root, const std::vector<
                 const bool above = layer != layers.end() ? std::size_t(layer - layers.begin()) > own
                                                          : folder == "tests" || folder == "bench";
                 if (above) {
-                    found.push_back(fs::relative(file, root).string() + ":" + std::to_string(number) +
-                                    ": includes \"" + std::string(m[1]) + "\"");
+                    found.push_back(fs::relative(file, root).string() + ":" + std::to_string(number) + ": includes \"" +
+                                    std::string(m[1]) + "\"");
                 }
             }
         }
@@ -108,7 +108,8 @@ std::optional<std::set<std::string>> linkedFolders(const fs::path& root, const s
     const std::string arguments = m[1];
     const std::regex dependency(R"(stunt::(\w+))");
     std::set<std::string> found;
-    for (auto it = std::sregex_iterator(arguments.begin(), arguments.end(), dependency); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(arguments.begin(), arguments.end(), dependency); it != std::sregex_iterator();
+         ++it)
         found.insert((*it)[1]);
     return found;
 }
@@ -137,7 +138,8 @@ TEST(Layering, IncludesPointDownTheFolderList) {
     ASSERT_EQ(layers.back(), "app");
     std::string report;
     for (const std::string& line : upwardIncludes(root, layers)) report += line + "\n";
-    EXPECT_EQ(report, "") << "includes that point up the folder list (" << root / "CMakeLists.txt" << "):\n"
+    EXPECT_EQ(report, "") << "includes that point up the folder list (" << root / "CMakeLists.txt"
+                          << "):\n"
                           << report;
 }
 
@@ -148,8 +150,9 @@ TEST(Layering, NamesEachUpwardIncludeWithItsFileAndLine) {
         fs::create_directories((tree.path() / name).parent_path());
         std::ofstream(tree.path() / name) << text;
     };
-    write("CMakeLists.txt", "project(x)\n# Layers, lowest first: ...\nadd_subdirectory(low)\nadd_subdirectory(high)\n\n"
-                            "add_subdirectory(tests)\n");
+    write("CMakeLists.txt",
+          "project(x)\n# Layers, lowest first: ...\nadd_subdirectory(low)\nadd_subdirectory(high)\n\n"
+          "add_subdirectory(tests)\n");
     write("low/a.h", "#pragma once\n#include <vector>\n#include \"low/b.h\"\n  #  include \"high/c.h\"  // no\n");
     write("low/deep/d.cpp", "#include \"low/a.h\"\n\n#include \"tests/support/x.h\"\n");
     write("high/c.h", "#include \"low/a.h\"\n#include \"high/e.h\"\n#include \"local.h\"\n");
@@ -176,7 +179,8 @@ TEST(Layering, NamesEachLinkThatDiffersFromTheIncludes) {
         fs::create_directories((tree.path() / name).parent_path());
         std::ofstream(tree.path() / name) << text;
     };
-    write("CMakeLists.txt", "# Layers, lowest first\nadd_subdirectory(low)\nadd_subdirectory(mid)\nadd_subdirectory(high)\n");
+    write("CMakeLists.txt",
+          "# Layers, lowest first\nadd_subdirectory(low)\nadd_subdirectory(mid)\nadd_subdirectory(high)\n");
     write("low/CMakeLists.txt", "stunt_library(low DEPS Threads::Threads)\n");
     write("low/a.h", "#pragma once\n#include \"low/b.h\"\n");
     write("mid/CMakeLists.txt", "stunt_library(mid DEPS stunt::low)\n");

@@ -50,7 +50,7 @@ const Strings kShown = {kDirect, kDirect, "ADShow Admob"};
 
 struct DelayCase {
     const char* name;
-    const char* delay = "";      // AdIDs::AdDelayValue
+    const char* delay = "";  // AdIDs::AdDelayValue
     const char* placement = "gp";
     double askedAfter = -1;      // real seconds; < 0: the interstitial is never asked for
     Strings events = {kDirect};  // everything reported, in order
@@ -75,12 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Delays,
     ::testing::Values(
         DelayCase{.name = "Exit", .delay = "1", .placement = "exit", .askedAfter = 1.0, .events = kShown},
-        DelayCase{.name = "SelectionHalfSecond", .delay = "0.5", .placement = "selection", .askedAfter = 0.5,
+        DelayCase{.name = "SelectionHalfSecond",
+                  .delay = "0.5",
+                  .placement = "selection",
+                  .askedAfter = 0.5,
                   .events = kShown},
         DelayCase{.name = "Zero", .delay = "0", .askedAfter = 0.0, .events = kShown},
         // Not a number: the routine ends before its wait, nothing else happens.
-        DelayCase{.name = "NotANumber", .delay = "soon"},
-        DelayCase{.name = "Empty", .delay = ""},
+        DelayCase{.name = "NotANumber", .delay = "soon"}, DelayCase{.name = "Empty", .delay = ""},
         DelayCase{.name = "TrailingText", .delay = "1s"},
         // Any other placement: the lines and both events, but no interstitial.
         DelayCase{.name = "UnknownPlacement", .delay = "0.2", .placement = "pause", .events = {kDirect, kDirect}}),

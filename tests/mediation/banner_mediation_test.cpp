@@ -54,13 +54,21 @@ TEST_F(BannerTest, RoundRobinOverSeveralCalls) {
         int banAfter;
     };
     const std::vector<Step> steps = {
-        {"AdMob step, nothing loaded: requested, then the later steps, then the fall-back event", [] {},
-         {"First Banner", "NotATALL Banner"}, {"admob.request_normal_banner", "fb.loadbanner"}, 1},
-        {"a lap without a load starts at Audience Network and does not ask AdMob", [] {},
-         {"First Banner", "NotATALL Banner"}, {"fb.loadbanner"}, 1},
+        {"AdMob step, nothing loaded: requested, then the later steps, then the fall-back event",
+         [] {},
+         {"First Banner", "NotATALL Banner"},
+         {"admob.request_normal_banner", "fb.loadbanner"},
+         1},
+        {"a lap without a load starts at Audience Network and does not ask AdMob",
+         [] {},
+         {"First Banner", "NotATALL Banner"},
+         {"fb.loadbanner"},
+         1},
         {"AppLovin loaded: shown, and the round robin returns to AdMob",
-         [this] { controller().is_ApLovinbaner = true; }, {"First Banner", "ADShow Banner applovin"},
-         {"fb.loadbanner", "applovin.ShowBanner"}, 0},
+         [this] { controller().is_ApLovinbaner = true; },
+         {"First Banner", "ADShow Banner applovin"},
+         {"fb.loadbanner", "applovin.ShowBanner"},
+         0},
         {"AppLovin hidden, AdMob loaded meanwhile: shown, and the round robin stays on AdMob",
          [this] {
              controller().hide_Banner();
@@ -70,9 +78,17 @@ TEST_F(BannerTest, RoundRobinOverSeveralCalls) {
              settle();
              forget();
          },
-         {"First Banner", "ADShow Banner Admob"}, {"admob.show_normal_banner"}, 0},
-        {"hidden, asked again: AdMob again", [this] { controller().hide_Banner(); forget(); },
-         {"First Banner", "ADShow Banner Admob"}, {"admob.show_normal_banner"}, 0},
+         {"First Banner", "ADShow Banner Admob"},
+         {"admob.show_normal_banner"},
+         0},
+        {"hidden, asked again: AdMob again",
+         [this] {
+             controller().hide_Banner();
+             forget();
+         },
+         {"First Banner", "ADShow Banner Admob"},
+         {"admob.show_normal_banner"},
+         0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

@@ -110,8 +110,8 @@ TEST_F(CoreTest, AdEventsGoToFacebookOnlyOnceItIsInitialised) {
     std::vector<std::string> recorded;
     for (const auto& e : platform::Analytics::events())
         recorded.push_back(e.service + ":" + e.name + ":" + std::to_string(int(e.value)));
-    EXPECT_EQ(recorded, (std::vector<std::string>{"flurry:ADShow Admob:0", "facebook:First Banner:1",
-                                                  "flurry:First Banner:0"}));
+    EXPECT_EQ(recorded,
+              (std::vector<std::string>{"flurry:ADShow Admob:0", "facebook:First Banner:1", "flurry:First Banner:0"}));
     EXPECT_FALSE(logged("Facebook SDK: logAppEvent called before init; ignored: ADShow Admob"));
 }
 

@@ -221,23 +221,34 @@ TEST_F(BodiesTest, EveryColliderKindRestsOnTheGroundAtItsScaledSize) {
     };
     const auto cylinder = std::make_shared<const engine::Mesh>(engine::Mesh::cylinder(0.5, 2.0, 16));
     const Case cases[] = {
-        {"box", [](engine::Object& o) { o.addComponent<physics::BoxCollider>()->size = {1, 2, 1}; }, Vec3(1.0), 1.0},
+        {"box",
+         [](engine::Object& o) {
+             o.addComponent<physics::BoxCollider>()->size = {1, 2, 1};
+         },
+         Vec3(1.0), 1.0},
         {"scaled box", [](engine::Object& o) { o.addComponent<physics::BoxCollider>(); }, {1, 3, 1}, 1.5},
-        {"sphere", [](engine::Object& o) { o.addComponent<physics::SphereCollider>()->radius = 0.75; }, Vec3(1.0), 0.75},
-        {"capsule lying along X", [](engine::Object& o) {
+        {"sphere", [](engine::Object& o) { o.addComponent<physics::SphereCollider>()->radius = 0.75; }, Vec3(1.0),
+         0.75},
+        {"capsule lying along X",
+         [](engine::Object& o) {
              auto* capsule = o.addComponent<physics::CapsuleCollider>();
              capsule->radius = 0.4;
              capsule->axis = 0;
-         }, Vec3(1.0), 0.4},
-        {"convex hull of a cylinder", [&](engine::Object& o) {
+         },
+         Vec3(1.0), 0.4},
+        {"convex hull of a cylinder",
+         [&](engine::Object& o) {
              auto* hull = o.addComponent<physics::MeshCollider>();
              hull->mesh = cylinder;
              hull->convex = true;
-         }, Vec3(1.0), 1.0},
-        {"offset box", [](engine::Object& o) {
+         },
+         Vec3(1.0), 1.0},
+        {"offset box",
+         [](engine::Object& o) {
              auto* box = o.addComponent<physics::BoxCollider>();
              box->center = {0, -1, 0};
-         }, Vec3(1.0), 1.5},
+         },
+         Vec3(1.0), 1.5},
     };
     ground();
     for (const Case& c : cases) {

@@ -30,10 +30,12 @@ protected:
         track();
         engine::Object* ramp = engine::createObject("Ramp");
         ramp->transform().setPosition({0, 1.0, 40});
-        ramp->addComponent<physics::MeshCollider>()->mesh = std::make_shared<const engine::Mesh>(engine::Mesh::wedge({8, 2, 10}));
+        ramp->addComponent<physics::MeshCollider>()->mesh =
+            std::make_shared<const engine::Mesh>(engine::Mesh::wedge({8, 2, 10}));
         physics::VehicleController* car = makeCar({0, 1.0, 0});
         std::vector<engine::Object*> things{&car->object()};
-        for (int i = 0; i < 8; ++i) things.push_back(box("Crate", {-6.0 + 1.5 * i, 3.0 + i, 60.0 + 2 * i}, {1, 1, 1}, 20.0));
+        for (int i = 0; i < 8; ++i)
+            things.push_back(box("Crate", {-6.0 + 1.5 * i, 3.0 + i, 60.0 + 2 * i}, {1, 1, 1}, 20.0));
 
         std::ostringstream bits;
         for (int frame = 0; frame < 420; ++frame) {
@@ -45,7 +47,8 @@ protected:
             for (engine::Object* thing : things) {
                 const Vec3 p = thing->transform().position();
                 const engine::Quat q = thing->transform().rotation();
-                for (double v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) bits << std::hex << std::bit_cast<std::uint64_t>(v) << ' ';
+                for (double v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z})
+                    bits << std::hex << std::bit_cast<std::uint64_t>(v) << ' ';
             }
             bits << '\n';
         }
@@ -64,8 +67,8 @@ TEST_F(ReplayTest, SameInputsGiveBitIdenticalPositionsHereAndInAnotherProcess) {
 
     const std::filesystem::path output = testing_support::testFolder("stunt-replay") / "positions.txt";
     std::filesystem::create_directories(output.parent_path());
-    const std::string command = std::string(kChildOutput) + "='" + output.string() +
-                                "' '" + std::filesystem::read_symlink("/proc/self/exe").string() +
+    const std::string command = std::string(kChildOutput) + "='" + output.string() + "' '" +
+                                std::filesystem::read_symlink("/proc/self/exe").string() +
                                 "' --gtest_filter=ReplayTest.* > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(output);

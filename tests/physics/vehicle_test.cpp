@@ -108,9 +108,11 @@ TEST_F(VehicleTest, AVolumeOnTheTrackHoldsUpNeitherTheWheelsNorTheCar) {
 
 TEST_F(VehicleTest, KeyboardAlwaysAndTheChosenModesControlsSteer) {
     engine::Object* panel = engine::createObject("RcPanel");
-    for (std::string_view operation : {MobileInput::kLeft, MobileInput::kRight, MobileInput::kGas, MobileInput::kBrake,
-                                       MobileInput::kHandbrake})
-        engine::createObject(std::string(operation), panel)->addComponent<engine::Button>()->bind(std::string(operation), [] {});
+    for (std::string_view operation :
+         {MobileInput::kLeft, MobileInput::kRight, MobileInput::kGas, MobileInput::kBrake, MobileInput::kHandbrake})
+        engine::createObject(std::string(operation), panel)
+            ->addComponent<engine::Button>()
+            ->bind(std::string(operation), [] {});
     struct Case {
         MobileInputMode mode;
         bool holdRight;
@@ -118,8 +120,8 @@ TEST_F(VehicleTest, KeyboardAlwaysAndTheChosenModesControlsSteer) {
         double steer;
     };
     const Case cases[] = {
-        {MobileInputMode::Buttons, true, -1.0, -1.0, 0.0, 1.0},       // buttons: tilt and wheel ignored
-        {MobileInputMode::Tilt, true, -0.5, 1.0, 0.0, -0.5},          // tilt: buttons and wheel ignored
+        {MobileInputMode::Buttons, true, -1.0, -1.0, 0.0, 1.0},  // buttons: tilt and wheel ignored
+        {MobileInputMode::Tilt, true, -0.5, 1.0, 0.0, -0.5},     // tilt: buttons and wheel ignored
         {MobileInputMode::SteeringWheel, false, 1.0, -0.25, 0.0, -0.25},
         {MobileInputMode::SteeringWheel, false, 0.0, 0.75, 0.5, 1.0},  // keyboard adds, clamped
         {MobileInputMode::Tilt, false, 0.0, 0.0, -1.0, -1.0},
@@ -156,13 +158,15 @@ TEST_F(VehicleTest, ThePanelShowsOnlyTheChosenModesSteeringControls) {
     auto* right = engine::createObject("Right", controls->steeringButtons.get())->addComponent<engine::Button>();
     right->bind(std::string(MobileInput::kRight), [] {});
     right->setHeld(true);
-    const std::pair<MobileInputMode, std::string> cases[] = {
-        {MobileInputMode::Tilt, "TiltHint"}, {MobileInputMode::SteeringWheel, "Wheel"}, {MobileInputMode::Buttons, "Arrows"}};
+    const std::pair<MobileInputMode, std::string> cases[] = {{MobileInputMode::Tilt, "TiltHint"},
+                                                             {MobileInputMode::SteeringWheel, "Wheel"},
+                                                             {MobileInputMode::Buttons, "Arrows"}};
     for (const auto& [mode, shown] : cases) {
         SCOPED_TRACE(shown);
         MobileInput::setMode(mode);
         stepFrames(1);
-        for (engine::Object* group : panel->children()) EXPECT_EQ(group->activeSelf(), group->name() == shown) << group->name();
+        for (engine::Object* group : panel->children())
+            EXPECT_EQ(group->activeSelf(), group->name() == shown) << group->name();
         // A held arrow hidden by the switch steers no more.
         EXPECT_EQ(engine::Ui::isHeld(MobileInput::kRight), mode == MobileInputMode::Buttons);
     }
@@ -177,7 +181,8 @@ TEST_F(VehicleTest, FastBodiesDoNotPassThroughThinTrackMeshes) {
     engine::Object* wall = engine::createObject("Wall");
     wall->transform().setPosition({0, 0, 30});
     wall->transform().setEulerAngles({-90, 0, 0});
-    wall->addComponent<physics::MeshCollider>()->mesh = std::make_shared<const engine::Mesh>(engine::Mesh::plane({20, 20}));
+    wall->addComponent<physics::MeshCollider>()->mesh =
+        std::make_shared<const engine::Mesh>(engine::Mesh::plane({20, 20}));
     engine::Object* crate = box("Crate", {0, 0, 0}, {0.5, 0.5, 0.5}, 5.0);
     auto* crateBody = crate->getComponent<physics::Rigidbody>();
     crateBody->setUseGravity(false);

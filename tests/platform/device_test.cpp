@@ -76,12 +76,12 @@ TEST_F(DeviceTest, LinksAreRecordedAndTracedButNotLaunched) {
     Device::openUrl("market://details?id=");
     Device::openUrl("https://store.example/store/apps/details?id=x y");
 
-    EXPECT_EQ(Device::linksOpened(), (std::vector<std::string>{"market://details?id=com.example.game",
-                                                               "market://details?id=",
-                                                               "https://store.example/store/apps/details?id=x y"}));
-    EXPECT_EQ(traced("link"), (std::vector<std::string>{"link\tmarket://details?id=com.example.game",
-                                                        "link\tmarket://details?id=",
-                                                        "link\thttps://store.example/store/apps/details?id=x y"}));
+    EXPECT_EQ(Device::linksOpened(),
+              (std::vector<std::string>{"market://details?id=com.example.game",
+                                        "market://details?id=", "https://store.example/store/apps/details?id=x y"}));
+    EXPECT_EQ(traced("link"),
+              (std::vector<std::string>{"link\tmarket://details?id=com.example.game", "link\tmarket://details?id=",
+                                        "link\thttps://store.example/store/apps/details?id=x y"}));
 }
 
 // A stand-in opener on PATH writes its argument count and first argument as one line.

@@ -46,7 +46,7 @@ std::vector<LateCallbackCase> cases() {
         {"AdMobBannerDestroyedWhileLoading", Network::AdMob,
          [](engine::Object*, std::shared_ptr<bool> heard) {
              auto view = std::make_shared<platform::admob::BannerView>("unit", platform::admob::AdSize::Banner,
-                                                                        platform::admob::AdPosition::Bottom);
+                                                                       platform::admob::AdPosition::Bottom);
              view->onAdLoaded = [heard] { *heard = true; };
              view->loadAd(request);
              return view;

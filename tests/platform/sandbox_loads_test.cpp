@@ -96,9 +96,8 @@ TEST_P(SandboxScript, ScriptedOutcomesReplayExactlyWhateverTheChance) {
         const auto before = *driver->counts;
         const double start = engine::Time::realtimeSinceStartup();
         driver->loadInterstitial();
-        ASSERT_TRUE(stepUntil([&] {
-            return driver->counts->loaded > before.loaded || driver->counts->failed > before.failed;
-        }, 2.0));
+        ASSERT_TRUE(stepUntil(
+            [&] { return driver->counts->loaded > before.loaded || driver->counts->failed > before.failed; }, 2.0));
         seen.emplace_back(driver->counts->loaded > before.loaded, engine::Time::realtimeSinceStartup() - start);
         if (driver->interstitialReady()) {  // take it away before the next load
             driver->showInterstitial();

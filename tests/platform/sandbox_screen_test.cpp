@@ -258,8 +258,8 @@ TEST_F(SandboxScreen, UnityBannerReportsShowAndHideAndUnloadTakesItAway) {
     using platform::unityads::Advertisement;
     Advertisement::initialize("1234567", false);
     std::vector<std::string> heard;
-    Advertisement::Banner::load("banner", {[&] { heard.push_back("loaded"); },
-                                           [&](const std::string& m) { heard.push_back("error " + m); }});
+    Advertisement::Banner::load(
+        "banner", {[&] { heard.push_back("loaded"); }, [&](const std::string& m) { heard.push_back("error " + m); }});
     ASSERT_TRUE(stepUntil([] { return Advertisement::isReady("banner"); }));
     Advertisement::Banner::show("banner", {[&] { heard.push_back("shown"); }, [&] { heard.push_back("hidden"); }});
     ASSERT_EQ(sb::AdScreen::banners().size(), 1u);

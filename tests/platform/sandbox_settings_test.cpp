@@ -33,7 +33,8 @@ TEST(SandboxSettingsFile, ReadsEveryNetworkItsOverridesAndScriptAndTheViewer) {
             "applovin": { "script": [ { "fill": true, "latency": 0.3 }, { "fill": false, "error": "gone" } ] }
         },
         "viewer": { "action": "skip", "after": 1.5 }
-    })", networks, viewer);
+    })",
+                                       networks, viewer);
     ASSERT_TRUE(status) << status.error();
     EXPECT_EQ(networks.seed, 42u);
     EXPECT_EQ(networks.rewardedVideoSeconds, 8.0);

@@ -43,9 +43,9 @@ TEST(SettingsFile, ReadsEverySection) {
     EXPECT_TRUE(s.device.launchBrowser);
     EXPECT_EQ(s.analytics.facebookAppId, "42");
     EXPECT_DOUBLE_EQ(s.analytics.facebookInitSeconds, 0.5);
-    EXPECT_EQ(s.dialogs.answers, (std::vector<platform::DialogAnswer>{platform::DialogAnswer::Second,
-                                                                      platform::DialogAnswer::Close,
-                                                                      platform::DialogAnswer::None}));
+    EXPECT_EQ(s.dialogs.answers,
+              (std::vector<platform::DialogAnswer>{platform::DialogAnswer::Second, platform::DialogAnswer::Close,
+                                                   platform::DialogAnswer::None}));
     EXPECT_DOUBLE_EQ(s.dialogs.answerSeconds, 1.0);
     ASSERT_EQ(s.dailyRewards.days.size(), 1u);
     EXPECT_EQ(s.dailyRewards.days[0].unit, "gems");
@@ -72,7 +72,8 @@ TEST(SettingsFile, RefusesWrongKeysAndValuesNamingTheKey) {
         {R"({"device": {"installedPackages": "com.example.a"}})",
          "settings.json: device.installedPackages: expected an array of strings"},
         {R"({"device": {"launchBrowser": "yes"}})", "settings.json: device.launchBrowser: expected true or false"},
-        {R"({"analytics": {"facebookInitSeconds": "1"}})", "settings.json: analytics.facebookInitSeconds: expected a number"},
+        {R"({"analytics": {"facebookInitSeconds": "1"}})",
+         "settings.json: analytics.facebookInitSeconds: expected a number"},
         {R"({"dialogs": {"answers": ["first", "maybe"]}})",
          "settings.json: dialogs.answers[1]: expected one of first, second, close, none"},
         {R"({"dailyRewards": {"days": []}})", "settings.json: dailyRewards.days: expected at least one day"},
@@ -82,7 +83,8 @@ TEST(SettingsFile, RefusesWrongKeysAndValuesNamingTheKey) {
          "settings.json: dailyRewards.days[0].count: unknown key"},
         {R"({"dailyRewards": {"claimIntervalSeconds": 100, "streakResetSeconds": 50}})",
          "settings.json: dailyRewards.streakResetSeconds: expected at least claimIntervalSeconds"},
-        {R"({"movie": {"durationSeconds": -1}})", "settings.json: movie.durationSeconds: expected a number from 0 to 3600"},
+        {R"({"movie": {"durationSeconds": -1}})",
+         "settings.json: movie.durationSeconds: expected a number from 0 to 3600"},
         // Numbers past a double's range end the parse, wherever they stand.
         {R"({"device": {"screenHeight": 1e309}})",
          "settings.json: a number out of range: [json.exception.out_of_range.406] number overflow parsing '1e309'"},

@@ -64,8 +64,10 @@ protected:
     }
     // The online game document: a full local configuration plus the account's lists.
     ConfigDoc gameDocument() const {
-        return ConfigDoc::local().merge(ConfigDoc::account()).set("AUR", server.url("/account.xml")).set(
-            "UR", server.url("/game.xml"));
+        return ConfigDoc::local()
+            .merge(ConfigDoc::account())
+            .set("AUR", server.url("/account.xml"))
+            .set("UR", server.url("/game.xml"));
     }
 
     // A working set-up: the local configuration and both documents of the chain on the server.
@@ -120,8 +122,7 @@ TEST_F(BootTest, WithoutANetworkTheMenuFollowsAboutThreeSecondsAfterTheStart) {
         consentCheck |= event.service == "flurry" && event.name == "Consent Check";
     EXPECT_TRUE(consentCheck);
     const std::vector<std::string> story{"localadscomplete", "NET (((((((((((((((((((((((((    = False",
-                                         "QRT SDK::Internet not Available. Dont Expect any ads.", "L",
-                                         "loadnextscene"};
+                                         "QRT SDK::Internet not Available. Dont Expect any ads.", "L", "loadnextscene"};
     EXPECT_EQ(loggedAmong(story), story);
 }
 
@@ -193,8 +194,7 @@ TEST_F(BootTest, LoadingWordsSplitAtLineFeedsOnlyAndRotate) {
     writeAsset(std::string(kGameId) + "LoadText.txt", encrypted("Waxing the ramps\r\nFilling the nitro tanks\r\n"));
     startBoot();
     stepReal(1.5);
-    EXPECT_EQ(boot->loading_Words,
-              (std::vector<std::string>{"Waxing the ramps\r", "Filling the nitro tanks\r", ""}));
+    EXPECT_EQ(boot->loading_Words, (std::vector<std::string>{"Waxing the ramps\r", "Filling the nitro tanks\r", ""}));
     const std::string shown = engine::Ui::textOf("LoadingText");
     EXPECT_TRUE(shown.ends_with("...")) << shown;
 }

@@ -96,8 +96,8 @@ TEST_P(ConsentOnLaunchTest, TheScreenAsksUnlessConsentWasGiven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, ConsentOnLaunchTest,
-                         ::testing::Values(StoredConsent{"absent", std::nullopt, true}, StoredConsent{"given", 1, false},
-                                           StoredConsent{"withdrawn", 0, true}),
+                         ::testing::Values(StoredConsent{"absent", std::nullopt, true},
+                                           StoredConsent{"given", 1, false}, StoredConsent{"withdrawn", 0, true}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(ConsentTest, TickUntickAndConfirmOpenTheBootAndTheNextLaunchSkipsTheScreen) {

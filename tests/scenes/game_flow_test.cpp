@@ -23,7 +23,9 @@ protected:
         useSourceAssets();
     }
     // The level tracks are read from the asset folder's sources.
-    void useSourceAssets() { engine::Files::configure({.assetFolder = STUNT_SOURCE_ASSETS, .dataFolder = dataFolder()}); }
+    void useSourceAssets() {
+        engine::Files::configure({.assetFolder = STUNT_SOURCE_ASSETS, .dataFolder = dataFolder()});
+    }
 };
 
 TEST_F(GameFlowTest, AFirstGameFromTheMenuToDriving) {
@@ -75,8 +77,15 @@ TEST_F(GameFlowTest, AFirstGameFromTheMenuToDriving) {
     // What the store file holds now, read by a new launch.
     freshLaunch();
     useSourceAssets();
-    for (const auto& [key, value] : {std::pair{"cashin", 500}, {"Reward", 1}, {"compare", 0}, {"level_number", 0},
-                                     {"MNum", 0}, {"tip", 1}, {"btnof", 0}, {"carunlock1", 0}, {"car1", 0}})
+    for (const auto& [key, value] : {std::pair{"cashin", 500},
+                                     {"Reward", 1},
+                                     {"compare", 0},
+                                     {"level_number", 0},
+                                     {"MNum", 0},
+                                     {"tip", 1},
+                                     {"btnof", 0},
+                                     {"carunlock1", 0},
+                                     {"car1", 0}})
         EXPECT_EQ(engine::Prefs::getInt(key), value) << key;
     scenes::addBuildList();
     runtime().start(4);

@@ -55,9 +55,12 @@ protected:
     }
     // Steps until the handler has every listed GIF it can get.
     void loadAll(std::size_t expected) {
-        stepUntil([&] { return handler->Gifs.allGifs.size() >= expected && !handler->IsLoadingAnyFromOuterSpace &&
-                               !handler->IsLoadingAnyFromPersistance; },
-                  5.0);
+        stepUntil(
+            [&] {
+                return handler->Gifs.allGifs.size() >= expected && !handler->IsLoadingAnyFromOuterSpace &&
+                       !handler->IsLoadingAnyFromPersistance;
+            },
+            5.0);
     }
     std::string dataFile(const std::string& name) const { return testing_support::readFile(dataFolder() / name); }
     engine::RawImage* slotImage() const {
@@ -261,7 +264,8 @@ TEST_P(DamagedGifCacheTest, IsDeletedAndTheGifDownloadedAgain) {
 
     const std::string description = MyGifManager::descriptionFile("com.g.one");
     if (c.description) {
-        ASSERT_TRUE(*c.description ? engine::Files::writeText(description, c.description) : engine::Files::remove(description));
+        ASSERT_TRUE(*c.description ? engine::Files::writeText(description, c.description)
+                                   : engine::Files::remove(description));
     }
     if (c.removedFrame >= 0) {
         ASSERT_TRUE(engine::Files::remove(MyGifManager::frameFile("com.g.one", c.removedFrame)));

@@ -63,7 +63,6 @@ protected:
         return engine::findComponent<FullInster_ImageController>();
     }
     bool adOpen() const { return engine::SceneManager::isLoaded(3); }
-
 };
 
 TEST_F(HouseInterstitialTest, TheSecondOfThreeDownloadsFailingEndsTheChainAndEntryZeroIsAlwaysShown) {
@@ -173,8 +172,10 @@ TEST_F(HouseInterstitialTest, NothingIsCachedWithoutNetworkOrOffAndroid) {
 }
 
 TEST_F(HouseInterstitialTest, ProductNamesThatCouldLeaveTheDataFolderAreRefused) {
-    for (const std::string& name : {std::string("..%2Fescape"), std::string("a%2fb"), std::string("a%00b"),
-                                   std::string(200, 'x'), std::string("a\x01" "b")}) {
+    for (const std::string& name :
+         {std::string("..%2Fescape"), std::string("a%2fb"), std::string("a%00b"), std::string(200, 'x'),
+          std::string("a\x01"
+                      "b")}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(FuLLInster_ImageSaver::cacheFile("http://h/promo/" + name + ".jpg"));
         EXPECT_TRUE(logged(std::string("House ad refused: unsafe product name \"") +

@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, FallVolumeTest, ::testing::Range(0, 15),
 TEST_F(LevelContentTest, TheSpikesFailTheLevelEveryTimeItIsPlayed) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
-        if (attempt == 0) drive(10);
+        if (attempt == 0)
+            drive(10);
         else {
             ASSERT_TRUE(engine::Ui::press("OnRestart"));
             stepFrames(3);
@@ -134,8 +135,8 @@ TEST_F(LevelContentTest, TheFinishWaitsAtTheEndPointWithItsPanelsOff) {
     auto* finish = play->Endpoint->getComponent<ParkingbarScript>();
     ASSERT_NE(finish, nullptr);
     EXPECT_EQ(play->Endpoint->transform().position(), game::levelSetup(3)->endPoint);
-    for (const auto* panel : {&finish->PointsPanel, &finish->CompletePanel, &finish->RateusPanel, &finish->finalCam,
-                              &finish->shashka})
+    for (const auto* panel :
+         {&finish->PointsPanel, &finish->CompletePanel, &finish->RateusPanel, &finish->finalCam, &finish->shashka})
         EXPECT_FALSE((*panel)->activeSelf());
     EXPECT_GE(finish->TimeSlider->maxValue, 100.0);
     EXPECT_GE(finish->StuntsSlider->maxValue, 149.0);

@@ -144,8 +144,8 @@ TEST_F(DownloadTest, TheAccountDocumentIsAcceptedOnceAndEveryOnlineGameDocumentI
     EXPECT_FALSE(logged("Successfully Read::::"));
 
     sdk::DocumentKind::xmltype = XML::Global;
-    const std::string game = StringCipher::Encrypt(ConfigDoc::local().merge(ConfigDoc::account()).xml(),
-                                                   AGameUtils::Cipher_Passwords);
+    const std::string game =
+        StringCipher::Encrypt(ConfigDoc::local().merge(ConfigDoc::account()).xml(), AGameUtils::Cipher_Passwords);
     for (int i = 0; i < 2; ++i) {
         engine::Log::clearCaptured();
         MarquonAds::init(game);

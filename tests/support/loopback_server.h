@@ -2,9 +2,8 @@
 // thread from start() until it is destroyed.
 //
 //     testing_support::LoopbackServer server;
-//     server.routes().Get("/doc", [](const httplib::Request&, httplib::Response& r) { r.set_content("hi", "text/plain"); });
-//     server.start();
-//     fetch(server.url("/doc"));
+//     server.routes().Get("/doc", [](const httplib::Request&, httplib::Response& r) { r.set_content("hi",
+//     "text/plain"); }); server.start(); fetch(server.url("/doc"));
 #pragma once
 
 #include <httplib.h>

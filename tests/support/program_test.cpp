@@ -18,13 +18,9 @@ std::string shellQuoted(const std::string& word) {
 
 }  // namespace
 
-void ProgramTest::SetUp() {
-    folder_.emplace("stunt-program");
-}
+void ProgramTest::SetUp() { folder_.emplace("stunt-program"); }
 
-void ProgramTest::TearDown() {
-    folder_.reset();
-}
+void ProgramTest::TearDown() { folder_.reset(); }
 
 ProgramOutcome ProgramTest::run(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& input) const {
@@ -54,7 +50,8 @@ ProgramOutcome ProgramTest::runWindowed(const std::string& program, const std::v
 
 ProgramOutcome ProgramTest::runCommand(const std::string& program, const std::vector<std::string>& args,
                                        const std::string& input, const std::string& environment) const {
-    const std::filesystem::path in = folder() / "stdin.txt", out = folder() / "stdout.txt", err = folder() / "stderr.txt";
+    const std::filesystem::path in = folder() / "stdin.txt", out = folder() / "stdout.txt",
+                                err = folder() / "stderr.txt";
     std::ofstream(in, std::ios::binary) << input;
     std::string command = environment + shellQuoted(program);
     for (const std::string& arg : args) command.append(" ").append(shellQuoted(arg));
