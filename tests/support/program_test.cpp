@@ -40,10 +40,10 @@ ProgramOutcome ProgramTest::runWindowed(const std::string& program, const std::v
     const char* inherited = std::getenv("ASAN_OPTIONS");
     std::string asan = inherited && *inherited ? std::string(inherited) + ":" : std::string();
     asan += "detect_leaks=0";
-    // The medium preset, as the in-process window tests draw, rather than what a measurement of a
+    // The low preset, as the in-process window tests draw, rather than what a measurement of a
     // busy machine would choose.
     std::vector<std::string> pinned = args;
-    pinned.insert(pinned.end(), {"--graphics", "medium"});
+    pinned.insert(pinned.end(), {"--graphics", "low"});
     return runCommand(program, pinned, "",
                       "env SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 ASAN_OPTIONS=" + shellQuoted(asan) + " ");
 }

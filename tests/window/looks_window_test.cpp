@@ -43,6 +43,8 @@ class LooksWindowTest : public window_testing::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        // The looks under test: the sun's shadows and the track's grain are drawn from medium up.
+        engine::Graphics::setPreset(engine::GraphicsPreset::Medium);
         engine::Files::configure({.assetFolder = STUNT_ASSET_FOLDER, .dataFolder = dataFolder()});
         scenes::addBuildList();
     }

@@ -28,9 +28,10 @@ void WindowTest::SetUp() {
     ASSERT_TRUE(opened) << opened.error();
     window_ = opened->get();
     restartRuntime(testSettings(), std::move(*opened));
-    // Every window test draws the medium preset (the sun's shadows, no multisampling: software GL
-    // under the sanitizers stays quick), whatever a first launch would measure.
-    engine::Graphics::setPreset(engine::GraphicsPreset::Medium);
+    // Every window test draws the low preset (no shadows, no multisampling: software GL under the
+    // sanitizers stays quick on two cores), whatever a first launch would measure; the tests of the
+    // looks themselves draw medium.
+    engine::Graphics::setPreset(engine::GraphicsPreset::Low);
 }
 
 engine::Texture WindowTest::screenshot(const std::string& name) {
