@@ -26,24 +26,12 @@ BareFrame& BareFrame::operator=(BareFrame&& other) noexcept {
     std::swap(shadow_, other.shadow_);
     std::swap(drawn_, other.drawn_);
     std::swap(triangles_, other.triangles_);
-    std::swap(framebuffer_, other.framebuffer_);
-    std::swap(color_, other.color_);
-    std::swap(depth_, other.depth_);
-    std::swap(width_, other.width_);
-    std::swap(height_, other.height_);
+    std::swap(multisampled_, other.multisampled_);
     return *this;
 }
 
 BareFrame::~BareFrame() {
     for (Drawn& d : drawn_) GlMeshes::release(d.mesh);
-    release();
-}
-
-void BareFrame::release() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    framebuffer_ = color_ = depth_ = 0;
 }
 
 void BareFrame::add(const engine::Mesh& mesh, const glm::mat4& model, engine::Color tint, const Frustum* only) {
@@ -71,22 +59,8 @@ void BareFrame::draw(int width, int height, const glm::mat4& viewProjection, eng
         shadow_.end();
     }
     const bool multisampling = graphics_.samples > 1;
-    if (multisampling && (!framebuffer_ || width != width_ || height != height_)) {
-        release();
-        glGenRenderbuffers(1, &color_);
-        glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, graphics_.samples, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &depth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, graphics_.samples, GL_DEPTH_COMPONENT24, width, height);
-        glGenFramebuffers(1, &framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        width_ = width;
-        height_ = height;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampling ? framebuffer_ : GLuint(target));
+    if (multisampling) multisampled_.fit(graphics_.samples, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampling ? multisampled_.framebuffer() : GLuint(target));
     glViewport(0, 0, width, height);
     glClearColor(lighting.sky.r, lighting.sky.g, lighting.sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -107,12 +81,7 @@ void BareFrame::draw(int width, int height, const glm::mat4& viewProjection, eng
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (multisampling) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-    }
+    if (multisampling) multisampled_.resolveInto(GLuint(target), 0, 0);
 }
 
 }  // namespace window

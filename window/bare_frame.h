@@ -14,6 +14,7 @@
 #include "engine/color.h"
 #include "engine/lighting.h"
 #include "engine/mesh.h"
+#include "window/multisampled_target.h"
 #include "window/scene_renderer.h"
 
 namespace window {
@@ -40,15 +41,13 @@ private:
         float tint[4];
         std::vector<GlMeshPart> parts;
     };
-    void release();
 
     GraphicsSettings graphics_;
     SceneProgram program_;
     ShadowPass shadow_;
     std::vector<Drawn> drawn_;
     std::size_t triangles_ = 0;
-    unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;
-    int width_ = 0, height_ = 0;
+    MultisampledTarget multisampled_;
 };
 
 }  // namespace window

@@ -526,43 +526,16 @@ engine::Status SceneRenderer::setGraphics(const GraphicsSettings& graphics) {
         shadow_ = std::move(*shadow);
     }
     graphics_ = graphics;
-    releaseMultisampled();
+    multisampled_.release();
     return engine::done();
 }
 
 SceneRenderer::~SceneRenderer() {
-    releaseMultisampled();
     GlMeshes::release(quad_);
     GlMeshes::release(seaSquare_);
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteVertexArrays(1, &particleArray_);
     glDeleteBuffers(1, &particleBuffer_);
-}
-
-void SceneRenderer::releaseMultisampled() {
-    if (multisampled_) glDeleteFramebuffers(1, &multisampled_);
-    if (multisampledColor_) glDeleteRenderbuffers(1, &multisampledColor_);
-    if (multisampledDepth_) glDeleteRenderbuffers(1, &multisampledDepth_);
-    multisampled_ = multisampledColor_ = multisampledDepth_ = 0;
-    multisampledWidth_ = multisampledHeight_ = 0;
-}
-
-void SceneRenderer::fitMultisampled(int width, int height) {
-    if (multisampled_ && width == multisampledWidth_ && height == multisampledHeight_) return;
-    releaseMultisampled();
-    glGenRenderbuffers(1, &multisampledColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, multisampledColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, graphics_.samples, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &multisampledDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, multisampledDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, graphics_.samples, GL_DEPTH_COMPONENT24, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &multisampled_);
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampled_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampledColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, multisampledDepth_);
-    multisampledWidth_ = width;
-    multisampledHeight_ = height;
 }
 
 void SceneRenderer::drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting) {
@@ -716,8 +689,8 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
     }
 
     const bool multisampling = graphics_.samples > 1;
-    if (multisampling) fitMultisampled(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampling ? multisampled_ : GLuint(target));
+    if (multisampling) multisampled_.fit(graphics_.samples, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampling ? multisampled_.framebuffer() : GLuint(target));
     if (multisampling) {
         glViewport(0, 0, width, height);
     } else {
@@ -789,12 +762,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
 
-    if (multisampling) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
-        glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-    }
+    if (multisampling) multisampled_.resolveInto(GLuint(target), x, y);
     if (scissored) glEnable(GL_SCISSOR_TEST);
 }
 

@@ -22,6 +22,7 @@
 #include "window/gl_meshes.h"
 #include "window/gl_program.h"
 #include "window/graphics_settings.h"
+#include "window/multisampled_target.h"
 
 namespace engine {
 class Camera;
@@ -128,9 +129,6 @@ private:
     void drawSea(const glm::mat4& viewProjection, const glm::mat4& lightViewProjection, const engine::Camera& camera,
                  const engine::Lighting& lighting);
     void drawParticles(const glm::mat4& viewProjection, const engine::Camera& camera, const engine::Lighting& lighting);
-    // The multisampled framebuffer of a `width` x `height` view, made or remade to fit.
-    void fitMultisampled(int width, int height);
-    void releaseMultisampled();
 
     GraphicsSettings graphics_;
     SceneProgram program_;
@@ -141,8 +139,7 @@ private:
     GlMesh seaSquare_;               // -1..1 in X and Z
     unsigned emptyVertexArray_ = 0;  // the sky's triangle needs no vertices
     unsigned particleArray_ = 0, particleBuffer_ = 0;
-    unsigned multisampled_ = 0, multisampledColor_ = 0, multisampledDepth_ = 0;
-    int multisampledWidth_ = 0, multisampledHeight_ = 0;
+    MultisampledTarget multisampled_;
     SceneStats stats_;
 };
 
