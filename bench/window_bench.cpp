@@ -102,22 +102,31 @@ Game& game() {
     return instance;
 }
 
-// Every effect on: the car's pools filled as a hard drift and a landing would fill them.
+// Every effect on: the car's pools filled as a hard drift, a landing and a splash would fill them,
+// each particle at the size its effect gives it halfway through its life (scenes/car_effects.cpp),
+// strewn over the 12 m behind the car and around it.
 void fillEffects() {
+    struct Fill {
+        const char* pool;
+        double size;  // metres
+        bool mark;    // lies on the road
+    };
+    constexpr Fill kFills[] = {
+        {"TyreSmoke", 1.6, false}, {"SkidMarks", 0.3, true}, {"Sparks", 0.15, false}, {"Spray", 1.2, false}};
     const engine::Object* car = engine::findObjectWithTag("Player");
     if (!car) return;
     const engine::Vec3 at = car->transform().position();
-    for (const char* name : {"TyreSmoke", "SkidMarks", "Sparks", "Spray"}) {
-        engine::Object* holder = car->findChild(name);
+    for (const Fill& fill : kFills) {
+        engine::Object* holder = car->findChild(fill.pool);
         auto* pool = holder ? holder->getComponent<engine::Particles>() : nullptr;
         if (!pool) continue;
         for (std::size_t i = 0; i < pool->capacity; ++i) {
             engine::Particle p;
             p.position = at + engine::Vec3(pool->spread() * 6.0 - 3.0, pool->spread() * 2.0, -pool->spread() * 12.0);
             p.life = 1e9;  // the runtime stands still while the frames are timed
-            p.size = {1.0, 2.0};
+            p.size = {fill.size, fill.size};
             p.color = {0.8f, 0.8f, 0.8f, 0.5f};
-            if (std::string_view(name) == "SkidMarks") p.normal = {0.0, 1.0, 0.0}, p.length = 0.4;
+            if (fill.mark) p.normal = {0.0, 1.0, 0.0}, p.along = {0.0, 0.0, 1.0}, p.length = 0.4;
             pool->emit(p);
         }
     }
@@ -154,7 +163,7 @@ glm::mat4 modelOf(const engine::Transform& t) {
 }
 
 // The bare loop (window/bare_frame.h): the triangles the gameplay view draws (the parts its
-// frustum meets, chosen once before the timing: the camera stands still) with the same shadow
+// frustum meets within the fog's end, chosen once before the timing: the camera stands still) with the same shadow
 // pass and multisampling of the preset, one draw call per part, nothing else.
 void bareLoop(benchmark::State& state) {
     Game& g = game();
@@ -169,11 +178,12 @@ void bareLoop(benchmark::State& state) {
     }
     const engine::Camera* camera = engine::Camera::main();
     const glm::mat4 viewProjection = window::viewProjectionOf(*camera, 1280.0 / 720.0);
-    const window::Frustum frustum = window::frustumOf(viewProjection);
-    for (engine::MeshRenderer* renderer : engine::findComponents<engine::MeshRenderer>())
-        if (renderer->mesh) frame->add(*renderer->mesh, modelOf(renderer->transform()), renderer->tint, &frustum);
     const engine::Lighting& lighting = engine::Lighting::current();
     const engine::Transform& eye = camera->transform();
+    const window::BareFrame::View view{window::frustumOf(viewProjection), glm::vec3(eye.position()),
+                                       window::reachOf(lighting)};
+    for (engine::MeshRenderer* renderer : engine::findComponents<engine::MeshRenderer>())
+        if (renderer->mesh) frame->add(*renderer->mesh, modelOf(renderer->transform()), renderer->tint, &view);
     const engine::Vec3 focus = eye.position() + eye.forward() * (window::graphicsOf(presetOf(state)).shadowReach * 0.6);
     SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
     int width = 0, height = 0;
@@ -190,7 +200,17 @@ void bareLoop(benchmark::State& state) {
 
 // Arguments: the preset (0 low, 1 medium, 2 high); each preset's view against its bare loop.
 const bool kCompared = bench::compare("gameplayView", "bareLoop");
-BENCHMARK(bareLoop)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(gameplayView)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(bareLoop)
+    ->DenseRange(0, 2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK(gameplayView)
+    ->DenseRange(0, 2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

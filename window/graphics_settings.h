@@ -15,6 +15,7 @@ struct GraphicsSettings {
     int shadowMapSize = 2048;   // texels along a side of the sun's shadow map; 0: no shadows
     double shadowReach = 45.0;  // metres from the view's focus that the shadows cover
     int samples = 4;            // multisampling samples per pixel; 1: none
+    double renderScale = 1.0;   // the world's pixels against the window's; under 1 it is stretched to fit
     int particleStride = 1;     // every Nth particle is drawn
     bool grain = true;          // the procedural speckle of road surfaces
 };
