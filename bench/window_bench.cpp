@@ -32,10 +32,13 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/level_setup.h"
+#include "game/nos.h"
 #include "game/progress.h"
 #include "game/track.h"
 #include "game/track_lines.h"
+#include "physics/rigidbody.h"
 #include "scenes/build_list.h"
+#include "scenes/speed_lines.h"
 #include "scenes/track_meshes.h"
 #include "window/bare_frame.h"
 #include "window/gl_meshes.h"
@@ -104,7 +107,8 @@ Game& game() {
 
 // Every effect on: the car's pools filled as a hard drift, a landing and a splash would fill them,
 // each particle at the size its effect gives it halfway through its life (scenes/car_effects.cpp),
-// strewn over the 12 m behind the car and around it.
+// strewn over the 12 m behind the car and around it; and its speed lines as a boost at full speed
+// draws them.
 void fillEffects() {
     struct Fill {
         const char* pool;
@@ -113,7 +117,7 @@ void fillEffects() {
     };
     constexpr Fill kFills[] = {
         {"TyreSmoke", 1.6, false}, {"SkidMarks", 0.3, true}, {"Sparks", 0.15, false}, {"Spray", 1.2, false}};
-    const engine::Object* car = engine::findObjectWithTag("Player");
+    engine::Object* car = engine::findObjectWithTag("Player");
     if (!car) return;
     const engine::Vec3 at = car->transform().position();
     for (const Fill& fill : kFills) {
@@ -130,6 +134,16 @@ void fillEffects() {
             pool->emit(p);
         }
     }
+    // The speed lines of a boost at full speed, placed by their own behaviour round the view.
+    auto* lines = car->getComponent<scenes::SpeedLines>();
+    auto* body = car->getComponent<physics::Rigidbody>();
+    if (!lines || !body) return;
+    const engine::Vec3 standing = body->velocity();
+    body->setVelocity(car->transform().forward() * lines->settings.fullSpeed);
+    nos::NOS = true;
+    for (int frame = 0; frame < 30; ++frame) lines->update();  // half a second's frames fill the pool
+    nos::NOS = false;
+    body->setVelocity(standing);
 }
 
 engine::GraphicsPreset presetOf(const benchmark::State& state) { return engine::GraphicsPreset(state.range(0)); }
