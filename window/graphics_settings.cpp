@@ -9,7 +9,8 @@ GraphicsSettings graphicsOf(GraphicsPreset preset) {
                     .shadowMapSize = 0,
                     .shadowReach = 0.0,
                     .samples = 1,
-                    .particleStride = 2,
+                    .renderScale = 0.6,
+                    .particleStride = 3,
                     .grain = false};
         case GraphicsPreset::Medium:
             return {.preset = preset, .shadowMapSize = 1024, .shadowReach = 35.0, .samples = 1, .particleStride = 1};

@@ -604,6 +604,7 @@ engine::Status SceneRenderer::setGraphics(const GraphicsSettings& graphics) {
     }
     graphics_ = graphics;
     offscreen_.release();
+    resolved_.release();
     return engine::done();
 }
 
@@ -699,8 +700,13 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const engine:
     for (engine::Particles* pool : engine::findComponents<engine::Particles>()) {
         vertices.clear();
         const auto& alive = pool->alive();
-        for (std::size_t i = 0; i < alive.size(); i += std::size_t(std::max(graphics_.particleStride, 1))) {
+        const std::size_t stride = std::size_t(std::max(graphics_.particleStride, 1));
+        for (std::size_t i = 0; i < alive.size(); ++i) {
             const engine::Particle& p = alive[i];
+            // Marks make trails and are small: every one is drawn; of the soft particles only every
+            // Nth, each as dense as the N it stands for.
+            const bool mark = glm::length(p.normal) > 0.0;
+            if (!mark && i % stride != 0) continue;
             const float k = float(std::clamp(p.age / p.life, 0.0, 1.0));
             const engine::Color c = p.color, f = p.fade;
             const float color[4] = {c.r + (f.r - c.r) * k, c.g + (f.g - c.g) * k, c.b + (f.b - c.b) * k,
@@ -711,17 +717,20 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const engine:
             // screen (blending a whole screen of smoke is what software GL is slowest at).
             const float nearness = (glm::dot(centre - eye, forward) - size * 0.5f) / kParticleFadeDepth;
             if (nearness <= 0.0f) continue;
-            const float alpha = color[3] * std::min(nearness, 1.0f);
+            float alpha = color[3] * std::min(nearness, 1.0f);
+            if (!mark && stride > 1)
+                alpha = pool->additive ? std::min(alpha * float(stride), 1.0f)
+                                       : 1.0f - std::pow(1.0f - alpha, float(stride));
             glm::vec3 across = right * (size * 0.5f), along = up * (size * 0.5f);
             float lengthwise = 1.0f;
-            if (glm::length(p.normal) > 0.0) {
+            if (mark) {
                 // A ground mark: soft only across its width; lifted off the road against flicker.
                 const glm::vec3 n = glm::normalize(glm::vec3(p.normal)), a = glm::normalize(glm::vec3(p.along));
                 across = glm::normalize(glm::cross(n, a)) * (size * 0.5f);
                 along = a * float(p.length * 0.5);
                 lengthwise = 0.0f;
             }
-            const glm::vec3 lift = glm::length(p.normal) > 0.0 ? glm::vec3(p.normal) * 0.03f : glm::vec3(0.0f);
+            const glm::vec3 lift = mark ? glm::vec3(p.normal) * 0.03f : glm::vec3(0.0f);
             const glm::vec3 corners[4] = {centre - across - along + lift, centre + across - along + lift,
                                           centre + across + along + lift, centre - across + along + lift};
             const float cx[4] = {-1, 1, 1, -1}, cy[4] = {-1, -1, 1, 1};
@@ -830,12 +839,21 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
         glDrawElements(GL_TRIANGLES, quad_.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+    // Particles gain nothing from multisampling, and blending them into every sample of a pixel
+    // is most of a multisampled frame's cost: they go over the resolved picture and its depth.
+    const SceneTarget* picture = &offscreen_;
+    if (graphics_.samples > 1) {
+        resolved_.fit(1, drawn.width, drawn.height);
+        offscreen_.resolveInto(resolved_.framebuffer(), 0, 0, drawn.width, drawn.height, SceneTarget::kWithDepth);
+        glViewport(0, 0, drawn.width, drawn.height);
+        picture = &resolved_;
+    }
     drawParticles(viewProjection, *camera, lighting);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
 
-    if (drawn.offscreen) offscreen_.resolveInto(GLuint(target), x, y, width, height);
+    if (drawn.offscreen) picture->resolveInto(GLuint(target), x, y, width, height);
     if (scissored) glEnable(GL_SCISSOR_TEST);
 }
 

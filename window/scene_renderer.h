@@ -185,7 +185,8 @@ private:
     GlMesh seaSquare_;               // -1..1 in X and Z
     unsigned emptyVertexArray_ = 0;  // the sky's triangle needs no vertices
     unsigned particleArray_ = 0, particleBuffer_ = 0;
-    SceneTarget offscreen_;
+    SceneTarget offscreen_;  // the world, when it is not drawn straight into the view
+    SceneTarget resolved_;   // a multisampled world resolved, with its depth, for the particles
     SceneStats stats_;
 };
 

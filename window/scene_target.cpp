@@ -48,13 +48,13 @@ void SceneTarget::fit(int samples, int width, int height) {
     height_ = height;
 }
 
-void SceneTarget::resolveInto(unsigned target, int x, int y, int width, int height) const {
+void SceneTarget::resolveInto(unsigned target, int x, int y, int width, int height, bool depth) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    const bool stretched = samples_ <= 1 && (width != width_ || height != height_);
+    const bool stretched = !depth && samples_ <= 1 && (width != width_ || height != height_);
     if (!stretched) width = width_, height = height_;
-    glBlitFramebuffer(0, 0, width_, height_, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT,
-                      stretched ? GL_LINEAR : GL_NEAREST);
+    const GLbitfield copied = GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0);
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + width, y + height, copied, stretched ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 

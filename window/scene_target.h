@@ -23,8 +23,10 @@ public:
     void fit(int samples, int width, int height);
     // Copies the picture into `target`'s `width` x `height` rectangle whose bottom-left corner is
     // (x, y), smoothly stretched where the sizes differ (a multisampled picture is resolved at its
-    // own size), and binds `target`.
-    void resolveInto(unsigned target, int x, int y, int width, int height) const;
+    // own size), and binds `target`. kWithDepth copies the depth too, unstretched, into a target
+    // of the same size and depth format (another SceneTarget).
+    static constexpr bool kWithDepth = true;
+    void resolveInto(unsigned target, int x, int y, int width, int height, bool depth = false) const;
     void release();
 
     unsigned framebuffer() const { return framebuffer_; }
