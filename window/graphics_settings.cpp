@@ -11,10 +11,10 @@ GraphicsSettings graphicsOf(GraphicsPreset preset) {
                     .samples = 1,
                     .renderScale = 0.5,
                     .viewDistance = 0.7,
-                    .particleStride = 3,
+                    .softParticles = 48,
                     .grain = false};
         case GraphicsPreset::Medium:
-            return {.preset = preset, .shadowMapSize = 1024, .shadowReach = 35.0, .samples = 1, .particleStride = 1};
+            return {.preset = preset, .shadowMapSize = 1024, .shadowReach = 35.0, .samples = 1};
         case GraphicsPreset::High: break;
     }
     return {};

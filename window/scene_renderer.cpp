@@ -707,13 +707,17 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const engine:
     for (engine::Particles* pool : engine::findComponents<engine::Particles>()) {
         vertices.clear();
         const auto& alive = pool->alive();
-        const std::size_t stride = std::size_t(std::max(graphics_.particleStride, 1));
-        for (std::size_t i = 0; i < alive.size(); ++i) {
-            const engine::Particle& p = alive[i];
-            // Marks make trails and are small: every one is drawn; of the soft particles only every
-            // Nth, each as dense as the N it stands for.
-            const bool mark = glm::length(p.normal) > 0.0;
-            if (!mark && i % stride != 0) continue;
+        // Marks make trails and are small: every one is drawn. Soft particles are drawn up to the
+        // preset's number a pool; past it every Nth, each as dense as the N it stands for.
+        const auto isMark = [](const engine::Particle& p) { return glm::length(p.normal) > 0.0; };
+        const std::size_t soft = std::size_t(
+            std::count_if(alive.begin(), alive.end(), [&](const engine::Particle& p) { return !isMark(p); }));
+        const std::size_t budget = std::size_t(std::max(graphics_.softParticles, 1));
+        const std::size_t stride = std::max<std::size_t>((soft + budget - 1) / budget, 1);
+        std::size_t softSeen = 0;
+        for (const engine::Particle& p : alive) {
+            const bool mark = isMark(p);
+            if (!mark && softSeen++ % stride != 0) continue;
             const float k = float(std::clamp(p.age / p.life, 0.0, 1.0));
             const engine::Color c = p.color, f = p.fade;
             const float color[4] = {c.r + (f.r - c.r) * k, c.g + (f.g - c.g) * k, c.b + (f.b - c.b) * k,
