@@ -32,10 +32,13 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/level_setup.h"
+#include "game/nos.h"
 #include "game/progress.h"
 #include "game/track.h"
 #include "game/track_lines.h"
+#include "physics/rigidbody.h"
 #include "scenes/build_list.h"
+#include "scenes/speed_lines.h"
 #include "scenes/track_meshes.h"
 #include "window/bare_frame.h"
 #include "window/gl_meshes.h"
@@ -102,25 +105,45 @@ Game& game() {
     return instance;
 }
 
-// Every effect on: the car's pools filled as a hard drift and a landing would fill them.
+// Every effect on: the car's pools filled as a hard drift, a landing and a splash would fill them,
+// each particle at the size its effect gives it halfway through its life (scenes/car_effects.cpp),
+// strewn over the 12 m behind the car and around it; and its speed lines as a boost at full speed
+// draws them.
 void fillEffects() {
-    const engine::Object* car = engine::findObjectWithTag("Player");
+    struct Fill {
+        const char* pool;
+        double size;  // metres
+        bool mark;    // lies on the road
+    };
+    constexpr Fill kFills[] = {
+        {"TyreSmoke", 1.6, false}, {"SkidMarks", 0.3, true}, {"Sparks", 0.15, false}, {"Spray", 1.2, false}};
+    engine::Object* car = engine::findObjectWithTag("Player");
     if (!car) return;
     const engine::Vec3 at = car->transform().position();
-    for (const char* name : {"TyreSmoke", "SkidMarks", "Sparks", "Spray"}) {
-        engine::Object* holder = car->findChild(name);
+    for (const Fill& fill : kFills) {
+        engine::Object* holder = car->findChild(fill.pool);
         auto* pool = holder ? holder->getComponent<engine::Particles>() : nullptr;
         if (!pool) continue;
         for (std::size_t i = 0; i < pool->capacity; ++i) {
             engine::Particle p;
             p.position = at + engine::Vec3(pool->spread() * 6.0 - 3.0, pool->spread() * 2.0, -pool->spread() * 12.0);
             p.life = 1e9;  // the runtime stands still while the frames are timed
-            p.size = {1.0, 2.0};
+            p.size = {fill.size, fill.size};
             p.color = {0.8f, 0.8f, 0.8f, 0.5f};
-            if (std::string_view(name) == "SkidMarks") p.normal = {0.0, 1.0, 0.0}, p.length = 0.4;
+            if (fill.mark) p.normal = {0.0, 1.0, 0.0}, p.along = {0.0, 0.0, 1.0}, p.length = 0.4;
             pool->emit(p);
         }
     }
+    // The speed lines of a boost at full speed, placed by their own behaviour round the view.
+    auto* lines = car->getComponent<scenes::SpeedLines>();
+    auto* body = car->getComponent<physics::Rigidbody>();
+    if (!lines || !body) return;
+    const engine::Vec3 standing = body->velocity();
+    body->setVelocity(car->transform().forward() * lines->settings.fullSpeed);
+    nos::NOS = true;
+    for (int frame = 0; frame < 30; ++frame) lines->update();  // half a second's frames fill the pool
+    nos::NOS = false;
+    body->setVelocity(standing);
 }
 
 engine::GraphicsPreset presetOf(const benchmark::State& state) { return engine::GraphicsPreset(state.range(0)); }
@@ -154,7 +177,7 @@ glm::mat4 modelOf(const engine::Transform& t) {
 }
 
 // The bare loop (window/bare_frame.h): the triangles the gameplay view draws (the parts its
-// frustum meets, chosen once before the timing: the camera stands still) with the same shadow
+// frustum meets within the fog's end, chosen once before the timing: the camera stands still) with the same shadow
 // pass and multisampling of the preset, one draw call per part, nothing else.
 void bareLoop(benchmark::State& state) {
     Game& g = game();
@@ -169,11 +192,12 @@ void bareLoop(benchmark::State& state) {
     }
     const engine::Camera* camera = engine::Camera::main();
     const glm::mat4 viewProjection = window::viewProjectionOf(*camera, 1280.0 / 720.0);
-    const window::Frustum frustum = window::frustumOf(viewProjection);
-    for (engine::MeshRenderer* renderer : engine::findComponents<engine::MeshRenderer>())
-        if (renderer->mesh) frame->add(*renderer->mesh, modelOf(renderer->transform()), renderer->tint, &frustum);
     const engine::Lighting& lighting = engine::Lighting::current();
     const engine::Transform& eye = camera->transform();
+    const window::BareFrame::View view{window::frustumOf(viewProjection), glm::vec3(eye.position()),
+                                       window::reachOf(lighting)};
+    for (engine::MeshRenderer* renderer : engine::findComponents<engine::MeshRenderer>())
+        if (renderer->mesh) frame->add(*renderer->mesh, modelOf(renderer->transform()), renderer->tint, &view);
     const engine::Vec3 focus = eye.position() + eye.forward() * (window::graphicsOf(presetOf(state)).shadowReach * 0.6);
     SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
     int width = 0, height = 0;
@@ -190,7 +214,17 @@ void bareLoop(benchmark::State& state) {
 
 // Arguments: the preset (0 low, 1 medium, 2 high); each preset's view against its bare loop.
 const bool kCompared = bench::compare("gameplayView", "bareLoop");
-BENCHMARK(bareLoop)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(gameplayView)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(bareLoop)
+    ->DenseRange(0, 2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK(gameplayView)
+    ->DenseRange(0, 2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Lighting: how the world is lit and what lies beyond it, set by scene builders for their level
 // and drawn by the window: the sky behind everything (its colour overhead, fading into the fog's
 // colour at the horizon, the haze that also lies below it), one sun (a directional light),
-// ambient light, and distance fog that fades far geometry into the fog colour. Sprite renderers
-// are not lit but do fade into the fog. A launch starts from the defaults below.
+// ambient light, and distance fog that fades far geometry into the sky behind it, so that at the
+// fog's end it is gone and the window draws nothing farther. Sprite renderers are not lit but do
+// fade into the fog. A launch starts from the defaults below.
 //
 //     engine::Lighting& light = engine::Lighting::current();
 //     light.sunDirection = {0.3, -1.0, 0.5};
@@ -21,8 +22,8 @@ struct Lighting {
     Color ambient{0.38f, 0.42f, 0.5f, 1.0f};
     bool fog = true;
     Color fogColor{0.70f, 0.80f, 0.92f, 1.0f};  // and the sky at the horizon
-    double fogStart = 150.0;                    // metres from the camera where fog begins
-    double fogEnd = 900.0;                      // metres where it hides everything, > fogStart
+    double fogStart = 120.0;                    // metres from the camera where fog begins
+    double fogEnd = 650.0;                      // metres where it hides everything, > fogStart
 
     static Lighting& current();
 };

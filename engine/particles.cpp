@@ -16,6 +16,11 @@ void Particles::emit(const Particle& particle) {
     oldest_ = (oldest_ + 1) % particles_.size();
 }
 
+void Particles::clear() {
+    particles_.clear();
+    oldest_ = 0;
+}
+
 double Particles::spread() {
     // xorshift32: cheap, and a sequence of this pool's alone.
     seed_ ^= seed_ << 13;

@@ -43,6 +43,8 @@ public:
     bool additive = false;  // glowing (sparks, flame): adds light instead of covering
 
     void emit(const Particle& particle);
+    // Every particle gone at once.
+    void clear();
     const std::vector<Particle>& alive() const { return particles_; }
     // A number in [0, 1) from this pool's own sequence, for spreading emitted particles.
     double spread();

@@ -19,6 +19,7 @@
 #include "physics/rigidbody.h"
 #include "physics/vehicle.h"
 #include "scenes/car_effects.h"
+#include "scenes/speed_lines.h"
 
 namespace scenes {
 
@@ -278,6 +279,7 @@ engine::Object* buildCar(int model, engine::Object* spawn) {
     sounds->tyres = tyres;
 
     root->addComponent<CarEffects>();
+    root->addComponent<SpeedLines>();
     root->addComponent<Player_Panels>()->spawn_pos = spawn;
     root->setActive(false);
     return root;

@@ -7,7 +7,7 @@
 namespace window {
 
 engine::Result<BareFrame> BareFrame::build(const GraphicsSettings& graphics) {
-    auto program = SceneProgram::build();
+    auto program = SceneProgram::build({.shadows = graphics.shadowMapSize > 0});
     if (!program) return engine::fail(program.error());
     auto shadow = ShadowPass::build(graphics.shadowMapSize);
     if (!shadow) return engine::fail(shadow.error());
@@ -26,7 +26,7 @@ BareFrame& BareFrame::operator=(BareFrame&& other) noexcept {
     std::swap(shadow_, other.shadow_);
     std::swap(drawn_, other.drawn_);
     std::swap(triangles_, other.triangles_);
-    std::swap(multisampled_, other.multisampled_);
+    std::swap(offscreen_, other.offscreen_);
     return *this;
 }
 
@@ -34,11 +34,12 @@ BareFrame::~BareFrame() {
     for (Drawn& d : drawn_) GlMeshes::release(d.mesh);
 }
 
-void BareFrame::add(const engine::Mesh& mesh, const glm::mat4& model, engine::Color tint, const Frustum* only) {
+void BareFrame::add(const engine::Mesh& mesh, const glm::mat4& model, engine::Color tint, const View* only) {
     if (mesh.indices.empty()) return;
     Drawn d{GlMeshes::upload(mesh), model, {tint.r, tint.g, tint.b, tint.a}, {}};
     for (const GlMeshPart& part : d.mesh.parts)
-        if (!only || inView(*only, model, part.bounds)) {
+        if (!only ||
+            (inView(only->frustum, model, part.bounds) && !beyond(only->reach, only->eye, model, part.bounds))) {
             d.parts.push_back(part);
             triangles_ += std::size_t(part.indexCount / 3);
         }
@@ -58,10 +59,10 @@ void BareFrame::draw(int width, int height, const glm::mat4& viewProjection, eng
         for (const Drawn& d : drawn_) shadow_.draw(d.model, d.mesh, lightFrustum, triangles);
         shadow_.end();
     }
-    const bool multisampling = graphics_.samples > 1;
-    if (multisampling) multisampled_.fit(graphics_.samples, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampling ? multisampled_.framebuffer() : GLuint(target));
-    glViewport(0, 0, width, height);
+    const Resolution drawn = resolutionOf(graphics_, width, height);
+    if (drawn.offscreen) offscreen_.fit(graphics_.samples, drawn.width, drawn.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn.offscreen ? offscreen_.framebuffer() : GLuint(target));
+    glViewport(0, 0, drawn.width, drawn.height);
     glClearColor(lighting.sky.r, lighting.sky.g, lighting.sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -72,7 +73,7 @@ void BareFrame::draw(int width, int height, const glm::mat4& viewProjection, eng
     program_.begin(viewProjection, eye, lighting);
     program_.shadows(lightViewProjection, shadow_.depthTexture(), shadow_.size());
     for (const Drawn& d : drawn_) {
-        program_.object(d.model, d.tint, 0, true);
+        program_.object(d.model, d.tint);
         glBindVertexArray(d.mesh.vertexArray);
         for (const GlMeshPart& part : d.parts)
             glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
@@ -81,7 +82,7 @@ void BareFrame::draw(int width, int height, const glm::mat4& viewProjection, eng
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (multisampling) multisampled_.resolveInto(GLuint(target), 0, 0);
+    if (drawn.offscreen) offscreen_.resolveInto(GLuint(target), 0, 0, width, height);
 }
 
 }  // namespace window

@@ -14,8 +14,8 @@
 #include "engine/color.h"
 #include "engine/lighting.h"
 #include "engine/mesh.h"
-#include "window/multisampled_target.h"
 #include "window/scene_renderer.h"
+#include "window/scene_target.h"
 
 namespace window {
 
@@ -27,8 +27,14 @@ public:
     BareFrame& operator=(BareFrame&& other) noexcept;
     ~BareFrame();
 
-    // Uploads `mesh` (placed by `model`); only the parts in `only` when given.
-    void add(const engine::Mesh& mesh, const glm::mat4& model, engine::Color tint, const Frustum* only = nullptr);
+    // The parts of meshes a view draws: those its frustum meets within its reach of its eye.
+    struct View {
+        Frustum frustum;
+        glm::vec3 eye;
+        float reach;
+    };
+    // Uploads `mesh` (placed by `model`); of a view when given, only the parts it draws.
+    void add(const engine::Mesh& mesh, const glm::mat4& model, engine::Color tint, const View* only = nullptr);
     // One frame into the bound framebuffer's `width` x `height` view, its shadows around `focus`.
     void draw(int width, int height, const glm::mat4& viewProjection, engine::Vec3 eye, engine::Vec3 focus,
               const engine::Lighting& lighting);
@@ -47,7 +53,7 @@ private:
     ShadowPass shadow_;
     std::vector<Drawn> drawn_;
     std::size_t triangles_ = 0;
-    MultisampledTarget multisampled_;
+    SceneTarget offscreen_;
 };
 
 }  // namespace window

@@ -97,6 +97,7 @@ GlMesh GlMeshes::upload(const engine::Mesh& mesh) {
     attribute(4, 3, offsetof(Vertex, surface));
     glBindVertexArray(0);
     gl.indexCount = int(indices.size());
+    gl.patterned = patterned;
     return gl;
 }
 

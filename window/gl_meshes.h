@@ -30,6 +30,7 @@ struct GlMesh {
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int indexCount = 0;
+    bool patterned = false;         // has surface points (engine::SurfacePattern)
     std::vector<GlMeshPart> parts;  // together they hold every triangle once
 };
 

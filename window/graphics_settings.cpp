@@ -4,8 +4,16 @@ namespace window {
 
 GraphicsSettings graphicsOf(GraphicsPreset preset) {
     switch (preset) {
-        case GraphicsPreset::Low: return {preset, 0, 0.0, 1, 2};
-        case GraphicsPreset::Medium: return {preset, 1024, 35.0, 1, 1};
+        case GraphicsPreset::Low:
+            return {.preset = preset,
+                    .shadowMapSize = 0,
+                    .shadowReach = 0.0,
+                    .samples = 1,
+                    .renderScale = 0.6,
+                    .particleStride = 3,
+                    .grain = false};
+        case GraphicsPreset::Medium:
+            return {.preset = preset, .shadowMapSize = 1024, .shadowReach = 35.0, .samples = 1, .particleStride = 1};
         case GraphicsPreset::High: break;
     }
     return {};

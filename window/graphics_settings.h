@@ -1,7 +1,8 @@
-// Graphics settings: what each preset (engine/graphics_preset.h) draws. Low draws no shadows, no
-// multisampling, no speckle on the road and half the particles; medium adds the sun's shadows, the
-// speckle and every particle; high sharpens the shadows and smooths every edge with 4x
-// multisampling.
+// Graphics settings: what each preset (engine/graphics_preset.h) draws. Low draws the world at 0.6
+// of the window's resolution (the UI stays sharp) with no shadows, no multisampling, no speckle on
+// the road and a third of the soft particles (smoke, sparks, spray), each as dense as the three;
+// medium draws at full resolution and adds the sun's shadows, the speckle and every particle; high
+// sharpens the shadows and smooths every edge with 4x multisampling.
 #pragma once
 
 #include "engine/graphics_preset.h"
@@ -15,7 +16,8 @@ struct GraphicsSettings {
     int shadowMapSize = 2048;   // texels along a side of the sun's shadow map; 0: no shadows
     double shadowReach = 45.0;  // metres from the view's focus that the shadows cover
     int samples = 4;            // multisampling samples per pixel; 1: none
-    int particleStride = 1;     // every Nth particle is drawn
+    double renderScale = 1.0;   // the world's pixels against the window's; under 1 it is stretched to fit
+    int particleStride = 1;     // every Nth soft particle is drawn, as dense as the N (marks all)
     bool grain = true;          // the procedural speckle of road surfaces
 };
 

@@ -9,9 +9,13 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/check.h"
 #include "engine/lighting.h"
 #include "engine/object.h"
 #include "engine/particles.h"
@@ -24,7 +28,31 @@
 namespace window {
 
 namespace {
-const char* kVertex = R"(#version 330 core
+// The sky's colour along a direction, shared by the sky and by the fog of everything else: a far
+// surface fades into the very colour of the sky behind it, so at the fog's end it is gone and need
+// not be drawn. Below the horizon there is only the haze the sea fades into.
+const char* kSkyToward = R"(
+uniform vec3 sun;       // towards the sun, unit length
+uniform vec3 sunColor;
+uniform vec3 fogColor;  // the haze at the horizon
+uniform vec3 zenith;    // the sky overhead
+vec3 skyToward(vec3 direction) {
+    if (direction.y < 0.0) return fogColor;
+    vec3 color = mix(fogColor, zenith, sqrt(direction.y));
+    float towardsSun = max(dot(direction, sun), 0.0);
+    float glow = towardsSun * towardsSun * towardsSun;  // towardsSun to the 24th, in multiplies
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    return color + sunColor * (0.35 * glow);
+}
+)";
+
+// The lit program. Software GL runs both sides of every branch, so each costly feature is a
+// variant compiled with its define (SceneFeatures) rather than a uniform switch: SHADOWS, GRAIN,
+// GLOSS, PATTERNS (the track's, engine::SurfacePattern), and PICTURE (textured and unlit: sprites;
+// the others are untextured and lit).
+const char* kVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 color;
@@ -45,17 +73,23 @@ flat out float surfacePattern;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
+#ifdef SHADOWS
     lightPosition = lightViewProjection * world;
+#endif
     worldNormal = normalMatrix * normal;
     vertexColor = color;
+#ifdef PICTURE
     texCoord = uvRect.xy + uv * (uvRect.zw - uvRect.xy);
+#endif
+#ifdef PATTERNS
     surfaceCoord = surface.xy;
     surfacePattern = surface.z;
+#endif
     gl_Position = viewProjection * world;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec3 worldPosition;
 in vec4 lightPosition;
 in vec3 worldNormal;
@@ -64,24 +98,19 @@ in vec2 texCoord;
 in vec2 surfaceCoord;          // metres along the surface, and across it (engine::SurfacePoint)
 flat in float surfacePattern;  // engine::SurfacePattern: 0 none, 1 kerb, 2 stripes, 3 tube, 4 half-pipe
 uniform vec3 eye;
-uniform vec3 sun;        // towards the sun, unit length
-uniform vec3 sunColor;
 uniform vec3 ambient;
-uniform vec3 fogColor;
 uniform vec2 fogRange;   // start, end; end <= start: no fog
 uniform vec4 tint;
-uniform bool textured;
-uniform bool lit;
 uniform float gloss;     // 0 matte .. 1 polished
 uniform float grain;     // 0 smooth .. 1 coarse: the surface's procedural roughness
 uniform sampler2D picture;
 uniform sampler2DShadow shadowMap;
-uniform float shadowTexel;  // one texel of the shadow map in its coordinates; 0: no shadows
+uniform float shadowTexel;  // one texel of the shadow map in its coordinates
 out vec4 fragment;
 
+#ifdef SHADOWS
 // How much of the sun reaches this point: 1 in the open, 0 in a shadow, soft at its edges.
 float sunlight(float facing) {
-    if (shadowTexel <= 0.0) return 1.0;
     vec3 p = lightPosition.xyz / lightPosition.w * 0.5 + 0.5;
     if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
     float bias = shadowTexel * (1.5 + 2.0 * (1.0 - facing));
@@ -91,9 +120,16 @@ float sunlight(float facing) {
             sum += texture(shadowMap, vec3(p.xy + vec2(x, y) * shadowTexel * 0.75, p.z - bias));
     return sum * 0.25;
 }
+#endif
 
-// Value noise of a point, 0..1, smooth between whole-number lattice points.
-float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+#ifdef GRAIN
+// Value noise of a point, 0..1, smooth between whole-number lattice points, from a hash of a few
+// multiplies (a sine's range reduction costs software GL far more).
+float hash(vec3 p) {
+    p = fract(p * vec3(0.1031, 0.1030, 0.0973));
+    p += dot(p, p.yxz + 33.33);
+    return fract((p.x + p.y) * p.z);
+}
 float noise(vec3 p) {
     vec3 i = floor(p), f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
@@ -101,10 +137,12 @@ float noise(vec3 p) {
                mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
                f.z);
 }
+#endif
 
+#ifdef PATTERNS
 // The track's kerbs, warning stripes and panels (engine::SurfacePattern), painted over `base`
-// with a few arithmetic operations and no texture: software GL pays for them on every pixel.
-// `w` is how far the surface coordinates move from one pixel to the next (their fwidth).
+// with a few arithmetic operations and no texture. `w` is how far the surface coordinates move
+// from one pixel to the next (their fwidth).
 // Stripes of x, 1 on the half period round each whole number: a pixel's blend at their edges, an
 // even mix where they grow finer than the pixels, so they never shimmer.
 float stripes(float x, float w) {
@@ -120,6 +158,7 @@ float seams(float x, float width, float w) {
 }
 vec3 patterned(vec3 base, vec2 w) {
     float along = surfaceCoord.x, across = surfaceCoord.y;
+    if (surfacePattern < 0.5) return base;
     if (surfacePattern < 1.5) return mix(base, vec3(0.92, 0.92, 0.9), stripes(along / 2.4, w.x / 2.4));
     if (surfacePattern < 2.5) return mix(base, vec3(0.06), stripes((along + abs(across)) * 0.5, (w.x + w.y) * 0.5));
     // Panels 3 m long and one facet wide, each its own shade, dark seams between them; the
@@ -133,33 +172,41 @@ vec3 patterned(vec3 base, vec2 w) {
     }
     return base * shade * (1.0 - 0.6 * seam);
 }
+#endif
 
 void main() {
-    vec2 surfaceStep = fwidth(surfaceCoord);  // outside any branch, where derivatives hold
     vec4 base = vertexColor * tint;
-    if (textured) base *= texture(picture, texCoord);
+    float distanceToEye = distance(worldPosition, eye);
+#ifdef PICTURE
+    base *= texture(picture, texCoord);
     if (base.a < 0.01) discard;
-    if (surfacePattern > 0.5) base.rgb = patterned(base.rgb, surfaceStep);
-    if (grain > 0.0) {
-        // Asphalt and concrete: a speckle that fades out with distance so it does not shimmer.
-        float fade = clamp(1.0 - distance(worldPosition, eye) / 90.0, 0.0, 1.0);
-        if (fade > 0.0) base.rgb *= 1.0 + grain * (noise(worldPosition * 6.0) - 0.5) * 0.24 * fade;
-    }
     vec3 color = base.rgb;
-    if (lit) {
-        vec3 n = normalize(worldNormal);
-        float facing = max(dot(n, sun), 0.0);
-        float shade = facing > 0.0 ? sunlight(facing) : 1.0;
-        color = base.rgb * (ambient + sunColor * facing * shade);
-        if (gloss > 0.0) {
-            vec3 halfway = normalize(sun + normalize(eye - worldPosition));
-            float highlight = pow(max(dot(n, halfway), 0.0), 8.0 + 120.0 * gloss) * step(0.0, facing);
-            color += sunColor * highlight * gloss * shade;
-        }
-    }
+#else
+#ifdef PATTERNS
+    base.rgb = patterned(base.rgb, fwidth(surfaceCoord));
+#endif
+#ifdef GRAIN
+    // Asphalt and concrete: a speckle that fades out with distance so it does not shimmer.
+    float fade = clamp(1.0 - distanceToEye / 90.0, 0.0, 1.0);
+    base.rgb *= 1.0 + grain * (noise(worldPosition * 6.0) - 0.5) * 0.24 * fade;
+#endif
+    vec3 n = normalize(worldNormal);
+    float facing = max(dot(n, sun), 0.0);
+#ifdef SHADOWS
+    float shade = facing > 0.0 ? sunlight(facing) : 1.0;
+#else
+    float shade = 1.0;
+#endif
+    vec3 color = base.rgb * (ambient + sunColor * facing * shade);
+#ifdef GLOSS
+    vec3 halfway = normalize(sun + (eye - worldPosition) / distanceToEye);
+    float highlight = pow(max(dot(n, halfway), 0.0), 8.0 + 120.0 * gloss) * step(0.0, facing);
+    color += sunColor * highlight * gloss * shade;
+#endif
+#endif
     if (fogRange.y > fogRange.x) {
-        float seen = clamp((fogRange.y - distance(worldPosition, eye)) / (fogRange.y - fogRange.x), 0.0, 1.0);
-        color = mix(fogColor, color, seen);
+        float seen = clamp((fogRange.y - distanceToEye) / (fogRange.y - fogRange.x), 0.0, 1.0);
+        color = mix(skyToward((worldPosition - eye) / distanceToEye), color, seen);
     }
     fragment = vec4(color, base.a);
 }
@@ -179,21 +226,14 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = R"(
 in vec3 farPoint;
 uniform vec3 eye;
-uniform vec3 sun;
-uniform vec3 sunColor;
-uniform vec3 zenith;
-uniform vec3 horizon;
 out vec4 fragment;
 void main() {
     vec3 direction = normalize(farPoint - eye);
-    float up = direction.y;
-    vec3 color = mix(horizon, zenith, sqrt(clamp(up, 0.0, 1.0)));
-    float towardsSun = max(dot(direction, sun), 0.0);
-    color += sunColor * (0.35 * pow(towardsSun, 24.0) + smoothstep(0.9990, 0.9996, towardsSun));
-    if (up < 0.0) color = horizon;
+    vec3 color = skyToward(direction);
+    if (direction.y >= 0.0) color += sunColor * smoothstep(0.9990, 0.9996, dot(direction, sun));  // the disc
     fragment = vec4(color, 1.0);
 }
 )";
@@ -229,23 +269,37 @@ uniform vec3 water;
 uniform vec3 zenith;
 uniform float seconds;
 out vec4 fragment;
+// A cosine's shape from a few multiplies (software GL's cosine is a long series): a triangle
+// wave rounded off at its crests.
+float swell(float x) {
+    float u = abs(fract(x * 0.15915494) - 0.5) * 4.0 - 1.0;
+    return u * (1.5 - 0.5 * u * u);
+}
 void main() {
     vec2 p = worldPosition.xz;
     float t = seconds;
     // The slope of a few crossing swells.
     vec2 slope = vec2(0.0);
-    slope += vec2(0.8, 0.6) * cos(dot(p, vec2(0.8, 0.6)) * 0.21 + t * 1.1) * 0.05;
-    slope += vec2(-0.5, 0.87) * cos(dot(p, vec2(-0.5, 0.87)) * 0.37 + t * 1.7) * 0.035;
-    slope += vec2(0.97, -0.26) * cos(dot(p, vec2(0.97, -0.26)) * 0.83 + t * 2.3) * 0.02;
+    slope += vec2(0.8, 0.6) * swell(dot(p, vec2(0.8, 0.6)) * 0.21 + t * 1.1) * 0.05;
+    slope += vec2(-0.5, 0.87) * swell(dot(p, vec2(-0.5, 0.87)) * 0.37 + t * 1.7) * 0.035;
+    slope += vec2(0.97, -0.26) * swell(dot(p, vec2(0.97, -0.26)) * 0.83 + t * 2.3) * 0.02;
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-    vec3 view = normalize(eye - worldPosition);
+    vec3 toEye = eye - worldPosition;
+    float distanceToEye = length(toEye);
+    vec3 view = toEye / distanceToEye;
     float facing = max(dot(n, sun), 0.0);
     vec3 color = water * (ambient + sunColor * facing);
-    float fresnel = pow(1.0 - max(dot(n, view), 0.0), 4.0);
+    float grazing = 1.0 - max(dot(n, view), 0.0);
+    float fresnel = grazing * grazing * grazing * grazing;
     color = mix(color, zenith, fresnel * 0.45);
-    color += sunColor * pow(max(dot(n, normalize(sun + view)), 0.0), 180.0) * 0.8;
+    // The sun's glitter: about the 180th power of the highlight's cosine, in three squarings.
+    float glitter = max(1.0 - (1.0 - dot(n, normalize(sun + view))) * 22.5, 0.0);
+    glitter *= glitter;
+    glitter *= glitter;
+    glitter *= glitter;
+    color += sunColor * glitter * 0.8;
     float seen = 1.0;
-    if (fogRange.y > fogRange.x) seen = clamp((fogRange.y - distance(worldPosition, eye)) / (fogRange.y - fogRange.x), 0.0, 1.0);
+    if (fogRange.y > fogRange.x) seen = clamp((fogRange.y - distanceToEye) / (fogRange.y - fogRange.x), 0.0, 1.0);
     fragment = vec4(mix(fogColor, color, seen), 1.0);
 }
 )";
@@ -263,19 +317,25 @@ void main() {}
 )";
 
 // Particles: camera-facing soft discs and flat marks, coloured per vertex; `corner` runs -1..1
-// across each quad.
+// across each quad. Particles are small, so their fog is reckoned at the corners; the fragments
+// only fade the disc's edge (with no discard, which would cost every particle its early depth test).
 const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 corner;
 uniform mat4 viewProjection;
+uniform vec3 eye;
+uniform vec3 fogColor;
+uniform vec2 fogRange;
+uniform bool additive;
 out vec4 vertexColor;
 out vec2 across;
-out vec3 worldPosition;
 void main() {
+    float seen = 1.0;
+    if (fogRange.y > fogRange.x) seen = clamp((fogRange.y - distance(position, eye)) / (fogRange.y - fogRange.x), 0.0, 1.0);
     vertexColor = color;
+    if (additive) vertexColor.rgb *= seen; else vertexColor.rgb = mix(fogColor, color.rgb, seen);
     across = corner;
-    worldPosition = position;
     gl_Position = viewProjection * vec4(position, 1.0);
 }
 )";
@@ -283,21 +343,10 @@ void main() {
 const char* kParticleFragment = R"(#version 330 core
 in vec4 vertexColor;
 in vec2 across;
-in vec3 worldPosition;
-uniform vec3 eye;
-uniform vec3 fogColor;
-uniform vec2 fogRange;
-uniform bool additive;
 out vec4 fragment;
 void main() {
     float edge = 1.0 - smoothstep(0.55, 1.0, length(across));
-    vec4 c = vertexColor;
-    c.a *= edge;
-    if (c.a < 0.005) discard;
-    float seen = 1.0;
-    if (fogRange.y > fogRange.x) seen = clamp((fogRange.y - distance(worldPosition, eye)) / (fogRange.y - fogRange.x), 0.0, 1.0);
-    if (additive) c.rgb *= seen; else c.rgb = mix(fogColor, c.rgb, seen);
-    fragment = c;
+    fragment = vec4(vertexColor.rgb, vertexColor.a * edge);
 }
 )";
 
@@ -313,8 +362,15 @@ glm::vec2 fogRangeOf(const engine::Lighting& lighting) {
 // Metres of a camera's height above the sea that stretch the haze over it by its own length.
 constexpr double kHazeHeight = 150.0;
 
+// The farthest depth the sea reaches: a few steps of a 24-bit depth buffer short of the far
+// plane's 1, so the sky drawn there after it leaves the sea's far reaches alone.
+constexpr double kBelowSky = 1.0 - 1.0 / 4194304.0;
+
 // The texture unit of the shadow map; pictures use unit 0.
 constexpr int kShadowUnit = 1;
+
+// Metres in front of the camera over which a particle fades out as it comes closer.
+constexpr float kParticleFadeDepth = 2.0f;
 
 struct ParticleVertex {
     float position[3];
@@ -330,10 +386,30 @@ glm::mat4 modelOf(const engine::Transform& transform) {
 }
 }  // namespace
 
+Resolution resolutionOf(const GraphicsSettings& graphics, int width, int height) {
+    const double scale = std::clamp(graphics.renderScale, 0.25, 1.0);
+    Resolution r{std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))), false};
+    r.offscreen = graphics.samples > 1 || r.width != width || r.height != height;
+    return r;
+}
+
 Frustum frustumOf(const glm::mat4& viewProjection) {
     // Each plane a x + b y + c z + d >= 0 inside.
     const glm::mat4 t = glm::transpose(viewProjection);
     return {{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]}};
+}
+
+float reachOf(const engine::Lighting& lighting) {
+    return lighting.fog ? float(lighting.fogEnd) : std::numeric_limits<float>::infinity();
+}
+
+bool beyond(float reach, glm::vec3 eye, const glm::mat4& model, const engine::Bounds& bounds) {
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(glm::vec3(bounds.center()), 1.0f));
+    const glm::vec3 half = glm::vec3(bounds.size()) * 0.5f;
+    const glm::mat3 axes(model);
+    const float radius =
+        glm::length(glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z);
+    return glm::distance(centre, eye) - radius > reach;
 }
 
 bool inView(const Frustum& frustum, const glm::mat4& model, const engine::Bounds& bounds) {
@@ -350,8 +426,14 @@ bool inView(const Frustum& frustum, const glm::mat4& model, const engine::Bounds
     return true;
 }
 
-engine::Result<SceneProgram> SceneProgram::build() {
-    auto program = GlProgram::build(kVertex, kFragment);
+engine::Result<SceneProgram> SceneProgram::build(SceneFeatures features) {
+    std::string defines = "#version 330 core\n";
+    if (features.shadows) defines += "#define SHADOWS\n";
+    if (features.grain) defines += "#define GRAIN\n";
+    if (features.gloss) defines += "#define GLOSS\n";
+    if (features.picture) defines += "#define PICTURE\n";
+    if (features.patterns) defines += "#define PATTERNS\n";
+    auto program = GlProgram::build((defines + kVertex).c_str(), (defines + kSkyToward + kFragment).c_str());
     if (!program) return engine::fail(program.error());
     SceneProgram p;
     p.program_ = std::move(*program);
@@ -363,10 +445,9 @@ engine::Result<SceneProgram> SceneProgram::build() {
     p.sunColor_ = p.program_.uniform("sunColor");
     p.ambient_ = p.program_.uniform("ambient");
     p.fogColor_ = p.program_.uniform("fogColor");
+    p.zenith_ = p.program_.uniform("zenith");
     p.fogRange_ = p.program_.uniform("fogRange");
     p.tint_ = p.program_.uniform("tint");
-    p.textured_ = p.program_.uniform("textured");
-    p.lit_ = p.program_.uniform("lit");
     p.uvRect_ = p.program_.uniform("uvRect");
     p.texture_ = p.program_.uniform("picture");
     p.lightViewProjection_ = p.program_.uniform("lightViewProjection");
@@ -385,6 +466,7 @@ void SceneProgram::begin(const glm::mat4& viewProjection, engine::Vec3 eye, cons
     glUniform3fv(sunColor_, 1, glm::value_ptr(rgb(lighting.sunColor)));
     glUniform3fv(ambient_, 1, glm::value_ptr(rgb(lighting.ambient)));
     glUniform3fv(fogColor_, 1, glm::value_ptr(rgb(lighting.fogColor)));
+    glUniform3fv(zenith_, 1, glm::value_ptr(rgb(lighting.sky)));
     const glm::vec2 fog = fogRangeOf(lighting);
     glUniform2f(fogRange_, fog.x, fog.y);
     glUniform1i(texture_, 0);
@@ -401,14 +483,12 @@ void SceneProgram::shadows(const glm::mat4& lightViewProjection, unsigned depthT
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneProgram::object(const glm::mat4& model, const float tint[4], unsigned texture, bool lit, float gloss,
+void SceneProgram::object(const glm::mat4& model, const float tint[4], unsigned texture, float gloss,
                           float grain) const {
     glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(tint_, 1, tint);
-    glUniform1i(textured_, texture != 0);
-    glUniform1i(lit_, lit);
     glUniform1f(gloss_, gloss);
     glUniform1f(grain_, grain);
     if (texture) {
@@ -523,16 +603,21 @@ glm::mat4 viewProjectionOf(const engine::Camera& camera, double aspect) {
 }
 
 engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(const GraphicsSettings& graphics) {
+    // The plain and the sprites' programs now, so a driver that cannot build them fails here; the
+    // other variants when a frame first needs them.
     auto program = SceneProgram::build();
     if (!program) return engine::fail(program.error());
-    auto sky = GlProgram::build(kSkyVertex, kSkyFragment);
+    auto sprites = SceneProgram::build({.picture = true});
+    if (!sprites) return engine::fail(sprites.error());
+    auto sky = GlProgram::build(kSkyVertex, (std::string("#version 330 core\n") + kSkyToward + kSkyFragment).c_str());
     if (!sky) return engine::fail(sky.error());
     auto sea = GlProgram::build(kSeaVertex, kSeaFragment);
     if (!sea) return engine::fail(sea.error());
     auto particles = GlProgram::build(kParticleVertex, kParticleFragment);
     if (!particles) return engine::fail(particles.error());
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
-    renderer->program_ = std::move(*program);
+    renderer->programs_[SceneFeatures{}.index()] = std::move(*program);
+    renderer->programs_[SceneFeatures{.picture = true}.index()] = std::move(*sprites);
     renderer->sky_ = std::move(*sky);
     renderer->sea_ = std::move(*sea);
     renderer->particles_ = std::move(*particles);
@@ -567,8 +652,19 @@ engine::Status SceneRenderer::setGraphics(const GraphicsSettings& graphics) {
         shadow_ = std::move(*shadow);
     }
     graphics_ = graphics;
-    multisampled_.release();
+    offscreen_.release();
+    resolved_.release();
     return engine::done();
+}
+
+const SceneProgram& SceneRenderer::program(SceneFeatures features) {
+    std::optional<SceneProgram>& slot = programs_[std::size_t(features.index())];
+    if (!slot) {
+        auto built = SceneProgram::build(features);
+        STUNT_CHECK(built);  // the same source as the plain program, with defines
+        slot = std::move(*built);
+    }
+    return *slot;
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -580,8 +676,9 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting) {
-    glDisable(GL_DEPTH_TEST);
+    // Last of the opaque things, on the far plane: only the pixels nothing covers are shaded.
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glUseProgram(sky_.name());
     const glm::mat4 inverse = glm::inverse(viewProjection);
     glUniformMatrix4fv(sky_.uniform("inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
@@ -589,12 +686,12 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, c
     glUniform3fv(sky_.uniform("sun"), 1, glm::value_ptr(towardsSun(lighting)));
     glUniform3fv(sky_.uniform("sunColor"), 1, glm::value_ptr(rgb(lighting.sunColor)));
     glUniform3fv(sky_.uniform("zenith"), 1, glm::value_ptr(rgb(lighting.sky)));
-    glUniform3fv(sky_.uniform("horizon"), 1, glm::value_ptr(rgb(lighting.fogColor)));
+    glUniform3fv(sky_.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::drawSea(const glm::mat4& viewProjection, const glm::mat4& lightViewProjection,
@@ -624,10 +721,13 @@ void SceneRenderer::drawSea(const glm::mat4& viewProjection, const glm::mat4& li
     glUniform3fv(sea_.uniform("zenith"), 1, glm::value_ptr(rgb(lighting.sky)));
     glUniform1f(sea_.uniform("seconds"), float(std::fmod(engine::Time::unscaledTime(), 3600.0)));
     glDisable(GL_CULL_FACE);
+    // Clamped past the far plane, the sea's depth stops just short of it, where the sky is drawn.
     glEnable(GL_DEPTH_CLAMP);
+    glDepthRange(0.0, kBelowSky);
     glBindVertexArray(seaSquare_.vertexArray);
     glDrawElements(GL_TRIANGLES, seaSquare_.indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    glDepthRange(0.0, 1.0);
     glDisable(GL_DEPTH_CLAMP);
     glEnable(GL_CULL_FACE);
     stats_.seaDrawn = true;
@@ -636,7 +736,7 @@ void SceneRenderer::drawSea(const glm::mat4& viewProjection, const glm::mat4& li
 void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const engine::Camera& camera,
                                   const engine::Lighting& lighting) {
     const engine::Transform& view = camera.transform();
-    const glm::vec3 right(view.right()), up(view.up());
+    const glm::vec3 right(view.right()), up(view.up()), forward(view.forward()), eye(view.position());
     glUseProgram(particles_.name());
     glUniformMatrix4fv(particles_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(particles_.uniform("eye"), 1, glm::value_ptr(glm::vec3(view.position())));
@@ -649,30 +749,43 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const engine:
     for (engine::Particles* pool : engine::findComponents<engine::Particles>()) {
         vertices.clear();
         const auto& alive = pool->alive();
-        for (std::size_t i = 0; i < alive.size(); i += std::size_t(std::max(graphics_.particleStride, 1))) {
+        const std::size_t stride = std::size_t(std::max(graphics_.particleStride, 1));
+        for (std::size_t i = 0; i < alive.size(); ++i) {
             const engine::Particle& p = alive[i];
+            // Marks make trails and are small: every one is drawn; of the soft particles only every
+            // Nth, each as dense as the N it stands for.
+            const bool mark = glm::length(p.normal) > 0.0;
+            if (!mark && i % stride != 0) continue;
             const float k = float(std::clamp(p.age / p.life, 0.0, 1.0));
             const engine::Color c = p.color, f = p.fade;
             const float color[4] = {c.r + (f.r - c.r) * k, c.g + (f.g - c.g) * k, c.b + (f.b - c.b) * k,
                                     c.a + (f.a - c.a) * k};
             const float size = float(p.size.x + (p.size.y - p.size.x) * double(k));
             const glm::vec3 centre(p.position);
+            // A puff about to reach the camera fades out over the last metres rather than fill the
+            // screen (blending a whole screen of smoke is what software GL is slowest at).
+            const float nearness = (glm::dot(centre - eye, forward) - size * 0.5f) / kParticleFadeDepth;
+            if (nearness <= 0.0f) continue;
+            float alpha = color[3] * std::min(nearness, 1.0f);
+            if (!mark && stride > 1)
+                alpha = pool->additive ? std::min(alpha * float(stride), 1.0f)
+                                       : 1.0f - std::pow(1.0f - alpha, float(stride));
             glm::vec3 across = right * (size * 0.5f), along = up * (size * 0.5f);
             float lengthwise = 1.0f;
-            if (glm::length(p.normal) > 0.0) {
+            if (mark) {
                 // A ground mark: soft only across its width; lifted off the road against flicker.
                 const glm::vec3 n = glm::normalize(glm::vec3(p.normal)), a = glm::normalize(glm::vec3(p.along));
                 across = glm::normalize(glm::cross(n, a)) * (size * 0.5f);
                 along = a * float(p.length * 0.5);
                 lengthwise = 0.0f;
             }
-            const glm::vec3 lift = glm::length(p.normal) > 0.0 ? glm::vec3(p.normal) * 0.03f : glm::vec3(0.0f);
+            const glm::vec3 lift = mark ? glm::vec3(p.normal) * 0.03f : glm::vec3(0.0f);
             const glm::vec3 corners[4] = {centre - across - along + lift, centre + across - along + lift,
                                           centre + across + along + lift, centre - across + along + lift};
             const float cx[4] = {-1, 1, 1, -1}, cy[4] = {-1, -1, 1, 1};
             for (int corner : {0, 1, 2, 0, 2, 3})
                 vertices.push_back({{corners[corner].x, corners[corner].y, corners[corner].z},
-                                    {color[0], color[1], color[2], color[3]},
+                                    {color[0], color[1], color[2], alpha},
                                     {cx[corner], cy[corner] * lengthwise}});
         }
         if (vertices.empty()) continue;
@@ -729,53 +842,30 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
         shadow_.end();
     }
 
-    const bool multisampling = graphics_.samples > 1;
-    if (multisampling) multisampled_.fit(graphics_.samples, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampling ? multisampled_.framebuffer() : GLuint(target));
-    if (multisampling) {
-        glViewport(0, 0, width, height);
+    const Resolution drawn = resolutionOf(graphics_, width, height);
+    if (drawn.offscreen) offscreen_.fit(graphics_.samples, drawn.width, drawn.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn.offscreen ? offscreen_.framebuffer() : GLuint(target));
+    if (drawn.offscreen) {
+        glViewport(0, 0, drawn.width, drawn.height);
     } else {
         glViewport(x, y, width, height);
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
-    drawSky(viewProjection, eye, lighting);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills every pixel nothing else covers
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // front faces run clockwise in our left-handed axes
-    program_.begin(viewProjection, eye, lighting);
-    program_.shadows(lightViewProjection, shadow_.depthTexture(), shadow_.size());
-
-    for (engine::MeshRenderer* renderer : renderers) {
-        const GlMesh* mesh = meshes_.get(renderer->mesh);
-        if (!mesh) continue;
-        const glm::mat4 model = modelOf(renderer->transform());
-        if (!inView(frustum, model, renderer->mesh->bounds)) {
-            ++stats_.meshesCulled;
-            continue;
-        }
-        const float tint[4] = {renderer->tint.r, renderer->tint.g, renderer->tint.b, renderer->tint.a};
-        program_.object(model, tint, 0, true, renderer->gloss, graphics_.grain ? renderer->grain : 0.0f);
-        glBindVertexArray(mesh->vertexArray);
-        ++stats_.meshesDrawn;
-        for (const GlMeshPart& part : mesh->parts) {
-            if (mesh->parts.size() > 1 && !inView(frustum, model, part.bounds)) {
-                ++stats_.partsCulled;
-                continue;
-            }
-            glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)));
-            stats_.trianglesDrawn += std::size_t(part.indexCount / 3);
-        }
-    }
+    drawMeshes(renderers, viewProjection, frustum, lightViewProjection, eye, lighting);
     drawSea(viewProjection, lightViewProjection, *camera, lighting);
+    drawSky(viewProjection, eye, lighting);
 
     // Sprites: blended after the meshes, seen from both sides.
-    program_.begin(viewProjection, eye, lighting);
+    const SceneProgram& sprites = program({.picture = true});
+    sprites.begin(viewProjection, eye, lighting);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -791,20 +881,98 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
         const glm::mat4 model = modelOf(renderer->transform()) *
                                 glm::mat4(glm::scale(glm::translate(glm::dmat4(1.0), offset), {size.x, size.y, 1.0}));
         const float w = float(sprite.texture->width), h = float(sprite.texture->height);
-        program_.uvRect(float(sprite.rect.x) / w, float(sprite.rect.y) / h,
-                        float(sprite.rect.x + sprite.rect.width) / w, float(sprite.rect.y + sprite.rect.height) / h);
+        sprites.uvRect(float(sprite.rect.x) / w, float(sprite.rect.y) / h, float(sprite.rect.x + sprite.rect.width) / w,
+                       float(sprite.rect.y + sprite.rect.height) / h);
         const float tint[4] = {renderer->color.r, renderer->color.g, renderer->color.b, renderer->color.a};
-        program_.object(model, tint, texture, false);
+        sprites.object(model, tint, texture);
         glDrawElements(GL_TRIANGLES, quad_.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+    // Particles gain nothing from multisampling, and blending them into every sample of a pixel
+    // is most of a multisampled frame's cost: they go over the resolved picture and its depth.
+    const SceneTarget* picture = &offscreen_;
+    if (graphics_.samples > 1) {
+        resolved_.fit(1, drawn.width, drawn.height);
+        offscreen_.resolveInto(resolved_.framebuffer(), 0, 0, drawn.width, drawn.height, SceneTarget::kWithDepth);
+        glViewport(0, 0, drawn.width, drawn.height);
+        picture = &resolved_;
+    }
     drawParticles(viewProjection, *camera, lighting);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
 
-    if (multisampling) multisampled_.resolveInto(GLuint(target), x, y);
+    if (drawn.offscreen) picture->resolveInto(GLuint(target), x, y, width, height);
     if (scissored) glEnable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawMeshes(const std::vector<engine::MeshRenderer*>& renderers, const glm::mat4& viewProjection,
+                               const Frustum& frustum, const glm::mat4& lightViewProjection, engine::Vec3 eye,
+                               const engine::Lighting& lighting) {
+    // Every part in view, nearest first within each program, so the depth test turns away what
+    // hides behind nearer surfaces before it is shaded.
+    std::vector<MeshDraw>& draws = meshDraws_;
+    draws.clear();
+    const glm::vec3 from(eye);
+    const float reach = reachOf(lighting);
+    for (engine::MeshRenderer* renderer : renderers) {
+        const GlMesh* mesh = meshes_.get(renderer->mesh);
+        if (!mesh) continue;
+        const glm::mat4 model = modelOf(renderer->transform());
+        if (!inView(frustum, model, renderer->mesh->bounds)) {
+            ++stats_.meshesCulled;
+            continue;
+        }
+        ++stats_.meshesDrawn;
+        const SceneFeatures features{.shadows = shadow_.size() > 0,
+                                     .grain = graphics_.grain && renderer->grain > 0.0f,
+                                     .gloss = renderer->gloss > 0.0f,
+                                     .patterns = mesh->patterned};
+        for (const GlMeshPart& part : mesh->parts) {
+            if (mesh->parts.size() > 1 && !inView(frustum, model, part.bounds)) {
+                ++stats_.partsCulled;
+                continue;
+            }
+            if (beyond(reach, from, model, part.bounds)) {
+                ++stats_.partsCulled;
+                continue;
+            }
+            const glm::vec3 centre(model * glm::vec4(glm::vec3(part.bounds.center()), 1.0f));
+            draws.push_back({features.index(), glm::distance(centre, from), renderer, mesh, &part, model});
+        }
+    }
+    // Glossy cars first (they stand nearest), then each program's parts nearest first.
+    std::sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        if (a.program != b.program) return a.program > b.program;
+        return a.distance < b.distance;
+    });
+    int bound = -1;
+    const engine::MeshRenderer* current = nullptr;
+    const SceneProgram* active = nullptr;
+    for (const MeshDraw& d : draws) {
+        if (d.program != bound) {
+            const SceneFeatures features{.shadows = (d.program & 1) != 0,
+                                         .grain = (d.program & 2) != 0,
+                                         .gloss = (d.program & 8) != 0,
+                                         .patterns = (d.program & 4) != 0};
+            active = &program(features);
+            active->begin(viewProjection, eye, lighting);
+            active->shadows(lightViewProjection, shadow_.depthTexture(), shadow_.size());
+            bound = d.program;
+            current = nullptr;
+        }
+        if (d.renderer != current) {
+            const engine::Color t = d.renderer->tint;
+            const float tint[4] = {t.r, t.g, t.b, t.a};
+            active->object(d.model, tint, 0, d.renderer->gloss, d.renderer->grain);
+            glBindVertexArray(d.mesh->vertexArray);
+            current = d.renderer;
+        }
+        glDrawElements(GL_TRIANGLES, d.part->indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(std::size_t(d.part->firstIndex) * sizeof(std::uint32_t)));
+        stats_.trianglesDrawn += std::size_t(d.part->indexCount / 3);
+    }
+    glBindVertexArray(0);
 }
 
 }  // namespace window

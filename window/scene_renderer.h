@@ -1,13 +1,14 @@
 // SceneRenderer: the main camera's view of the world. Every enabled MeshRenderer on an active
 // object whose bounds meet the view frustum is drawn (of a large mesh, only the parts whose bounds
-// meet it, so a long level costs what is on screen) lit by the scene's Lighting (one sun with a
-// highlight on glossy meshes, ambient, distance fog) and shadowed from the sun: a shadow map of
-// what stands within the preset's reach of the view's focus (the car and the track around it).
-// The first Sea reaches the horizon; sprite renderers are drawn as textured quads, unlit, and
-// particles as soft sprites or ground marks, both blended over the rest. A sky fading from the
-// haze at the horizon to its colour overhead, with the sun, fills what is left. Without a main
-// camera only the sky's overhead colour is drawn. With multisampling (the preset's) the world is
-// drawn into a multisampled framebuffer and resolved into the bound one.
+// meet it short of the fog's end, so a long level costs what is on screen), nearest first, lit by
+// the scene's Lighting (one sun with a highlight on glossy meshes, ambient, distance fog into the
+// sky's colour) and shadowed from the sun: a shadow map of what stands within the preset's reach
+// of the view's focus (the car and the track around it). The first Sea reaches the horizon; a sky
+// fading from the haze at the horizon to its colour overhead, with the sun, fills what is left;
+// sprite renderers are drawn as textured quads, unlit, and particles as soft sprites or ground
+// marks, both blended over the rest. Without a main camera only the sky's overhead colour is
+// drawn. With multisampling or a render scale under 1 (the preset's) the world is drawn into an
+// offscreen framebuffer and resolved or stretched into the bound one.
 //
 // The view follows the engine's axes (left-handed: X right, Y up, Z forward) with the camera's
 // vertical field of view and clip planes at the window's aspect.
@@ -16,16 +17,19 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/result.h"
 #include "window/gl_meshes.h"
 #include "window/gl_program.h"
 #include "window/graphics_settings.h"
-#include "window/multisampled_target.h"
+#include "window/scene_target.h"
 
 namespace engine {
 class Camera;
+class MeshRenderer;
 struct Bounds;
 struct Lighting;
 }  // namespace engine
@@ -45,18 +49,34 @@ struct SceneStats {
     bool seaDrawn = false;
 };
 
-// The lit mesh program and its uniforms (also what a benchmark's bare loop draws with).
+// What a draw with the lit program pays for: each feature is a variant of the program of its own,
+// since software GL runs every branch of a shader whether taken or not.
+struct SceneFeatures {
+    bool shadows = false;   // looks up the sun's shadow map
+    bool grain = false;     // the speckle of road surfaces
+    bool gloss = false;     // the sun's highlight on car paint
+    bool picture = false;   // textured and unlit (sprites); without it untextured and lit
+    bool patterns = false;  // the track's kerbs, stripes and panels (meshes with engine::SurfacePoints)
+
+    static constexpr int kVariants = 32;
+    int index() const {
+        return int(shadows) | int(grain) << 1 | int(patterns) << 2 | int(gloss) << 3 | int(picture) << 4;
+    }
+};
+
+// The lit mesh program of one set of features and its uniforms (also what a benchmark's bare
+// loop draws with).
 class SceneProgram {
 public:
-    static engine::Result<SceneProgram> build();
+    static engine::Result<SceneProgram> build(SceneFeatures features = {});
 
     // Binds the program with the frame's camera and lighting.
     void begin(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting) const;
     // The sun's shadow map (a depth texture seen through `lightViewProjection`, `size` texels a
-    // side) that lit objects look up; size 0: no shadows.
+    // side) that a program with shadows looks up.
     void shadows(const glm::mat4& lightViewProjection, unsigned depthTexture, int size) const;
-    // Sets one object's matrix, tint, texture (0 = none), whether it is lit, its gloss and grain.
-    void object(const glm::mat4& model, const float tint[4], unsigned texture, bool lit, float gloss = 0.0f,
+    // Sets one object's matrix, tint, texture (a program with a picture), gloss and grain.
+    void object(const glm::mat4& model, const float tint[4], unsigned texture = 0, float gloss = 0.0f,
                 float grain = 0.0f) const;
     // Sets the sprite rectangle (unit quad to the sprite's texture rectangle); meshes use the identity.
     void uvRect(float u0, float v0, float u1, float v1) const;
@@ -64,12 +84,20 @@ public:
 private:
     GlProgram program_;
     int viewProjection_ = -1, model_ = -1, normalMatrix_ = -1, eye_ = -1, sun_ = -1, sunColor_ = -1, ambient_ = -1,
-        fogColor_ = -1, fogRange_ = -1, tint_ = -1, textured_ = -1, lit_ = -1, uvRect_ = -1, texture_ = -1,
+        fogColor_ = -1, zenith_ = -1, fogRange_ = -1, tint_ = -1, uvRect_ = -1, texture_ = -1,
         lightViewProjection_ = -1, gloss_ = -1, grain_ = -1, shadowMap_ = -1, shadowTexel_ = -1;
 };
 
 // The camera's view and projection for a screen of `aspect` (width / height).
 glm::mat4 viewProjectionOf(const engine::Camera& camera, double aspect);
+
+// The pixels the world is drawn at for a `width` x `height` view, and whether that takes an
+// offscreen target (multisampled, or a render scale under 1) resolved into the view.
+struct Resolution {
+    int width, height;
+    bool offscreen;
+};
+Resolution resolutionOf(const GraphicsSettings& graphics, int width, int height);
 
 // The six planes of a view-projection matrix's frustum.
 struct Frustum {
@@ -78,6 +106,11 @@ struct Frustum {
 Frustum frustumOf(const glm::mat4& viewProjection);
 // Whether `bounds`, placed by `model`, may be in view: false only when the box lies wholly outside.
 bool inView(const Frustum& frustum, const glm::mat4& model, const engine::Bounds& bounds);
+// How far a view reaches: to the fog's end, past which everything has the sky's own colour and is
+// not drawn (without fog, no limit).
+float reachOf(const engine::Lighting& lighting);
+// Whether `bounds`, placed by `model`, lies wholly farther than `reach` from `eye`.
+bool beyond(float reach, glm::vec3 eye, const glm::mat4& model, const engine::Bounds& bounds);
 
 // The sun's shadow pass: the depth of what lies within `reach` metres of `focus`, seen from the
 // sun, into a depth texture of `size` texels a side.
@@ -125,13 +158,29 @@ public:
 
 private:
     SceneRenderer() = default;
+    // The lit program of `features`, built the first time it is asked for.
+    const SceneProgram& program(SceneFeatures features);
+    void drawMeshes(const std::vector<engine::MeshRenderer*>& renderers, const glm::mat4& viewProjection,
+                    const Frustum& frustum, const glm::mat4& lightViewProjection, engine::Vec3 eye,
+                    const engine::Lighting& lighting);
     void drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting);
     void drawSea(const glm::mat4& viewProjection, const glm::mat4& lightViewProjection, const engine::Camera& camera,
                  const engine::Lighting& lighting);
     void drawParticles(const glm::mat4& viewProjection, const engine::Camera& camera, const engine::Lighting& lighting);
 
+    // One mesh part of a frame's view, in the order it is drawn.
+    struct MeshDraw {
+        int program;     // SceneFeatures::index()
+        float distance;  // from the eye to the part's centre, metres
+        const engine::MeshRenderer* renderer;
+        const GlMesh* mesh;
+        const GlMeshPart* part;
+        glm::mat4 model;
+    };
+
     GraphicsSettings graphics_;
-    SceneProgram program_;
+    std::array<std::optional<SceneProgram>, SceneFeatures::kVariants> programs_;
+    std::vector<MeshDraw> meshDraws_;  // kept from frame to frame for its storage
     GlProgram sky_, sea_, particles_;
     ShadowPass shadow_;
     GlMeshes meshes_;
@@ -139,7 +188,8 @@ private:
     GlMesh seaSquare_;               // -1..1 in X and Z
     unsigned emptyVertexArray_ = 0;  // the sky's triangle needs no vertices
     unsigned particleArray_ = 0, particleBuffer_ = 0;
-    MultisampledTarget multisampled_;
+    SceneTarget offscreen_;  // the world, when it is not drawn straight into the view
+    SceneTarget resolved_;   // a multisampled world resolved, with its depth, for the particles
     SceneStats stats_;
 };
 

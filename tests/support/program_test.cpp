@@ -36,14 +36,15 @@ ProgramOutcome ProgramTest::run(const std::string& program, const std::vector<st
 // (the headless runs and the in-process tests check the same game code for leaks), and the driver
 // renders on a fixed number of threads, so the run is the same on 2 cores as on 64, with one
 // graphics preset.
-ProgramOutcome ProgramTest::runWindowed(const std::string& program, const std::vector<std::string>& args) const {
+ProgramOutcome ProgramTest::runWindowed(const std::string& program, const std::vector<std::string>& args,
+                                        Graphics graphics) const {
     const char* inherited = std::getenv("ASAN_OPTIONS");
     std::string asan = inherited && *inherited ? std::string(inherited) + ":" : std::string();
     asan += "detect_leaks=0";
     // The low preset, as the in-process window tests draw, rather than what a measurement of a
     // busy machine would choose.
     std::vector<std::string> pinned = args;
-    pinned.insert(pinned.end(), {"--graphics", "low"});
+    if (graphics == Graphics::PinnedLow) pinned.insert(pinned.end(), {"--graphics", "low"});
     return runCommand(program, pinned, "",
                       "env SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 ASAN_OPTIONS=" + shellQuoted(asan) + " ");
 }

@@ -38,10 +38,15 @@ protected:
     ProgramOutcome run(const std::string& program, const std::vector<std::string>& args,
                        const std::string& input = "") const;
 
+    // How a windowed run gets its graphics preset: pinned to low, as the in-process window tests
+    // draw, or as the game chooses it (the command line's, the kept one, or a first launch's measurement).
+    enum class Graphics { PinnedLow, GameChooses };
+
     // Runs the game in a window on SDL's offscreen driver (EGL with Mesa's software renderer, no
     // display needed), with the environment every windowed run of a test shares (program_test.cpp
     // says why).
-    ProgramOutcome runWindowed(const std::string& program, const std::vector<std::string>& args) const;
+    ProgramOutcome runWindowed(const std::string& program, const std::vector<std::string>& args,
+                               Graphics graphics = Graphics::PinnedLow) const;
 
 private:
     // Runs the command line `environment` (assignments through env, or empty) + program + args.

@@ -1,7 +1,7 @@
 // How the game looks in the window: the garage's five cars each with a shape of its own and their
 // card of name and stat bars, the car's shadow, tyre smoke and skid marks, the splash of a fall,
-// the sea to the horizon and the track's kerbs, ramp stripes and panels, checked by the pixels of
-// screenshots.
+// the sea to the horizon, the speed lines of a fast car and the track's kerbs, ramp stripes and
+// panels, checked by the pixels of screenshots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,9 +21,11 @@
 #include "engine/ui.h"
 #include "game/car_models.h"
 #include "game/level_setup.h"
+#include "game/nos.h"
 #include "game/progress.h"
 #include "game/smooth_camera_orbit1.h"
 #include "game/track_lines.h"
+#include "physics/rigidbody.h"
 #include "scenes/build_list.h"
 #include "tests/window/window_test.h"
 
@@ -284,6 +286,70 @@ TEST_F(LooksWindowTest, TheSettingsPanelStepsTheGraphicsPreset) {
         EXPECT_EQ(label(), step.label);
         EXPECT_EQ(window().sceneStats().shadowTriangles > 0, step.shadows);
     }
+}
+
+// How many pixels of the box `lit` draws brighter than `plain`, by more than the noise of a redraw.
+int brightened(const engine::Texture& lit, const engine::Texture& plain, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t *a = lit.pixel(x, y), *b = plain.pixel(x, y);
+            count += (a[0] - b[0]) + (a[1] - b[1]) + (a[2] - b[2]) > 12;
+        }
+    return count;
+}
+
+// Speed lines: none standing or slow; from 25 m/s pale streaks rush past the sides and the top of
+// the view, more and longer the faster the car goes and more again during a boost, while the middle
+// of the view (the car and the road ahead) stays clear; a pause leaves none standing over its panel.
+TEST_F(LooksWindowTest, SpeedLinesRushPastTheEdgesOfTheViewAtSpeed) {
+    const struct {
+        const char* name;
+        double speed;  // metres per second along the car's heading, then full throttle
+        bool boost;
+    } cases[] = {{"standing", 0.0, false},
+                 {"slow", 20.0, false},
+                 {"fast", 35.0, false},
+                 {"faster", 48.0, false},
+                 {"boosting", 48.0, true}};
+    drive(0);
+    engine::Object* car = engine::findObject("Car0");
+    ASSERT_TRUE(car);
+    const engine::Vec3 start = car->transform().position();
+    const engine::Quat heading = car->transform().rotation();
+    int previous = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case from the start of the straight.
+        car->transform().setPosition(start);
+        car->transform().setRotation(heading);
+        car->getComponent<physics::Rigidbody>()->setVelocity(car->transform().forward() * c.speed);
+        nos::NOS = c.boost;
+        engine::Input::setAxis("Vertical", 1.0);
+        stepScaled(0.5);
+        // One moment drawn with and without the streaks.
+        const engine::Texture with = screenshot(std::string("speed_lines_") + c.name);
+        engine::Object* lines = engine::findObject("SpeedLines");
+        ASSERT_TRUE(lines);
+        lines->setActive(false);
+        const engine::Texture without = redrawn(std::string("speed_lines_") + c.name + "_hidden");
+        lines->setActive(true);
+        const int edges = brightened(with, without, 0, 0, 260, 720) + brightened(with, without, 1020, 0, 1280, 720) +
+                          brightened(with, without, 260, 0, 1020, 140);
+        EXPECT_EQ(brightened(with, without, 440, 220, 840, 500), 0) << "the middle of the view";
+        if (c.speed < 25.0) {
+            EXPECT_EQ(particlesOf("SpeedLines"), 0u);
+            EXPECT_EQ(edges, 0);
+        } else {
+            EXPECT_LE(particlesOf("SpeedLines"), 48u) << "a few dozen thin strips at most";
+            EXPECT_GT(edges, previous * 5 / 4 + 300) << "streak pixels at the edges";
+        }
+        previous = edges;
+    }
+    ASSERT_TRUE(engine::Ui::press("OnPause"));
+    stepFrames(1);
+    EXPECT_EQ(particlesOf("SpeedLines"), 0u);
+    nos::NOS = false;
 }
 
 // A car that falls into the sea throws up a splash.

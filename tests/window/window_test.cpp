@@ -35,9 +35,17 @@ void WindowTest::SetUp() {
 }
 
 engine::Texture WindowTest::screenshot(const std::string& name) {
+    return drawn(name, [this] { stepFrames(1); });
+}
+
+engine::Texture WindowTest::redrawn(const std::string& name) {
+    return drawn(name, [this] { window_->render(); });
+}
+
+engine::Texture WindowTest::drawn(const std::string& name, const std::function<void()>& draw) {
     const std::filesystem::path file = dataFolder().parent_path() / (name + ".png");
     EXPECT_TRUE(window_->requestScreenshot(file.string()));
-    stepFrames(1);
+    draw();
     std::ifstream in(file, std::ios::binary);
     const engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto picture = engine::decodePicture(bytes);

@@ -34,6 +34,9 @@ protected:
     // Draws one more frame and returns it as a picture (also kept as <name>.png in
     // $STUNT_SCREENSHOT_FOLDER, when set, for a person to look at).
     engine::Texture screenshot(const std::string& name);
+    // Draws the moment of the last frame again, the runtime standing still, and returns it as
+    // screenshot() does: one moment drawn two ways (an effect hidden, another preset) to compare.
+    engine::Texture redrawn(const std::string& name);
     // The pixel at (x, y) from the top-left.
     static Rgb pixel(const engine::Texture& picture, int x, int y);
     // The average colour of a box, from the top-left.
@@ -52,6 +55,9 @@ protected:
     void windowEvent(int sdlWindowEvent);
 
 private:
+    // Asks for a screenshot, has `draw` draw a frame, and reads the picture it wrote.
+    engine::Texture drawn(const std::string& name, const std::function<void()>& draw);
+
     window::WindowBackend* window_ = nullptr;
 };
 

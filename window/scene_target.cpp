@@ -1,4 +1,4 @@
-#include "window/multisampled_target.h"
+#include "window/scene_target.h"
 
 #include <epoxy/gl.h>
 
@@ -6,9 +6,9 @@
 
 namespace window {
 
-MultisampledTarget::MultisampledTarget(MultisampledTarget&& other) noexcept { *this = std::move(other); }
+SceneTarget::SceneTarget(SceneTarget&& other) noexcept { *this = std::move(other); }
 
-MultisampledTarget& MultisampledTarget::operator=(MultisampledTarget&& other) noexcept {
+SceneTarget& SceneTarget::operator=(SceneTarget&& other) noexcept {
     std::swap(framebuffer_, other.framebuffer_);
     std::swap(color_, other.color_);
     std::swap(depth_, other.depth_);
@@ -18,9 +18,9 @@ MultisampledTarget& MultisampledTarget::operator=(MultisampledTarget&& other) no
     return *this;
 }
 
-MultisampledTarget::~MultisampledTarget() { release(); }
+SceneTarget::~SceneTarget() { release(); }
 
-void MultisampledTarget::release() {
+void SceneTarget::release() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (color_) glDeleteRenderbuffers(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
@@ -28,15 +28,16 @@ void MultisampledTarget::release() {
     samples_ = width_ = height_ = 0;
 }
 
-void MultisampledTarget::fit(int samples, int width, int height) {
+void SceneTarget::fit(int samples, int width, int height) {
     if (framebuffer_ && samples == samples_ && width == width_ && height == height_) return;
     release();
     glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    const int stored = samples > 1 ? samples : 0;  // 0: plain storage (1 may round up to a multisampled one)
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, stored, GL_RGBA8, width, height);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, stored, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -47,10 +48,13 @@ void MultisampledTarget::fit(int samples, int width, int height) {
     height_ = height;
 }
 
-void MultisampledTarget::resolveInto(unsigned target, int x, int y) const {
+void SceneTarget::resolveInto(unsigned target, int x, int y, int width, int height, bool depth) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width_, height_, x, y, x + width_, y + height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool stretched = !depth && samples_ <= 1 && (width != width_ || height != height_);
+    if (!stretched) width = width_, height = height_;
+    const GLbitfield copied = GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0);
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + width, y + height, copied, stretched ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
