@@ -1,8 +1,10 @@
 // The window's frame cost: the gameplay view of the heaviest level (its road and scenery, the car,
 // the sky, the sea, every effect's particles, the driving panel of UI over it) drawn by the window
 // backend at 1280 x 720 with each graphics preset, against a bare GL loop (window/bare_frame.h)
-// that draws the triangles the view draws with the same program, camera, shadow pass and
-// multisampling, without anything else, in the same run. Every frame ends with glFinish, so the
+// that draws the triangles the view draws with the same program, camera, shadow pass,
+// multisampling and resolution, without anything else, in the same run. The "CPU" column is the
+// time of all the process's threads (the GL driver's among them): what a frame would take on one
+// core, a bound for how it fares on few. Every frame ends with glFinish, so the
 // figures hold the renderer's whole work.
 //
 // Runs without a display (SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise). The
@@ -192,7 +194,7 @@ void bareLoop(benchmark::State& state) {
     }
     const engine::Camera* camera = engine::Camera::main();
     const glm::mat4 viewProjection = window::viewProjectionOf(*camera, 1280.0 / 720.0);
-    const engine::Lighting& lighting = engine::Lighting::current();
+    const engine::Lighting lighting = window::lightingOf(window::graphicsOf(presetOf(state)));
     const engine::Transform& eye = camera->transform();
     const window::BareFrame::View view{window::frustumOf(viewProjection), glm::vec3(eye.position()),
                                        window::reachOf(lighting)};

@@ -195,7 +195,7 @@ void buildGarage(Game_Play* play, engine::Object* canvas) {
     lock->setActive(false);
     play->LockImage = lock;
     const auto message = [canvas](const char* name, const char* words) {
-        engine::Object* backing = ui::panel(name, canvas, {{0, -160}, {520, 70}, ui::kTop}, {0.0f, 0.0f, 0.0f, 0.6f});
+        engine::Object* backing = ui::panel(name, canvas, {{0, -160}, {520, 70}, ui::kTop}, {0.0f, 0.0f, 0.0f, 0.7f});
         ui::text("Text", backing, {{0, 0}, {500, 60}}, words, 44);
         backing->setActive(false);
         return backing;

@@ -1,8 +1,8 @@
 // BareFrame: meshes drawn the plainest way the renderer's programs allow, as the reference a
 // frame of the game is weighed against: the sun's shadow pass and the lit scene program of the
-// preset, into a framebuffer multisampled as the preset's, one draw call per mesh part, no sky,
-// sea, sprites, particles, UI or culling. The window benchmark times it beside the game's frame;
-// the first windowed launch times it to choose a graphics preset (window/graphics_probe.h).
+// preset, into a framebuffer multisampled and sized as the preset's, one draw call per mesh part,
+// no sky, sea, sprites, particles, UI or culling. The window benchmark times it beside the game's
+// frame; the first windowed launch times it to choose a graphics preset (window/graphics_probe.h).
 //
 //     auto frame = window::BareFrame::build(window::graphicsOf(engine::GraphicsPreset::High));
 //     frame->add(mesh, model, tint);

@@ -9,7 +9,8 @@ GraphicsSettings graphicsOf(GraphicsPreset preset) {
                     .shadowMapSize = 0,
                     .shadowReach = 0.0,
                     .samples = 1,
-                    .renderScale = 0.6,
+                    .renderScale = 0.5,
+                    .viewDistance = 0.7,
                     .particleStride = 3,
                     .grain = false};
         case GraphicsPreset::Medium:

@@ -1,8 +1,9 @@
-// Graphics settings: what each preset (engine/graphics_preset.h) draws. Low draws the world at 0.6
-// of the window's resolution (the UI stays sharp) with no shadows, no multisampling, no speckle on
+// Graphics settings: what each preset (engine/graphics_preset.h) draws. Low, made to hold 60 frames
+// a second on two cores of software GL, draws the world at half the window's resolution (the UI
+// stays sharp) and to 0.7 of the fog's distance, with no shadows, no multisampling, no speckle on
 // the road and a third of the soft particles (smoke, sparks, spray), each as dense as the three;
-// medium draws at full resolution and adds the sun's shadows, the speckle and every particle; high
-// sharpens the shadows and smooths every edge with 4x multisampling.
+// medium draws at full resolution and distance and adds the sun's shadows, the speckle and every
+// particle; high sharpens the shadows and smooths every edge with 4x multisampling.
 #pragma once
 
 #include "engine/graphics_preset.h"
@@ -17,6 +18,7 @@ struct GraphicsSettings {
     double shadowReach = 45.0;  // metres from the view's focus that the shadows cover
     int samples = 4;            // multisampling samples per pixel; 1: none
     double renderScale = 1.0;   // the world's pixels against the window's; under 1 it is stretched to fit
+    double viewDistance = 1.0;  // the share of the lighting's fog distances drawn: nearer haze, less to draw
     int particleStride = 1;     // every Nth soft particle is drawn, as dense as the N (marks all)
     bool grain = true;          // the procedural speckle of road surfaces
 };

@@ -399,6 +399,13 @@ Frustum frustumOf(const glm::mat4& viewProjection) {
     return {{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]}};
 }
 
+engine::Lighting lightingOf(const GraphicsSettings& graphics) {
+    engine::Lighting lighting = engine::Lighting::current();
+    lighting.fogStart *= graphics.viewDistance;
+    lighting.fogEnd *= graphics.viewDistance;
+    return lighting;
+}
+
 float reachOf(const engine::Lighting& lighting) {
     return lighting.fog ? float(lighting.fogEnd) : std::numeric_limits<float>::infinity();
 }
@@ -805,7 +812,7 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const engine:
 
 void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int y) {
     stats_ = {};
-    const engine::Lighting& lighting = engine::Lighting::current();
+    const engine::Lighting lighting = lightingOf(graphics_);
     engine::Camera* camera = engine::Camera::main();
     GLint target = 0;  // the framebuffer the caller bound
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -860,6 +867,9 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // front faces run clockwise in our left-handed axes
     drawMeshes(renderers, viewProjection, frustum, lightViewProjection, eye, lighting);
+    // Software GL starts rasterizing only what has been flushed: the meshes are drawn on its
+    // threads while this one goes on with the rest of the frame.
+    glFlush();
     drawSea(viewProjection, lightViewProjection, *camera, lighting);
     drawSky(viewProjection, eye, lighting);
 

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/lighting.h"
 #include "engine/math.h"
 #include "engine/result.h"
 #include "window/gl_meshes.h"
@@ -31,7 +32,6 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 struct Bounds;
-struct Lighting;
 }  // namespace engine
 
 namespace window {
@@ -106,6 +106,8 @@ struct Frustum {
 Frustum frustumOf(const glm::mat4& viewProjection);
 // Whether `bounds`, placed by `model`, may be in view: false only when the box lies wholly outside.
 bool inView(const Frustum& frustum, const glm::mat4& model, const engine::Bounds& bounds);
+// The scene's Lighting as a preset draws it: its fog drawn in to the preset's view distance.
+engine::Lighting lightingOf(const GraphicsSettings& graphics);
 // How far a view reaches: to the fog's end, past which everything has the sky's own colour and is
 // not drawn (without fog, no limit).
 float reachOf(const engine::Lighting& lighting);
