@@ -93,6 +93,8 @@ Mesh arcWall(double radius, double thickness, double length, double fromDegrees,
 void Mesh::append(const Mesh& part, Vec3 position, Quat rotation, Vec3 scale) {
     const bool keepUvs = uvs.size() == positions.size() && part.uvs.size() == part.positions.size();
     if (!keepUvs) uvs.clear();
+    const bool keepSurface = surface.size() == positions.size() && part.surface.size() == part.positions.size();
+    if (!keepSurface) surface.clear();
     const auto base = std::uint32_t(positions.size());
     for (std::size_t i = 0; i < part.positions.size(); ++i) {
         positions.push_back(position + rotation * (scale * part.positions[i]));
@@ -100,6 +102,7 @@ void Mesh::append(const Mesh& part, Vec3 position, Quat rotation, Vec3 scale) {
         normals.push_back(glm::normalize(rotation * (part.normals[i] / scale)));
         colors.push_back(part.colors[i]);
         if (keepUvs) uvs.push_back(part.uvs[i]);
+        if (keepSurface) surface.push_back(part.surface[i]);
     }
     // A mirroring scale turns every triangle inside out; swapping two corners keeps fronts in front.
     const bool mirrored = scale.x * scale.y * scale.z < 0.0;

@@ -2,7 +2,8 @@
 // MeshRenderer that shows a shared mesh on its object.
 //
 // A Mesh is a plain value. Vertex arrays run in parallel (one normal, colour and, when the mesh
-// is textured, one texture coordinate per position); `indices` hold three vertices per triangle.
+// is textured, one texture coordinate per position, and when it is patterned, one surface point);
+// `indices` hold three vertices per triangle.
 // A triangle's front is the side its normal points to: cross(b - a, c - a) points along the
 // normal, which in our left-handed axes means its corners run clockwise seen from the front.
 //
@@ -30,6 +31,26 @@
 
 namespace engine {
 
+// A pattern the window paints over a surface's vertex colour, from the place of each fragment on
+// the surface (SurfacePoint). The track's pieces use them: they cost a few operations a pixel and
+// no texture.
+enum class SurfacePattern : std::uint8_t {
+    None,
+    Kerb,            // blocks along the road, the vertex colour alternating with white
+    WarningStripes,  // chevrons pointing along, the vertex colour alternating with black
+    TubePanels,      // riveted metal panels: seams round the ring and between its facets
+    PipePanels,      // a half-pipe's panels: seams round the trough and between its facets
+};
+
+// Where a vertex lies on its patterned surface. `along` is metres along the road for every
+// pattern; `across` is metres from the road's centre line for kerbs and stripes, and counts the
+// wall's facets around the section for panels (whole numbers at the facets' edges).
+struct SurfacePoint {
+    float along = 0.0f;
+    float across = 0.0f;
+    SurfacePattern pattern = SurfacePattern::None;
+};
+
 // An axis-aligned box, in the mesh's own axes.
 struct Bounds {
     Vec3 min{0.0};
@@ -44,6 +65,7 @@ struct Mesh {
     std::vector<Vec3> normals;  // unit length
     std::vector<Color> colors;
     std::vector<Vec2> uvs;               // empty, or (0, 0) = the texture's top-left, v downwards
+    std::vector<SurfacePoint> surface;   // empty (no pattern), or one per vertex
     std::vector<std::uint32_t> indices;  // three per triangle
     Bounds bounds;                       // of the positions; builders and append keep it current
 
@@ -51,7 +73,8 @@ struct Mesh {
     std::size_t triangleCount() const { return indices.size() / 3; }
 
     // Adds `part` scaled, then rotated, then moved to `position` (as a child object would sit).
-    // Texture coordinates are kept only when both meshes have them (or this one is empty).
+    // Texture coordinates and surface points are each kept only when both meshes have them (or
+    // this one is empty).
     void append(const Mesh& part, Vec3 position = Vec3(0.0), Quat rotation = identityRotation(),
                 Vec3 scale = Vec3(1.0));
     // Sets every vertex colour.

@@ -10,13 +10,13 @@ namespace {
 
 using engine::Color;
 using engine::Mesh;
+using engine::SurfacePattern;
 using engine::Vec2;
 using engine::Vec3;
 using game::SegmentKind;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kKerbWidth = 0.6;      // edge stripes, metres
-constexpr double kStripeLength = 3.0;   // length of one kerb or chevron stripe, metres
 constexpr double kWallThickness = 0.6;  // tubes and half-pipes
 constexpr double kTubeRadius = 8.0;     // inner radius of a tube's ring
 constexpr int kArcSteps = 24;           // facets of a tube's ring or a half-pipe's trough
@@ -40,15 +40,25 @@ Frame frameOf(const game::LinePoint& point) {
     return {point.position, Vec3(std::cos(a), 0.0, -std::sin(a)), Vec3(0.0, 1.0, 0.0), point.distance};
 }
 
+// What a swept edge shows: its colour and, on a patterned surface, the pattern with the across
+// coordinates of the edge's two ends (engine::SurfacePoint; along is the line's distance).
+struct Paint {
+    Color color;
+    SurfacePattern pattern = SurfacePattern::None;
+    double acrossA = 0.0;
+    double acrossB = 0.0;
+};
+
 // Appends vertices and triangles; each triangle is turned to face its normal.
 class MeshWriter {
 public:
     explicit MeshWriter(Mesh& mesh) : mesh_(mesh) {}
 
-    std::uint32_t vertex(Vec3 position, Vec3 normal, Color color) {
+    std::uint32_t vertex(Vec3 position, Vec3 normal, Color color, engine::SurfacePoint surface = {}) {
         mesh_.positions.push_back(position);
         mesh_.normals.push_back(glm::normalize(normal));
         mesh_.colors.push_back(color);
+        mesh_.surface.push_back(surface);
         return std::uint32_t(mesh_.positions.size() - 1);
     }
 
@@ -70,29 +80,25 @@ public:
 
     // Sweeps the cross-section edge from a(i) to b(i) along frames[from..to]; its normal is the
     // edge turned a quarter to the right of its direction (counter-clockwise outlines face out).
-    // Spans of one colour share their vertices; a colour change starts new ones for a crisp stripe.
     void sweep(const std::vector<Frame>& frames, int from, int to, const std::function<Vec2(int)>& a,
-               const std::function<Vec2(int)>& b, const std::function<Color(int)>& color) {
-        auto normalAt = [&](int i) {
-            const Vec2 d = b(i) - a(i);
-            return frames[std::size_t(i)].right * d.y - frames[std::size_t(i)].up * d.x;
+               const std::function<Vec2(int)>& b, const Paint& paint) {
+        if (from >= to) return;
+        struct Ends {
+            std::uint32_t a, b;
         };
-        std::uint32_t lastA = 0, lastB = 0;
-        bool haveLast = false;
-        Color lastColor{};
+        auto endsAt = [&](int i) {
+            const Frame& frame = frames[std::size_t(i)];
+            const Vec2 d = b(i) - a(i);
+            const Vec3 normal = frame.right * d.y - frame.up * d.x;
+            const auto along = float(frame.distance);
+            return Ends{vertex(frame.at(a(i)), normal, paint.color, {along, float(paint.acrossA), paint.pattern}),
+                        vertex(frame.at(b(i)), normal, paint.color, {along, float(paint.acrossB), paint.pattern})};
+        };
+        Ends last = endsAt(from);
         for (int i = from; i < to; ++i) {
-            const Color c = color(i);
-            if (!haveLast || !(c == lastColor)) {
-                lastA = vertex(frames[std::size_t(i)].at(a(i)), normalAt(i), c);
-                lastB = vertex(frames[std::size_t(i)].at(b(i)), normalAt(i), c);
-                lastColor = c;
-                haveLast = true;
-            }
-            const std::uint32_t nextA = vertex(frames[std::size_t(i + 1)].at(a(i + 1)), normalAt(i + 1), c);
-            const std::uint32_t nextB = vertex(frames[std::size_t(i + 1)].at(b(i + 1)), normalAt(i + 1), c);
-            quad(lastA, lastB, nextB, nextA);
-            lastA = nextA;
-            lastB = nextB;
+            const Ends next = endsAt(i + 1);
+            quad(last.a, last.b, next.b, next.a);
+            last = next;
         }
     }
 
@@ -103,31 +109,25 @@ private:
 std::function<Vec2(int)> fixed(Vec2 p) {
     return [p](int) { return p; };
 }
-std::function<Color(int)> plain(Color c) {
-    return [c](int) { return c; };
-}
+// A colour and the pattern over it.
+struct Finish {
+    Color color;
+    SurfacePattern pattern = SurfacePattern::None;
+};
 
-// Stripes of two colours along the road, by distance.
-std::function<Color(int)> striped(const std::vector<Frame>& frames, Color first, Color second) {
-    return [&frames, first, second](int i) {
-        return int(std::floor(frames[std::size_t(i)].distance / kStripeLength)) % 2 == 0 ? first : second;
-    };
-}
-
-// A slab: surface on top (edge stripes at both sides), sides, underside. The underside lies
-// `depth(i)` below the surface, so a ramp's skirt can reach down to the ground.
-void slab(MeshWriter& out, const std::vector<Frame>& frames, int from, int to, double width,
-          const std::function<Color(int)>& surface, const std::function<Color(int)>& kerb,
-          const std::function<double(int)>& depth, Color side) {
+// A slab: surface on top (edges at both sides), sides, underside. The underside lies `depth(i)`
+// below the surface, so a ramp's skirt can reach down to the ground.
+void slab(MeshWriter& out, const std::vector<Frame>& frames, int from, int to, double width, Finish surface,
+          Finish edge, const std::function<double(int)>& depth, Color side) {
     const double h = width / 2;
     const double inner = h - std::min(kKerbWidth, width / 4);
     auto bottom = [&](double u) { return [u, &depth](int i) { return Vec2(u, -depth(i)); }; };
-    out.sweep(frames, from, to, bottom(-h), bottom(h), plain(side));
-    out.sweep(frames, from, to, bottom(h), fixed({h, 0}), plain(side));
-    out.sweep(frames, from, to, fixed({h, 0}), fixed({inner, 0}), kerb);
-    out.sweep(frames, from, to, fixed({inner, 0}), fixed({-inner, 0}), surface);
-    out.sweep(frames, from, to, fixed({-inner, 0}), fixed({-h, 0}), kerb);
-    out.sweep(frames, from, to, fixed({-h, 0}), bottom(-h), plain(side));
+    out.sweep(frames, from, to, bottom(-h), bottom(h), {side});
+    out.sweep(frames, from, to, bottom(h), fixed({h, 0}), {side});
+    out.sweep(frames, from, to, fixed({h, 0}), fixed({inner, 0}), {edge.color, edge.pattern, h, inner});
+    out.sweep(frames, from, to, fixed({inner, 0}), fixed({-inner, 0}), {surface.color, surface.pattern, inner, -inner});
+    out.sweep(frames, from, to, fixed({-inner, 0}), fixed({-h, 0}), {edge.color, edge.pattern, -inner, -h});
+    out.sweep(frames, from, to, fixed({-h, 0}), bottom(-h), {side});
 }
 
 // Closes a slab's end with a face across it; `outward` is +1 at its far end, -1 at its near end.
@@ -139,9 +139,10 @@ void slabEnd(MeshWriter& out, const Frame& frame, double width, double depth, do
 }
 
 // A wall along an arc of the cross-section around `centre`, from `fromDegrees` to `toDegrees`
-// (0 straight below the centre, growing towards the right), inner surface facing the centre.
+// (0 straight below the centre, growing towards the right), inner surface facing the centre. Its
+// inner and outer surfaces carry `panels`, one facet wide.
 void arcWall(MeshWriter& out, const std::vector<Frame>& frames, int from, int to, Vec2 centre, double radius,
-             double fromDegrees, double toDegrees, Color color) {
+             double fromDegrees, double toDegrees, Color color, SurfacePattern panels) {
     auto point = [&](double degrees, double r) {
         const double a = degrees * kPi / 180.0;
         return centre + Vec2(std::sin(a), -std::cos(a)) * r;
@@ -152,11 +153,13 @@ void arcWall(MeshWriter& out, const std::vector<Frame>& frames, int from, int to
         const double a1 = fromDegrees + (toDegrees - fromDegrees) * (k + 1) / kArcSteps;
         // Growing angles run counter-clockwise round the centre seen along the road, so the
         // outer surface follows them and the inner one runs back.
-        out.sweep(frames, from, to, fixed(point(a1, radius)), fixed(point(a0, radius)), plain(color));
-        out.sweep(frames, from, to, fixed(point(a0, outer)), fixed(point(a1, outer)), plain(color));
+        out.sweep(frames, from, to, fixed(point(a1, radius)), fixed(point(a0, radius)),
+                  {color, panels, k + 1.0, double(k)});
+        out.sweep(frames, from, to, fixed(point(a0, outer)), fixed(point(a1, outer)),
+                  {color, panels, double(k), k + 1.0});
     }
-    out.sweep(frames, from, to, fixed(point(fromDegrees, radius)), fixed(point(fromDegrees, outer)), plain(color));
-    out.sweep(frames, from, to, fixed(point(toDegrees, outer)), fixed(point(toDegrees, radius)), plain(color));
+    out.sweep(frames, from, to, fixed(point(fromDegrees, radius)), fixed(point(fromDegrees, outer)), {color});
+    out.sweep(frames, from, to, fixed(point(toDegrees, outer)), fixed(point(toDegrees, radius)), {color});
 }
 
 // Black and white squares across the road, lying just above it.
@@ -214,10 +217,10 @@ TrackMeshes buildTrackMeshes(const game::DrivingLine& drivingLine, const TrackLo
     Mesh solid;
     Mesh scenery;
     MeshWriter out(solid);
-    MeshWriter decor(scenery);
     const double width = extended.width;
     const auto thickness = [](int) { return kSlabThickness; };
     const auto& segments = extended.segments;
+    const Finish kerbs{look.kerb, SurfacePattern::Kerb};
     for (int s = 0; s < int(segments.size()); ++s) {
         const game::Segment& segment = segments[std::size_t(s)];
         const int from = line.firstPointOf(s);
@@ -231,35 +234,32 @@ TrackMeshes buildTrackMeshes(const game::DrivingLine& drivingLine, const TrackLo
                 // The skirt reaches down to the ramp's foot, so the ramp stands as a solid wedge.
                 const double foot = points[std::size_t(from)].position.y - kSlabThickness;
                 const auto skirt = [&points, foot](int i) { return points[std::size_t(i)].position.y - foot; };
-                const auto chevrons = striped(frames, look.ramp, kBlack);
+                const Finish chevrons{look.ramp, SurfacePattern::WarningStripes};
                 slab(out, frames, from, to, width, chevrons, chevrons, skirt, look.side);
                 slabEnd(out, frames[std::size_t(to)], width, skirt(to), 1.0, look.side);
                 break;
             }
             case SegmentKind::Bridge:
                 deckWidth = segment.width;
-                slab(out, frames, from, to, deckWidth, plain(look.bridge), plain(look.edge), thickness, look.side);
+                slab(out, frames, from, to, deckWidth, {look.bridge}, {look.edge}, thickness, look.side);
                 break;
             case SegmentKind::HalfPipe: {
                 const double r = segment.radius;
-                arcWall(out, frames, from, to, {0.0, r}, r, -90.0, 90.0, look.halfPipe);
+                arcWall(out, frames, from, to, {0.0, r}, r, -90.0, 90.0, look.halfPipe, SurfacePattern::PipePanels);
                 deckWidth = 2 * r;
                 break;
             }
             case SegmentKind::Tube: {
-                slab(out, frames, from, to, width, plain(look.road), striped(frames, look.edge, look.kerb), thickness,
-                     look.side);
+                slab(out, frames, from, to, width, {look.road}, kerbs, thickness, look.side);
                 // The ring stands on the road's edges and closes over it.
                 const double half = width / 2;
                 const double opening = std::asin(std::min(1.0, half / kTubeRadius)) * 180.0 / kPi;
                 const double centre = std::sqrt(kTubeRadius * kTubeRadius - half * half);
-                arcWall(out, frames, from, to, {0.0, centre}, kTubeRadius, opening, 360.0 - opening, look.tube);
+                arcWall(out, frames, from, to, {0.0, centre}, kTubeRadius, opening, 360.0 - opening, look.tube,
+                        SurfacePattern::TubePanels);
                 break;
             }
-            default:
-                slab(out, frames, from, to, width, plain(look.road), striped(frames, look.edge, look.kerb), thickness,
-                     look.side);
-                break;
+            default: slab(out, frames, from, to, width, {look.road}, kerbs, thickness, look.side); break;
         }
         if (segment.kind != SegmentKind::HalfPipe && segment.kind != SegmentKind::Ramp) {
             if (!roadBefore) slabEnd(out, frames[std::size_t(from)], deckWidth, kSlabThickness, -1.0, look.side);

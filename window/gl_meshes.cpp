@@ -16,6 +16,7 @@ struct Vertex {
     float normal[3];
     float color[4];
     float uv[2];
+    float surface[3];
 };
 
 // The index buffer reordered so each part's triangles run together, and the parts.
@@ -65,15 +66,18 @@ void attribute(GLuint location, GLint size, std::size_t offset) {
 GlMesh GlMeshes::upload(const engine::Mesh& mesh) {
     std::vector<Vertex> vertices(mesh.vertexCount());
     const bool textured = mesh.uvs.size() == mesh.vertexCount();
+    const bool patterned = mesh.surface.size() == mesh.vertexCount();
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const engine::Vec3 p = mesh.positions[i];
         const engine::Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : engine::Vec3(0, 1, 0);
         const engine::Color c = i < mesh.colors.size() ? mesh.colors[i] : engine::Color{};
         const engine::Vec2 uv = textured ? mesh.uvs[i] : engine::Vec2(0.0);
+        const engine::SurfacePoint s = patterned ? mesh.surface[i] : engine::SurfacePoint{};
         vertices[i] = {{float(p.x), float(p.y), float(p.z)},
                        {float(n.x), float(n.y), float(n.z)},
                        {c.r, c.g, c.b, c.a},
-                       {float(uv.x), float(uv.y)}};
+                       {float(uv.x), float(uv.y)},
+                       {s.along, s.across, float(s.pattern)}};
     }
     GlMesh gl;
     const std::vector<std::uint32_t> indices = cutIntoParts(mesh, gl.parts);
@@ -90,8 +94,10 @@ GlMesh GlMeshes::upload(const engine::Mesh& mesh) {
     attribute(1, 3, offsetof(Vertex, normal));
     attribute(2, 4, offsetof(Vertex, color));
     attribute(3, 2, offsetof(Vertex, uv));
+    attribute(4, 3, offsetof(Vertex, surface));
     glBindVertexArray(0);
     gl.indexCount = int(indices.size());
+    gl.patterned = patterned;
     return gl;
 }
 

@@ -6,7 +6,8 @@
 // the parts in view. Small meshes are one part.
 //
 // Vertex layout, the same for every mesh: location 0 position (vec3), 1 normal (vec3), 2 colour
-// (vec4), 3 texture coordinate (vec2; 0 when the mesh has none).
+// (vec4), 3 texture coordinate (vec2; 0 when the mesh has none), 4 surface point (vec3: along,
+// across, the engine::SurfacePattern as a number; 0 when the mesh has none).
 #pragma once
 
 #include <memory>
@@ -29,6 +30,7 @@ struct GlMesh {
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int indexCount = 0;
+    bool patterned = false;         // has surface points (engine::SurfacePattern)
     std::vector<GlMeshPart> parts;  // together they hold every triangle once
 };
 

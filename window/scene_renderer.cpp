@@ -50,12 +50,14 @@ vec3 skyToward(vec3 direction) {
 
 // The lit program. Software GL runs both sides of every branch, so each costly feature is a
 // variant compiled with its define (SceneFeatures) rather than a uniform switch: SHADOWS, GRAIN,
-// GLOSS, and PICTURE (textured and unlit: sprites; the others are untextured and lit).
+// GLOSS, PATTERNS (the track's, engine::SurfacePattern), and PICTURE (textured and unlit: sprites;
+// the others are untextured and lit).
 const char* kVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 color;
 layout(location = 3) in vec2 uv;
+layout(location = 4) in vec3 surface;  // engine::SurfacePoint: along, across, pattern
 uniform mat4 viewProjection;
 uniform mat4 model;
 uniform mat3 normalMatrix;
@@ -66,6 +68,8 @@ out vec4 lightPosition;
 out vec3 worldNormal;
 out vec4 vertexColor;
 out vec2 texCoord;
+out vec2 surfaceCoord;
+flat out float surfacePattern;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
@@ -77,6 +81,10 @@ void main() {
 #ifdef PICTURE
     texCoord = uvRect.xy + uv * (uvRect.zw - uvRect.xy);
 #endif
+#ifdef PATTERNS
+    surfaceCoord = surface.xy;
+    surfacePattern = surface.z;
+#endif
     gl_Position = viewProjection * world;
 }
 )";
@@ -87,6 +95,8 @@ in vec4 lightPosition;
 in vec3 worldNormal;
 in vec4 vertexColor;
 in vec2 texCoord;
+in vec2 surfaceCoord;          // metres along the surface, and across it (engine::SurfacePoint)
+flat in float surfacePattern;  // engine::SurfacePattern: 0 none, 1 kerb, 2 stripes, 3 tube, 4 half-pipe
 uniform vec3 eye;
 uniform vec3 ambient;
 uniform vec2 fogRange;   // start, end; end <= start: no fog
@@ -129,6 +139,41 @@ float noise(vec3 p) {
 }
 #endif
 
+#ifdef PATTERNS
+// The track's kerbs, warning stripes and panels (engine::SurfacePattern), painted over `base`
+// with a few arithmetic operations and no texture. `w` is how far the surface coordinates move
+// from one pixel to the next (their fwidth).
+// Stripes of x, 1 on the half period round each whole number: a pixel's blend at their edges, an
+// even mix where they grow finer than the pixels, so they never shimmer.
+float stripes(float x, float w) {
+    w = max(w, 1e-4);
+    float s = smoothstep(0.25 - w, 0.25 + w, abs(fract(x) - 0.5));
+    return mix(s, 0.5, clamp(2.0 * w - 0.5, 0.0, 1.0));
+}
+// Lines `width` wide (in units of x) at each whole number of x, fainter as they thin below a pixel.
+float seams(float x, float width, float w) {
+    w = max(w, 1e-4);
+    float d = abs(fract(x + 0.5) - 0.5);
+    return (1.0 - smoothstep(0.5 * width - w, 0.5 * width + w, d)) * min(width / w, 1.0);
+}
+vec3 patterned(vec3 base, vec2 w) {
+    float along = surfaceCoord.x, across = surfaceCoord.y;
+    if (surfacePattern < 0.5) return base;
+    if (surfacePattern < 1.5) return mix(base, vec3(0.92, 0.92, 0.9), stripes(along / 2.4, w.x / 2.4));
+    if (surfacePattern < 2.5) return mix(base, vec3(0.06), stripes((along + abs(across)) * 0.5, (w.x + w.y) * 0.5));
+    // Panels 3 m long and one facet wide, each its own shade, dark seams between them; the
+    // tube's carry a row of rivets beside each seam round the ring.
+    vec2 panel = vec2(along / 3.0, across);
+    float shade = 0.9 + 0.2 * fract(dot(floor(panel), vec2(0.7548, 0.5698)));
+    float seam = max(seams(panel.x, 0.02, w.x / 3.0), seams(panel.y, 0.04, w.y));
+    if (surfacePattern < 3.5) {
+        vec2 rivet = vec2(fract(panel.x) * 10.0 - 0.6, fract(panel.y * 4.0) - 0.5);
+        shade += 0.35 * (1.0 - smoothstep(0.15, 0.25, length(rivet))) * clamp(1.5 - 25.0 * w.x, 0.0, 1.0);
+    }
+    return base * shade * (1.0 - 0.6 * seam);
+}
+#endif
+
 void main() {
     vec4 base = vertexColor * tint;
     float distanceToEye = distance(worldPosition, eye);
@@ -137,6 +182,9 @@ void main() {
     if (base.a < 0.01) discard;
     vec3 color = base.rgb;
 #else
+#ifdef PATTERNS
+    base.rgb = patterned(base.rgb, fwidth(surfaceCoord));
+#endif
 #ifdef GRAIN
     // Asphalt and concrete: a speckle that fades out with distance so it does not shimmer.
     float fade = clamp(1.0 - distanceToEye / 90.0, 0.0, 1.0);
@@ -391,6 +439,7 @@ engine::Result<SceneProgram> SceneProgram::build(SceneFeatures features) {
     if (features.grain) defines += "#define GRAIN\n";
     if (features.gloss) defines += "#define GLOSS\n";
     if (features.picture) defines += "#define PICTURE\n";
+    if (features.patterns) defines += "#define PATTERNS\n";
     auto program = GlProgram::build((defines + kVertex).c_str(), (defines + kSkyToward + kFragment).c_str());
     if (!program) return engine::fail(program.error());
     SceneProgram p;
@@ -891,7 +940,8 @@ void SceneRenderer::drawMeshes(const std::vector<engine::MeshRenderer*>& rendere
         ++stats_.meshesDrawn;
         const SceneFeatures features{.shadows = shadow_.size() > 0,
                                      .grain = graphics_.grain && renderer->grain > 0.0f,
-                                     .gloss = renderer->gloss > 0.0f};
+                                     .gloss = renderer->gloss > 0.0f,
+                                     .patterns = mesh->patterned};
         for (const GlMeshPart& part : mesh->parts) {
             if (mesh->parts.size() > 1 && !inView(frustum, model, part.bounds)) {
                 ++stats_.partsCulled;
@@ -915,8 +965,10 @@ void SceneRenderer::drawMeshes(const std::vector<engine::MeshRenderer*>& rendere
     const SceneProgram* active = nullptr;
     for (const MeshDraw& d : draws) {
         if (d.program != bound) {
-            const SceneFeatures features{
-                .shadows = (d.program & 1) != 0, .grain = (d.program & 2) != 0, .gloss = (d.program & 4) != 0};
+            const SceneFeatures features{.shadows = (d.program & 1) != 0,
+                                         .grain = (d.program & 2) != 0,
+                                         .gloss = (d.program & 8) != 0,
+                                         .patterns = (d.program & 4) != 0};
             active = &program(features);
             active->begin(viewProjection, eye, lighting);
             active->shadows(lightViewProjection, shadow_.depthTexture(), shadow_.size());

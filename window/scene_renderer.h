@@ -52,13 +52,16 @@ struct SceneStats {
 // What a draw with the lit program pays for: each feature is a variant of the program of its own,
 // since software GL runs every branch of a shader whether taken or not.
 struct SceneFeatures {
-    bool shadows = false;  // looks up the sun's shadow map
-    bool grain = false;    // the speckle of road surfaces
-    bool gloss = false;    // the sun's highlight on car paint
-    bool picture = false;  // textured and unlit (sprites); without it untextured and lit
+    bool shadows = false;   // looks up the sun's shadow map
+    bool grain = false;     // the speckle of road surfaces
+    bool gloss = false;     // the sun's highlight on car paint
+    bool picture = false;   // textured and unlit (sprites); without it untextured and lit
+    bool patterns = false;  // the track's kerbs, stripes and panels (meshes with engine::SurfacePoints)
 
-    static constexpr int kVariants = 16;
-    int index() const { return int(shadows) | int(grain) << 1 | int(gloss) << 2 | int(picture) << 3; }
+    static constexpr int kVariants = 32;
+    int index() const {
+        return int(shadows) | int(grain) << 1 | int(patterns) << 2 | int(gloss) << 3 | int(picture) << 4;
+    }
 };
 
 // The lit mesh program of one set of features and its uniforms (also what a benchmark's bare

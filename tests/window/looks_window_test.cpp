@@ -1,10 +1,12 @@
 // How the game looks in the window: the garage's five cars each with a shape of its own and their
-// card of name and stat bars, the car's shadow, tyre smoke and skid marks, the splash of a fall and
-// the sea to the horizon, the speed lines of a fast car, checked by the pixels of screenshots.
+// card of name and stat bars, the car's shadow, tyre smoke and skid marks, the splash of a fall,
+// the sea to the horizon, the speed lines of a fast car and the track's kerbs, ramp stripes and
+// panels, checked by the pixels of screenshots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "engine/files.h"
@@ -70,6 +72,14 @@ protected:
         ASSERT_TRUE(engine::Ui::press("game_start"));
         stepFrames(3);
     }
+    // The garage's camera taken off its orbit and the garage's panel hidden, to look at the track.
+    engine::Object& freeCamera() {
+        engine::Object* eye = engine::findObject("CarsCam");
+        EXPECT_TRUE(eye);
+        eye->getComponent<SmoothCameraOrbit1>()->setEnabled(false);
+        engine::findObject("CarSelectionPanel")->setActive(false);
+        return *eye;
+    }
     static std::size_t particlesOf(const char* pool) {
         const engine::Object* holder = engine::findObject(pool);
         const auto* particles = holder ? holder->getComponent<engine::Particles>() : nullptr;
@@ -124,6 +134,99 @@ TEST_F(LooksWindowTest, EachCarOfTheGarageHasItsOwnShapeAndItsCard) {
     };
     EXPECT_NEAR(barLength(shots[0]), 60, 6);
     EXPECT_NEAR(barLength(shots[4]), 200, 6);
+}
+
+int luma(Rgb c) { return (2 * c.r + 5 * c.g + c.b) / 8; }
+
+// The pixels of a horizontal or vertical line from (x0, y0) up to (x1, y1), ends included.
+std::vector<Rgb> pixelsAlong(const engine::Texture& shot, int x0, int y0, int x1, int y1) {
+    std::vector<Rgb> line;
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= steps; ++i) {
+        const std::uint8_t* p = shot.pixel(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+        line.push_back({p[0], p[1], p[2]});
+    }
+    return line;
+}
+
+// How often a line of pixels goes from colour `a` to colour `b` or back; pixels of neither are skipped.
+int switches(const std::vector<Rgb>& line, const std::function<bool(Rgb)>& a, const std::function<bool(Rgb)>& b) {
+    int count = 0, last = 0;
+    for (Rgb c : line) {
+        const int now = a(c) ? 1 : b(c) ? 2 : 0;
+        if (now == 0) continue;
+        if (last != 0 && now != last) ++count;
+        last = now;
+    }
+    return count;
+}
+
+// How many thin dark lines a line of pixels crosses: runs darker than the pixels 4 to both sides.
+int seamsCrossed(const std::vector<Rgb>& line) {
+    int count = 0;
+    bool inSeam = false;
+    for (std::size_t i = 4; i + 4 < line.size(); ++i) {
+        const bool dark = luma(line[i]) + 10 < std::min(luma(line[i - 4]), luma(line[i + 4]));
+        if (dark && !inSeam) ++count;
+        inSeam = dark;
+    }
+    return count;
+}
+
+// The track's surfaces: the kerbs in red and white blocks, the ramp's diagonal warning stripes and
+// the seams between the tube's and the half-pipe's panels, each seen from a camera set over it.
+TEST_F(LooksWindowTest, TheTrackShowsKerbsRampStripesAndPanels) {
+    constexpr int kLevel = 4;  // a half-pipe, a ramp and a tube
+    openGarage(kLevel);
+    const auto line = game::TrackLines::of(game::levelSetup(kLevel)->levelObject);
+    ASSERT_TRUE(line);
+    const auto middleOf = [&](game::SegmentKind kind) {
+        const auto& segments = line->track().segments;
+        const auto found =
+            std::find_if(segments.begin(), segments.end(), [kind](const auto& s) { return s.kind == kind; });
+        EXPECT_NE(found, segments.end());
+        const int s = int(found - segments.begin());
+        return line->at((line->points()[std::size_t(line->firstPointOf(s))].distance +
+                         line->points()[std::size_t(line->lastPointOf(s))].distance) /
+                        2);
+    };
+    engine::Object& eye = freeCamera();
+    // The camera `right` metres right of the line and `up` above it; looking straight down, the
+    // picture's top is the road ahead.
+    const auto look = [&](const game::LinePoint& at, double right, double up, double pitch, const char* name) {
+        const engine::Vec3 side = glm::cross(engine::Vec3(0.0, 1.0, 0.0), game::headingVector(at.yaw));
+        eye.transform().setPosition(at.position + side * right + engine::Vec3(0.0, up, 0.0));
+        eye.transform().setEulerAngles({pitch, at.yaw, 0.0});
+        return screenshot(name);
+    };
+
+    // A kerb from 5 m above: blocks of red and white down the middle of the picture.
+    const double edge = line->track().width / 2 - 0.3;
+    const engine::Texture kerb = look(line->at(70.0), edge, 5.0, 90.0, "track_kerb");
+    const auto red = [](Rgb c) { return c.r > c.g + 60 && c.r > c.b + 60; };
+    const auto white = [](Rgb c) { return c.r > 170 && c.g > 170 && c.b > 160; };
+    EXPECT_GE(switches(pixelsAlong(kerb, 640, 10, 640, 710), red, white), 4) << "blocks along the kerb";
+
+    // A ramp from 8 m above: orange and black stripes along its middle, and diagonal, so a line
+    // 2.5 m to the side meets the other colour on many of the same rows.
+    const engine::Texture ramp = look(middleOf(game::SegmentKind::Ramp), 0.0, 8.0, 90.0, "track_ramp");
+    const auto orange = [](Rgb c) { return c.r > 150 && c.g > 70 && c.b < 80; };
+    const auto black = [](Rgb c) { return c.r < 50 && c.g < 50 && c.b < 50; };
+    const std::vector<Rgb> middle = pixelsAlong(ramp, 640, 10, 640, 710), aside = pixelsAlong(ramp, 840, 10, 840, 710);
+    EXPECT_GE(switches(middle, orange, black), 6) << "stripes up the ramp";
+    int crossed = 0;
+    for (std::size_t y = 0; y < middle.size(); ++y)
+        crossed += (orange(middle[y]) && black(aside[y])) || (black(middle[y]) && orange(aside[y]));
+    EXPECT_GT(crossed, 150) << "the stripes run slanted";
+
+    // Inside the tube, looking along it: the seams between its panels cross a row of the left wall.
+    const engine::Texture tube = look(middleOf(game::SegmentKind::Tube), 0.0, 5.0, 0.0, "track_tube");
+    EXPECT_GE(seamsCrossed(pixelsAlong(tube, 0, 360, 480, 360)), 4) << "seams round the tube";
+    // The half-pipe from above: the seams between its panels cross a row of its trough.
+    const engine::Texture pipe = look(middleOf(game::SegmentKind::HalfPipe), 0.0, 16.0, 90.0, "track_half_pipe");
+    int most = 0;
+    for (int y : {300, 360, 420}) most = std::max(most, seamsCrossed(pixelsAlong(pipe, 200, y, 1080, y)));
+    EXPECT_GE(most, 4) << "seams along the half-pipe";
 }
 
 // Driving: the car's shadow lies on the road beside it, and a handbrake turn leaves smoke in the
