@@ -33,7 +33,8 @@ ProgramOutcome ProgramTest::run(const std::string& program, const std::vector<st
 // thread, and with the driver's threads that tracer was seen to crash ("Tracer caught signal 11",
 // exit status 1) on one machine and pass on another. The driver's EGL start-up also keeps an
 // allocation the check reports as the program's. So a windowed run goes without the leak check
-// (the headless runs and the in-process tests check the same game code for leaks), and the driver
+// (the headless runs check the same game code for leaks; the in-process window tests go without
+// it too, tests/window/window_test.cpp), and the driver
 // renders on a fixed number of threads, so the run is the same on 2 cores as on 64, with one
 // graphics preset.
 ProgramOutcome ProgramTest::runWindowed(const std::string& program, const std::vector<std::string>& args,

@@ -16,6 +16,13 @@
 #include "scenes/build_list.h"
 #include "window/device_overlays.h"
 
+// The sanitizer build's leak check stays off in this binary, as in a windowed game run of the
+// tests (tests/support/program_test.cpp says why): at exit it stops every thread from a tracer
+// thread, and with the GL driver's render threads alive that tracer was seen to crash now and then
+// ("Tracer caught signal 11") after every test of the process had passed. The headless tests check
+// the game code for leaks. Environment options (ASAN_OPTIONS) still take precedence.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace window_testing {
 
 void WindowTest::SetUp() {
