@@ -239,26 +239,22 @@ void main() {
 )";
 
 // The sea: one square as wide as the view reaches, centred under the camera at the sea's height,
-// with little waves made of sines, the sun's glitter on them and the fog over the distance.
+// with crossing swells, the sun's glitter on them and the fog over the distance.
 const char* kSeaVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 uniform mat4 viewProjection;
-uniform mat4 lightViewProjection;
 uniform vec3 centre;   // under the camera, at the sea's height
 uniform float reach;   // half the square's side, metres
 out vec3 worldPosition;
-out vec4 lightPosition;
 void main() {
     vec3 world = centre + vec3(position.x * reach, 0.0, position.z * reach);
     worldPosition = world;
-    lightPosition = lightViewProjection * vec4(world, 1.0);
     gl_Position = viewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* kSeaFragment = R"(#version 330 core
 in vec3 worldPosition;
-in vec4 lightPosition;
 uniform vec3 eye;
 uniform vec3 sun;
 uniform vec3 sunColor;
@@ -701,8 +697,8 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, c
     glEnable(GL_CULL_FACE);
 }
 
-void SceneRenderer::drawSea(const glm::mat4& viewProjection, const glm::mat4& lightViewProjection,
-                            const engine::Camera& camera, const engine::Lighting& lighting) {
+void SceneRenderer::drawSea(const glm::mat4& viewProjection, const engine::Camera& camera,
+                            const engine::Lighting& lighting) {
     const engine::Sea* sea = engine::findComponent<engine::Sea>();
     if (!sea) return;
     const glm::dvec3 eye = camera.transform().position();
@@ -715,7 +711,6 @@ void SceneRenderer::drawSea(const glm::mat4& viewProjection, const glm::mat4& li
     const double reach = std::max(camera.farClip, double(fog.y) * 1.1);
     glUseProgram(sea_.name());
     glUniformMatrix4fv(sea_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(sea_.uniform("lightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     glUniform3f(sea_.uniform("centre"), float(eye.x), float(level), float(eye.z));
     glUniform1f(sea_.uniform("reach"), float(reach));
     glUniform3fv(sea_.uniform("eye"), 1, glm::value_ptr(glm::vec3(eye)));
@@ -874,7 +869,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
     // Software GL starts rasterizing only what has been flushed: the meshes are drawn on its
     // threads while this one goes on with the rest of the frame.
     glFlush();
-    drawSea(viewProjection, lightViewProjection, *camera, lighting);
+    drawSea(viewProjection, *camera, lighting);
     drawSky(viewProjection, eye, lighting);
 
     // Sprites: blended after the meshes, seen from both sides.
@@ -943,36 +938,29 @@ void SceneRenderer::drawMeshes(const std::vector<engine::MeshRenderer*>& rendere
                                      .gloss = renderer->gloss > 0.0f,
                                      .patterns = mesh->patterned};
         for (const GlMeshPart& part : mesh->parts) {
-            if (mesh->parts.size() > 1 && !inView(frustum, model, part.bounds)) {
-                ++stats_.partsCulled;
-                continue;
-            }
-            if (beyond(reach, from, model, part.bounds)) {
+            if ((mesh->parts.size() > 1 && !inView(frustum, model, part.bounds)) ||
+                beyond(reach, from, model, part.bounds)) {
                 ++stats_.partsCulled;
                 continue;
             }
             const glm::vec3 centre(model * glm::vec4(glm::vec3(part.bounds.center()), 1.0f));
-            draws.push_back({features.index(), glm::distance(centre, from), renderer, mesh, &part, model});
+            draws.push_back({features, glm::distance(centre, from), renderer, mesh, &part, model});
         }
     }
     // Glossy cars first (they stand nearest), then each program's parts nearest first.
     std::sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
-        if (a.program != b.program) return a.program > b.program;
+        if (a.features.index() != b.features.index()) return a.features.index() > b.features.index();
         return a.distance < b.distance;
     });
     int bound = -1;
     const engine::MeshRenderer* current = nullptr;
     const SceneProgram* active = nullptr;
     for (const MeshDraw& d : draws) {
-        if (d.program != bound) {
-            const SceneFeatures features{.shadows = (d.program & 1) != 0,
-                                         .grain = (d.program & 2) != 0,
-                                         .gloss = (d.program & 8) != 0,
-                                         .patterns = (d.program & 4) != 0};
-            active = &program(features);
+        if (d.features.index() != bound) {
+            active = &program(d.features);
             active->begin(viewProjection, eye, lighting);
             active->shadows(lightViewProjection, shadow_.depthTexture(), shadow_.size());
-            bound = d.program;
+            bound = d.features.index();
             current = nullptr;
         }
         if (d.renderer != current) {

@@ -166,14 +166,13 @@ private:
                     const Frustum& frustum, const glm::mat4& lightViewProjection, engine::Vec3 eye,
                     const engine::Lighting& lighting);
     void drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting);
-    void drawSea(const glm::mat4& viewProjection, const glm::mat4& lightViewProjection, const engine::Camera& camera,
-                 const engine::Lighting& lighting);
+    void drawSea(const glm::mat4& viewProjection, const engine::Camera& camera, const engine::Lighting& lighting);
     void drawParticles(const glm::mat4& viewProjection, const engine::Camera& camera, const engine::Lighting& lighting);
 
     // One mesh part of a frame's view, in the order it is drawn.
     struct MeshDraw {
-        int program;     // SceneFeatures::index()
-        float distance;  // from the eye to the part's centre, metres
+        SceneFeatures features;  // of the program it is drawn with
+        float distance;          // from the eye to the part's centre, metres
         const engine::MeshRenderer* renderer;
         const GlMesh* mesh;
         const GlMeshPart* part;
