@@ -4,7 +4,8 @@
 // the road and at most 48 soft particles (smoke, sparks, spray) of each pool, each standing for
 // the ones left out; medium draws at full resolution and distance, twice the particles, and adds
 // the sun's shadows and the speckle; high sharpens the shadows and smooths every edge with 4x
-// multisampling. Every skid mark and speed line is drawn on every preset.
+// multisampling (its particles, soft anyway, are drawn at half its resolution). Every skid mark
+// and speed line is drawn on every preset.
 #pragma once
 
 #include "engine/graphics_preset.h"

@@ -208,14 +208,21 @@ void main() {
         float seen = clamp((fogRange.y - distanceToEye) / (fogRange.y - fogRange.x), 0.0, 1.0);
         color = mix(skyToward((worldPosition - eye) / distanceToEye), color, seen);
     }
+#ifdef PICTURE
     fragment = vec4(color, base.a);
+#else
+    fragment = vec4(color, 1.0);  // opaque: a sky laid under the world shows only past its edges
+#endif
 }
 )";
 
 // The sky: a full-screen triangle behind everything, fading from the fog's colour at the horizon
 // to the sky's overhead, with the sun's disc and glow. Below the horizon there is only the haze
-// the sea fades into, so no sky ever shows under the horizon line.
-const char* kSkyVertex = R"(#version 330 core
+// the sea fades into, so no sky ever shows under the horizon line. Its UNDER variant composes the
+// view of a multisampled frame: it resolves the world, drawn over a clear of no coverage, lays the
+// sky under it (an edge pixel half covered is half the world's colour and half the sky's) and the
+// particles' layer, drawn at a smaller size, over it.
+const char* kSkyVertex = R"(
 uniform mat4 inverseViewProjection;
 out vec3 farPoint;
 void main() {
@@ -230,10 +237,25 @@ const char* kSkyFragment = R"(
 in vec3 farPoint;
 uniform vec3 eye;
 out vec4 fragment;
+#ifdef UNDER
+uniform sampler2DMS world;    // SAMPLES a pixel, colours premultiplied by their coverage
+uniform sampler2D particles;  // likewise
+uniform ivec2 origin;         // the view's bottom-left corner in the framebuffer
+uniform vec2 viewSize;        // the view's pixels
+#endif
 void main() {
     vec3 direction = normalize(farPoint - eye);
     vec3 color = skyToward(direction);
     if (direction.y >= 0.0) color += sunColor * smoothstep(0.9990, 0.9996, dot(direction, sun));  // the disc
+#ifdef UNDER
+    ivec2 texel = ivec2(gl_FragCoord.xy) - origin;
+    vec4 front = vec4(0.0);
+    for (int i = 0; i < SAMPLES; ++i) front += texelFetch(world, texel, i);
+    front /= float(SAMPLES);
+    color = front.rgb + (1.0 - front.a) * color;
+    vec4 over = texture(particles, (vec2(texel) + 0.5) / viewSize);
+    color = over.rgb + (1.0 - over.a) * color;
+#endif
     fragment = vec4(color, 1.0);
 }
 )";
@@ -300,15 +322,15 @@ void main() {
 }
 )";
 
-// Depth from the sun, for the shadow map.
-const char* kShadowVertex = R"(#version 330 core
+// Depth alone: from the sun, for the shadow map; from the camera, for the particles' layer.
+const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
-uniform mat4 lightViewProjection;
+uniform mat4 viewProjection;
 uniform mat4 model;
-void main() { gl_Position = lightViewProjection * model * vec4(position, 1.0); }
+void main() { gl_Position = viewProjection * model * vec4(position, 1.0); }
 )";
 
-const char* kShadowFragment = R"(#version 330 core
+const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
@@ -348,6 +370,13 @@ void main() {
 
 glm::vec3 rgb(engine::Color c) { return {c.r, c.g, c.b}; }
 
+// The sky's program behind a frame's world, or composing a world of `samples` (over 1) under it.
+engine::Result<GlProgram> buildSky(int samples) {
+    const std::string head =
+        "#version 330 core\n" + (samples > 1 ? "#define UNDER\n#define SAMPLES " + std::to_string(samples) + "\n" : "");
+    return GlProgram::build((head + kSkyVertex).c_str(), (head + kSkyToward + kSkyFragment).c_str());
+}
+
 glm::vec3 towardsSun(const engine::Lighting& lighting) { return -glm::normalize(glm::vec3(lighting.sunDirection)); }
 
 // Start and end of the fog; both 0 without fog.
@@ -368,11 +397,26 @@ constexpr int kShadowUnit = 1;
 // Metres in front of the camera over which a particle fades out as it comes closer.
 constexpr float kParticleFadeDepth = 2.0f;
 
-struct ParticleVertex {
-    float position[3];
-    float color[4];
-    float corner[2];
+// Where the sea's square lies in a frame: centred under the eye at the sea's height, reaching past
+// the fog's end. Seen from high above, the haze over the water thins (`fog`), so the sea still
+// shows below a high road; depth clamping keeps the far plane from cutting the square, so the sea
+// meets the horizon from any height.
+struct SeaSquare {
+    glm::vec3 centre;
+    float reach;      // half its side, metres
+    glm::vec2 fog;    // the fog's start and end over it
+    glm::mat4 model;  // the unit square (-1..1 in X and Z) to it
 };
+SeaSquare seaSquareOf(const engine::Sea& sea, const engine::Camera& camera, const engine::Lighting& lighting) {
+    const glm::dvec3 eye = camera.transform().position();
+    const double level = sea.transform().position().y;
+    const double thinning = 1.0 + std::max(eye.y - level, 0.0) / kHazeHeight;
+    const glm::vec2 fog = fogRangeOf(lighting) * float(thinning);
+    const double reach = std::max(camera.farClip, double(fog.y) * 1.1);
+    const glm::vec3 centre(float(eye.x), float(level), float(eye.z));
+    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre), {float(reach), 1.0f, float(reach)});
+    return {centre, float(reach), fog, model};
+}
 
 glm::mat4 modelOf(const engine::Transform& transform) {
     const glm::dmat4 translate = glm::translate(glm::dmat4(1.0), transform.position());
@@ -382,8 +426,15 @@ glm::mat4 modelOf(const engine::Transform& transform) {
 }
 }  // namespace
 
+struct ParticleVertex {
+    float position[3];
+    float color[4];
+    float corner[2];
+};
+
 Resolution resolutionOf(const GraphicsSettings& graphics, int width, int height) {
-    const double scale = std::clamp(graphics.renderScale, 0.25, 1.0);
+    // A multisampled world is composed into the view pixel for pixel.
+    const double scale = graphics.samples > 1 ? 1.0 : std::clamp(graphics.renderScale, 0.25, 1.0);
     Resolution r{std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))), false};
     r.offscreen = graphics.samples > 1 || r.width != width || r.height != height;
     return r;
@@ -505,11 +556,11 @@ void SceneProgram::uvRect(float u0, float v0, float u1, float v1) const { glUnif
 engine::Result<ShadowPass> ShadowPass::build(int size) {
     ShadowPass pass;
     if (size <= 0) return pass;
-    auto program = GlProgram::build(kShadowVertex, kShadowFragment);
+    auto program = GlProgram::build(kDepthVertex, kDepthFragment);
     if (!program) return engine::fail(program.error());
     pass.program_ = std::move(*program);
     pass.model_ = pass.program_.uniform("model");
-    pass.lightViewProjection_ = pass.program_.uniform("lightViewProjection");
+    pass.lightViewProjection_ = pass.program_.uniform("viewProjection");
     pass.size_ = size;
     glGenTextures(1, &pass.texture_);
     glBindTexture(GL_TEXTURE_2D, pass.texture_);
@@ -612,18 +663,23 @@ engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(const Graph
     if (!program) return engine::fail(program.error());
     auto sprites = SceneProgram::build({.picture = true});
     if (!sprites) return engine::fail(sprites.error());
-    auto sky = GlProgram::build(kSkyVertex, (std::string("#version 330 core\n") + kSkyToward + kSkyFragment).c_str());
+    auto sky = buildSky(1);
     if (!sky) return engine::fail(sky.error());
     auto sea = GlProgram::build(kSeaVertex, kSeaFragment);
     if (!sea) return engine::fail(sea.error());
     auto particles = GlProgram::build(kParticleVertex, kParticleFragment);
     if (!particles) return engine::fail(particles.error());
+    auto depth = GlProgram::build(kDepthVertex, kDepthFragment);
+    if (!depth) return engine::fail(depth.error());
+
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
     renderer->programs_[SceneFeatures{}.index()] = std::move(*program);
     renderer->programs_[SceneFeatures{.picture = true}.index()] = std::move(*sprites);
     renderer->sky_ = std::move(*sky);
     renderer->sea_ = std::move(*sea);
     renderer->particles_ = std::move(*particles);
+    renderer->depth_ = std::move(*depth);
+
     // The unit quad: v runs down the picture, as the sprite's rectangle does.
     engine::Mesh quad = engine::Mesh::quad({1.0, 1.0}, {0.0, 0.0});
     renderer->quad_ = GlMeshes::upload(quad);
@@ -654,9 +710,15 @@ engine::Status SceneRenderer::setGraphics(const GraphicsSettings& graphics) {
         if (!shadow) return engine::fail(shadow.error());
         shadow_ = std::move(*shadow);
     }
+    if (graphics.samples > 1 && graphics.samples != skyUnderSamples_) {
+        auto sky = buildSky(graphics.samples);
+        if (!sky) return engine::fail(sky.error());
+        skyUnder_ = std::move(*sky);
+        skyUnderSamples_ = graphics.samples;
+    }
     graphics_ = graphics;
     offscreen_.release();
-    resolved_.release();
+    particleLayer_.release();
     return engine::done();
 }
 
@@ -678,21 +740,39 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &particleBuffer_);
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting) {
-    // Last of the opaque things, on the far plane: only the pixels nothing covers are shaded.
+void SceneRenderer::drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting,
+                            const Layers* under, glm::ivec4 view) {
+    // Last of the opaque things, on the far plane: only the pixels nothing covers are shaded; or,
+    // under a multisampled world, every pixel of the view, composed.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sky_.name());
+    const GlProgram& sky = under ? skyUnder_ : sky_;
+    glUseProgram(sky.name());
     const glm::mat4 inverse = glm::inverse(viewProjection);
-    glUniformMatrix4fv(sky_.uniform("inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(sky_.uniform("eye"), 1, glm::value_ptr(glm::vec3(eye)));
-    glUniform3fv(sky_.uniform("sun"), 1, glm::value_ptr(towardsSun(lighting)));
-    glUniform3fv(sky_.uniform("sunColor"), 1, glm::value_ptr(rgb(lighting.sunColor)));
-    glUniform3fv(sky_.uniform("zenith"), 1, glm::value_ptr(rgb(lighting.sky)));
-    glUniform3fv(sky_.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
+    glUniformMatrix4fv(sky.uniform("inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky.uniform("eye"), 1, glm::value_ptr(glm::vec3(eye)));
+    glUniform3fv(sky.uniform("sun"), 1, glm::value_ptr(towardsSun(lighting)));
+    glUniform3fv(sky.uniform("sunColor"), 1, glm::value_ptr(rgb(lighting.sunColor)));
+    glUniform3fv(sky.uniform("zenith"), 1, glm::value_ptr(rgb(lighting.sky)));
+    glUniform3fv(sky.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
+    if (under) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, under->world.colorTexture());
+        glUniform1i(sky.uniform("world"), 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, under->particles.colorTexture());
+        glUniform1i(sky.uniform("particles"), 1);
+        glUniform2i(sky.uniform("origin"), view.x, view.y);
+        glUniform2f(sky.uniform("viewSize"), float(view.z), float(view.w));
+    }
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    if (under) {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    }
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }
@@ -701,24 +781,17 @@ void SceneRenderer::drawSea(const glm::mat4& viewProjection, const engine::Camer
                             const engine::Lighting& lighting) {
     const engine::Sea* sea = engine::findComponent<engine::Sea>();
     if (!sea) return;
-    const glm::dvec3 eye = camera.transform().position();
-    const double level = sea->transform().position().y;
-    // Seen from high above, the haze over the water thins, so the sea still shows below a high
-    // road; the square reaches past the thinned fog's end (depth clamping keeps the far plane from
-    // cutting it), so the sea meets the horizon from any height.
-    const double thinning = 1.0 + std::max(eye.y - level, 0.0) / kHazeHeight;
-    const glm::vec2 fog = fogRangeOf(lighting) * float(thinning);
-    const double reach = std::max(camera.farClip, double(fog.y) * 1.1);
+    const SeaSquare square = seaSquareOf(*sea, camera, lighting);
     glUseProgram(sea_.name());
     glUniformMatrix4fv(sea_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(sea_.uniform("centre"), float(eye.x), float(level), float(eye.z));
-    glUniform1f(sea_.uniform("reach"), float(reach));
-    glUniform3fv(sea_.uniform("eye"), 1, glm::value_ptr(glm::vec3(eye)));
+    glUniform3fv(sea_.uniform("centre"), 1, glm::value_ptr(square.centre));
+    glUniform1f(sea_.uniform("reach"), square.reach);
+    glUniform3fv(sea_.uniform("eye"), 1, glm::value_ptr(glm::vec3(camera.transform().position())));
     glUniform3fv(sea_.uniform("sun"), 1, glm::value_ptr(towardsSun(lighting)));
     glUniform3fv(sea_.uniform("sunColor"), 1, glm::value_ptr(rgb(lighting.sunColor)));
     glUniform3fv(sea_.uniform("ambient"), 1, glm::value_ptr(rgb(lighting.ambient)));
     glUniform3fv(sea_.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
-    glUniform2f(sea_.uniform("fogRange"), fog.x, fog.y);
+    glUniform2f(sea_.uniform("fogRange"), square.fog.x, square.fog.y);
     glUniform3fv(sea_.uniform("water"), 1, glm::value_ptr(rgb(sea->color)));
     glUniform3fv(sea_.uniform("zenith"), 1, glm::value_ptr(rgb(lighting.sky)));
     glUniform1f(sea_.uniform("seconds"), float(std::fmod(engine::Time::unscaledTime(), 3600.0)));
@@ -735,21 +808,15 @@ void SceneRenderer::drawSea(const glm::mat4& viewProjection, const engine::Camer
     stats_.seaDrawn = true;
 }
 
-void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const engine::Camera& camera,
-                                  const engine::Lighting& lighting) {
+float SceneRenderer::buildParticles(const engine::Camera& camera) {
     const engine::Transform& view = camera.transform();
     const glm::vec3 right(view.right()), up(view.up()), forward(view.forward()), eye(view.position());
-    glUseProgram(particles_.name());
-    glUniformMatrix4fv(particles_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(particles_.uniform("eye"), 1, glm::value_ptr(glm::vec3(view.position())));
-    glUniform3fv(particles_.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
-    const glm::vec2 fog = fogRangeOf(lighting);
-    glUniform2f(particles_.uniform("fogRange"), fog.x, fog.y);
-    glBindVertexArray(particleArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    std::vector<ParticleVertex> vertices;
+    std::vector<ParticleVertex>& vertices = particleVertices_;
+    vertices.clear();
+    particlePools_.clear();
+    float reach = 0.0f;
     for (engine::Particles* pool : engine::findComponents<engine::Particles>()) {
-        vertices.clear();
+        const std::size_t first = vertices.size();
         const auto& alive = pool->alive();
         // Marks make trails and are small: every one is drawn. Soft particles are drawn up to the
         // preset's number a pool; past it every Nth, each as dense as the N it stands for.
@@ -793,20 +860,82 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, const engine:
                 vertices.push_back({{corners[corner].x, corners[corner].y, corners[corner].z},
                                     {color[0], color[1], color[2], alpha},
                                     {cx[corner], cy[corner] * lengthwise}});
+            reach = std::max(reach, glm::distance(centre, eye) + glm::length(across) + glm::length(along));
         }
-        if (vertices.empty()) continue;
-        glUniform1i(particles_.uniform("additive"), pool->additive);
-        if (pool->additive)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        if (vertices.size() > first) particlePools_.push_back({pool->additive, first, vertices.size() - first});
+    }
+    stats_.particlesDrawn = vertices.size() / 6;
+    return reach;
+}
+
+void SceneRenderer::drawParticles(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting) {
+    if (particleVertices_.empty()) return;
+    glDisable(GL_CULL_FACE);  // seen from both sides
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(particles_.name());
+    glUniformMatrix4fv(particles_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(particles_.uniform("eye"), 1, glm::value_ptr(glm::vec3(eye)));
+    glUniform3fv(particles_.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
+    const glm::vec2 fog = fogRangeOf(lighting);
+    glUniform2f(particles_.uniform("fogRange"), fog.x, fog.y);
+    glBindVertexArray(particleArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices_.size() * sizeof(ParticleVertex)),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    for (const ParticlePool& pool : particlePools_) {
+        glUniform1i(particles_.uniform("additive"), pool.additive);
+        // The colours add up premultiplied by their coverage, and the coverage with them (over a
+        // layer of none, it is what the layer covers); glowing ones add light and no coverage.
+        if (pool.additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(ParticleVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-        stats_.particlesDrawn += vertices.size() / 6;
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, GLint(pool.first), GLsizei(pool.count));
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(0);
+}
+
+void SceneRenderer::drawParticleLayer(const glm::mat4& viewProjection, const engine::Camera& camera,
+                                      const engine::Lighting& lighting, float reach, int width, int height) {
+    const int layerWidth = (width + 1) / 2, layerHeight = (height + 1) / 2;
+    particleLayer_.fit(1, layerWidth, layerHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, particleLayer_.framebuffer());
+    glViewport(0, 0, layerWidth, layerHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // What may hide a particle stands nearer than the farthest one: the depth of those parts, and
+    // of the sea.
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(depth_.name());
+    glUniformMatrix4fv(depth_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    if (const engine::Sea* sea = engine::findComponent<engine::Sea>()) {
+        glUniformMatrix4fv(depth_.uniform("model"), 1, GL_FALSE,
+                           glm::value_ptr(seaSquareOf(*sea, camera, lighting).model));
+        glEnable(GL_DEPTH_CLAMP);
+        glBindVertexArray(seaSquare_.vertexArray);
+        glDrawElements(GL_TRIANGLES, seaSquare_.indexCount, GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_DEPTH_CLAMP);
+    }
+    const engine::MeshRenderer* current = nullptr;
+    for (const MeshDraw& d : meshDraws_) {
+        if (d.nearest > reach) continue;
+        if (d.renderer != current) {
+            glUniformMatrix4fv(depth_.uniform("model"), 1, GL_FALSE, glm::value_ptr(d.model));
+            glBindVertexArray(d.mesh->vertexArray);
+            current = d.renderer;
+        }
+        glDrawElements(GL_TRIANGLES, d.part->indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(std::size_t(d.part->firstIndex) * sizeof(std::uint32_t)));
+    }
+    glBindVertexArray(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    drawParticles(viewProjection, camera.transform().position(), lighting);
 }
 
 void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int y) {
@@ -857,7 +986,13 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
         glViewport(x, y, width, height);
     }
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills every pixel nothing else covers
+    const bool multisampled = graphics_.samples > 1;
+    if (multisampled) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);  // no coverage: the sky is laid under it when composed
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills every pixel nothing else covers
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -870,14 +1005,15 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
     // threads while this one goes on with the rest of the frame.
     glFlush();
     drawSea(viewProjection, *camera, lighting);
-    drawSky(viewProjection, eye, lighting);
+    if (!multisampled) drawSky(viewProjection, eye, lighting);
 
-    // Sprites: blended after the meshes, seen from both sides.
+    // Sprites: blended after the meshes, seen from both sides, their coverage added to what the
+    // picture covers.
     const SceneProgram& sprites = program({.picture = true});
     sprites.begin(viewProjection, eye, lighting);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glBindVertexArray(quad_.vertexArray);
     for (engine::SpriteRenderer* renderer : engine::findComponents<engine::SpriteRenderer>()) {
@@ -897,21 +1033,27 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
         glDrawElements(GL_TRIANGLES, quad_.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
-    // Particles gain nothing from multisampling, and blending them into every sample of a pixel
-    // is most of a multisampled frame's cost: they go over the resolved picture and its depth.
-    const SceneTarget* picture = &offscreen_;
-    if (graphics_.samples > 1) {
-        resolved_.fit(1, drawn.width, drawn.height);
-        offscreen_.resolveInto(resolved_.framebuffer(), 0, 0, drawn.width, drawn.height, SceneTarget::kWithDepth);
-        glViewport(0, 0, drawn.width, drawn.height);
-        picture = &resolved_;
+    const float particleReach = buildParticles(*camera);
+    if (multisampled) {
+        // Particles gain nothing from multisampling, and blending them into every sample of a
+        // pixel, or testing them against a resolved depth, is most of such a frame's cost: they
+        // are drawn into a layer of their own at half the size, against the depth of what stands
+        // nearer than the farthest of them. The sky's pass then composes the view: the world
+        // resolved, the sky under it and the particles over it.
+        drawParticleLayer(viewProjection, *camera, lighting, particleReach, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        glViewport(x, y, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        const Layers layers{offscreen_, particleLayer_};
+        drawSky(viewProjection, eye, lighting, &layers, {x, y, width, height});
+    } else {
+        drawParticles(viewProjection, eye, lighting);
+        if (drawn.offscreen) offscreen_.resolveInto(GLuint(target), x, y, width, height);
     }
-    drawParticles(viewProjection, *camera, lighting);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-
-    if (drawn.offscreen) picture->resolveInto(GLuint(target), x, y, width, height);
     if (scissored) glEnable(GL_SCISSOR_TEST);
 }
 
@@ -944,7 +1086,11 @@ void SceneRenderer::drawMeshes(const std::vector<engine::MeshRenderer*>& rendere
                 continue;
             }
             const glm::vec3 centre(model * glm::vec4(glm::vec3(part.bounds.center()), 1.0f));
-            draws.push_back({features, glm::distance(centre, from), renderer, mesh, &part, model});
+            const float scale = std::max(
+                {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+            const float distance = glm::distance(centre, from);
+            const float radius = float(glm::length(part.bounds.size())) * 0.5f * scale;  // of a sphere round it
+            draws.push_back({features, distance, distance - radius, renderer, mesh, &part, model});
         }
     }
     // Glossy cars first (they stand nearest), then each program's parts nearest first.

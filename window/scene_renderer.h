@@ -7,8 +7,11 @@
 // fading from the haze at the horizon to its colour overhead, with the sun, fills what is left;
 // sprite renderers are drawn as textured quads, unlit, and particles as soft sprites or ground
 // marks, both blended over the rest. Without a main camera only the sky's overhead colour is
-// drawn. With multisampling or a render scale under 1 (the preset's) the world is drawn into an
-// offscreen framebuffer and resolved or stretched into the bound one.
+// drawn. With a render scale under 1 (the preset's) the world is drawn into an offscreen
+// framebuffer and stretched into the bound one. A multisampled world is drawn offscreen over no
+// coverage, its particles into a layer of half its size, and the sky's pass composes the view of
+// the two: on software GL, blending particles into every sample or resolving the world's depth
+// for them would cost most of the frame.
 //
 // The view follows the engine's axes (left-handed: X right, Y up, Z forward) with the camera's
 // vertical field of view and clip planes at the window's aspect.
@@ -37,6 +40,7 @@ struct Bounds;
 namespace window {
 
 class GlTextures;
+struct ParticleVertex;
 
 // Counts of the last frame drawn.
 struct SceneStats {
@@ -165,14 +169,31 @@ private:
     void drawMeshes(const std::vector<engine::MeshRenderer*>& renderers, const glm::mat4& viewProjection,
                     const Frustum& frustum, const glm::mat4& lightViewProjection, engine::Vec3 eye,
                     const engine::Lighting& lighting);
-    void drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting);
+    // A multisampled frame's pictures, composed by the sky's pass.
+    struct Layers {
+        const SceneTarget& world;      // multisampled, drawn over no coverage
+        const SceneTarget& particles;  // over no coverage too, smaller
+    };
+    // The sky behind what the bound framebuffer holds; or, `under` given, the view (x, y, width,
+    // height in the bound framebuffer) of its world resolved, the sky under it and its particles
+    // over it.
+    void drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting,
+                 const Layers* under = nullptr, glm::ivec4 view = {});
     void drawSea(const glm::mat4& viewProjection, const engine::Camera& camera, const engine::Lighting& lighting);
-    void drawParticles(const glm::mat4& viewProjection, const engine::Camera& camera, const engine::Lighting& lighting);
+    // The frame's particles as quads, ready to draw; returns how far the farthest reaches from the eye.
+    float buildParticles(const engine::Camera& camera);
+    // Draws them into the bound framebuffer, depth-tested against it.
+    void drawParticles(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting);
+    // Draws them into particleLayer_, at half the view's `width` x `height`, over no coverage and
+    // against the depth of the sea and of the frame's mesh parts nearer than `reach`.
+    void drawParticleLayer(const glm::mat4& viewProjection, const engine::Camera& camera,
+                           const engine::Lighting& lighting, float reach, int width, int height);
 
     // One mesh part of a frame's view, in the order it is drawn.
     struct MeshDraw {
         SceneFeatures features;  // of the program it is drawn with
         float distance;          // from the eye to the part's centre, metres
+        float nearest;           // how near the eye its bounds may come, metres
         const engine::MeshRenderer* renderer;
         const GlMesh* mesh;
         const GlMeshPart* part;
@@ -181,16 +202,27 @@ private:
 
     GraphicsSettings graphics_;
     std::array<std::optional<SceneProgram>, SceneFeatures::kVariants> programs_;
-    std::vector<MeshDraw> meshDraws_;  // kept from frame to frame for its storage
+    // One pool's particles of a frame: one draw of its own blending.
+    struct ParticlePool {
+        bool additive;
+        std::size_t first, count;  // of particleVertices_
+    };
+    // Kept from frame to frame for their storage.
+    std::vector<MeshDraw> meshDraws_;
+    std::vector<ParticleVertex> particleVertices_;
+    std::vector<ParticlePool> particlePools_;
     GlProgram sky_, sea_, particles_;
+    GlProgram skyUnder_;  // the sky composing a multisampled frame, built for its samples
+    int skyUnderSamples_ = 0;
+    GlProgram depth_;  // depth alone through a view-projection and a model
     ShadowPass shadow_;
     GlMeshes meshes_;
     GlMesh quad_;                    // the unit quad of sprites: (0, 0) to (1, 1) in XY, facing -Z
     GlMesh seaSquare_;               // -1..1 in X and Z
     unsigned emptyVertexArray_ = 0;  // the sky's triangle needs no vertices
     unsigned particleArray_ = 0, particleBuffer_ = 0;
-    SceneTarget offscreen_;  // the world, when it is not drawn straight into the view
-    SceneTarget resolved_;   // a multisampled world resolved, with its depth, for the particles
+    SceneTarget offscreen_;      // the world, when it is not drawn straight into the view
+    SceneTarget particleLayer_;  // a multisampled frame's particles, at half its size
     SceneStats stats_;
 };
 

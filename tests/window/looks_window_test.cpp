@@ -258,6 +258,60 @@ TEST_F(LooksWindowTest, TheCarCastsItsShadowAndAHandbrakeTurnSmokes) {
     EXPECT_GT(count(turn, 240, 200, 1040, 700, smoke), 4000);
 }
 
+// How many pixels of the 3D view sit halfway up a step between their neighbours, across or down
+// (a ramp of three pixels): what an edge blended over more than one pixel shows.
+int steppedEdges(const engine::Texture& shot) {
+    const auto light = [&](int x, int y) {
+        const std::uint8_t* c = shot.pixel(x, y);
+        return c[0] + c[1] + c[2];
+    };
+    const auto ramp = [](int a, int b, int c) { return (a - b > 24 && b - c > 24) || (b - a > 24 && c - b > 24); };
+    int count = 0;
+    for (int y = 160; y < 719; ++y)
+        for (int x = 1; x < 1279; ++x)
+            count += ramp(light(x - 1, y), light(x, y), light(x + 1, y)) ||
+                     ramp(light(x, y - 1), light(x, y), light(x, y + 1));
+    return count;
+}
+
+// High draws the moment medium draws with its edges smoothed: the same sky, sea, smoke and marks
+// (its world is multisampled, its particles drawn into a layer of their own, both composed with
+// the sky), differing only along the edges of things and of shadows, where high blends.
+TEST_F(LooksWindowTest, HighDrawsTheSamePictureWithItsEdgesSmoothed) {
+    drive(0);
+    engine::Input::setAxis("Vertical", 1.0);
+    stepScaled(2.5);
+    engine::Input::setKey(engine::Key::Space, true);
+    engine::Input::setAxis("Horizontal", 1.0);
+    stepScaled(0.8);
+    const engine::Texture medium = redrawn("turn_medium");
+    engine::Graphics::setPreset(engine::GraphicsPreset::High);
+    const engine::Texture high = redrawn("turn_high");
+    engine::Graphics::setPreset(engine::GraphicsPreset::Medium);
+
+    // The sky and the sea as medium draws them.
+    EXPECT_TRUE(window_testing::near(average(high, 0, 150, 1280, 200), average(medium, 0, 150, 1280, 200), 2));
+    EXPECT_TRUE(window_testing::near(average(high, 1000, 260, 1280, 360), average(medium, 1000, 260, 1280, 360), 4));
+    // The smoke of the turn, hidden where the car stands in front of it.
+    const auto smoke = [](Rgb c) {
+        return c.r > 110 && c.r < 225 && std::abs(c.r - c.g) < 10 && std::abs(c.g - c.b) < 14;
+    };
+    const int smokeHigh = count(high, 240, 200, 1040, 700, smoke),
+              smokeMedium = count(medium, 240, 200, 1040, 700, smoke);
+    EXPECT_GT(smokeHigh, smokeMedium * 4 / 5) << smokeHigh << " smoke pixels against " << smokeMedium;
+    EXPECT_LT(smokeHigh, smokeMedium * 5 / 4) << smokeHigh << " smoke pixels against " << smokeMedium;
+    // Edges blend over more pixels, and little else differs.
+    const int rampsHigh = steppedEdges(high), rampsMedium = steppedEdges(medium);
+    EXPECT_GT(rampsHigh, rampsMedium * 5 / 4) << rampsHigh << " blended edge pixels against " << rampsMedium;
+    int differ = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const Rgb a = pixel(medium, x, y), b = pixel(high, x, y);
+            differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 48;
+        }
+    EXPECT_LT(differ, 1280 * 720 * 3 / 100);
+}
+
 // The graphics preset is stepped from the settings panel, kept in the store, and the next frame
 // draws with it: high and medium with the sun's shadow map, low without.
 TEST_F(LooksWindowTest, TheSettingsPanelStepsTheGraphicsPreset) {
