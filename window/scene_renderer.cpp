@@ -63,6 +63,7 @@ uniform mat4 model;
 uniform mat3 normalMatrix;
 uniform vec4 uvRect;
 uniform mat4 lightViewProjection;
+uniform float seaLevel;  // what lies below is cut off (with GL_CLIP_DISTANCE0): the sea hides it
 out vec3 worldPosition;
 out vec4 lightPosition;
 out vec3 worldNormal;
@@ -73,6 +74,7 @@ flat out float surfacePattern;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
+    gl_ClipDistance[0] = world.y - seaLevel;
 #ifdef SHADOWS
     lightPosition = lightViewProjection * world;
 #endif
@@ -216,85 +218,42 @@ void main() {
 }
 )";
 
-// The sky: a full-screen triangle behind everything, fading from the fog's colour at the horizon
-// to the sky's overhead, with the sun's disc and glow. Below the horizon there is only the haze
-// the sea fades into, so no sky ever shows under the horizon line. Its UNDER variant composes the
-// view of a multisampled frame: it resolves the world, drawn over a clear of no coverage, lays the
-// sky under it (an edge pixel half covered is half the world's colour and half the sky's) and the
-// particles' layer, drawn at a smaller size, over it.
-const char* kSkyVertex = R"(
+// The background: what lies behind everything the view draws, reached along each pixel's ray. It
+// is drawn as two polygons split along the horizon, each with its own variant: the sky, fading
+// from the fog's colour at the horizon to the sky's overhead, with the sun's disc and glow; and
+// (SEA) the sea, a plane to the horizon with crossing swells, the sun's glitter on them and the
+// fog over the distance. Meshes are cut off at the water's surface, so the sea lies behind them
+// too. The UNDER variants compose the view of a multisampled frame: they resolve the world, drawn
+// over a clear of no coverage, lay the background under it (an edge pixel half covered is half the
+// world's colour and half the background's) and the particles' layer, drawn at a smaller size,
+// over it.
+const char* kBackgroundVertex = R"(
+layout(location = 0) in vec2 corner;  // on the far plane, in normalized device coordinates
 uniform mat4 inverseViewProjection;
 out vec3 farPoint;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 far = inverseViewProjection * vec4(corner, 1.0, 1.0);
     farPoint = far.xyz / far.w;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
-const char* kSkyFragment = R"(
-in vec3 farPoint;
-uniform vec3 eye;
-out vec4 fragment;
-#ifdef UNDER
-uniform sampler2DMS world;    // SAMPLES a pixel, colours premultiplied by their coverage
-uniform sampler2D particles;  // likewise
-uniform ivec2 origin;         // the view's bottom-left corner in the framebuffer
-uniform vec2 viewSize;        // the view's pixels
-#endif
-void main() {
-    vec3 direction = normalize(farPoint - eye);
-    vec3 color = skyToward(direction);
-    if (direction.y >= 0.0) color += sunColor * smoothstep(0.9990, 0.9996, dot(direction, sun));  // the disc
-#ifdef UNDER
-    ivec2 texel = ivec2(gl_FragCoord.xy) - origin;
-    vec4 front = vec4(0.0);
-    for (int i = 0; i < SAMPLES; ++i) front += texelFetch(world, texel, i);
-    front /= float(SAMPLES);
-    color = front.rgb + (1.0 - front.a) * color;
-    vec4 over = texture(particles, (vec2(texel) + 0.5) / viewSize);
-    color = over.rgb + (1.0 - over.a) * color;
-#endif
-    fragment = vec4(color, 1.0);
-}
-)";
-
-// The sea: one square as wide as the view reaches, centred under the camera at the sea's height,
-// with crossing swells, the sun's glitter on them and the fog over the distance.
-const char* kSeaVertex = R"(#version 330 core
-layout(location = 0) in vec3 position;
-uniform mat4 viewProjection;
-uniform vec3 centre;   // under the camera, at the sea's height
-uniform float reach;   // half the square's side, metres
-out vec3 worldPosition;
-void main() {
-    vec3 world = centre + vec3(position.x * reach, 0.0, position.z * reach);
-    worldPosition = world;
-    gl_Position = viewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* kSeaFragment = R"(#version 330 core
-in vec3 worldPosition;
-uniform vec3 eye;
-uniform vec3 sun;
-uniform vec3 sunColor;
+const char* kSeaToward = R"(
+uniform float seaLevel;
+uniform vec3 water;    // the water's own colour
 uniform vec3 ambient;
-uniform vec3 fogColor;
-uniform vec2 fogRange;
-uniform vec3 water;
-uniform vec3 zenith;
+uniform vec2 seaFog;   // the fog's start and end over the water, thinned with the eye's height
 uniform float seconds;
-out vec4 fragment;
 // A cosine's shape from a few multiplies (software GL's cosine is a long series): a triangle
 // wave rounded off at its crests.
 float swell(float x) {
     float u = abs(fract(x * 0.15915494) - 0.5) * 4.0 - 1.0;
     return u * (1.5 - 0.5 * u * u);
 }
-void main() {
-    vec2 p = worldPosition.xz;
+vec3 seaToward(vec3 eye, vec3 direction) {
+    // Where the ray meets the water (at the horizon, as far as the fog hides anything).
+    float toWater = clamp((seaLevel - eye.y) / (abs(direction.y) > 1e-6 ? direction.y : -1e-6), 0.0, 1e6);
+    vec2 p = eye.xz + direction.xz * toWater;
     float t = seconds;
     // The slope of a few crossing swells.
     vec2 slope = vec2(0.0);
@@ -302,9 +261,7 @@ void main() {
     slope += vec2(-0.5, 0.87) * swell(dot(p, vec2(-0.5, 0.87)) * 0.37 + t * 1.7) * 0.035;
     slope += vec2(0.97, -0.26) * swell(dot(p, vec2(0.97, -0.26)) * 0.83 + t * 2.3) * 0.02;
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-    vec3 toEye = eye - worldPosition;
-    float distanceToEye = length(toEye);
-    vec3 view = toEye / distanceToEye;
+    vec3 view = -direction;
     float facing = max(dot(n, sun), 0.0);
     vec3 color = water * (ambient + sunColor * facing);
     float grazing = 1.0 - max(dot(n, view), 0.0);
@@ -317,8 +274,39 @@ void main() {
     glitter *= glitter;
     color += sunColor * glitter * 0.8;
     float seen = 1.0;
-    if (fogRange.y > fogRange.x) seen = clamp((fogRange.y - distanceToEye) / (fogRange.y - fogRange.x), 0.0, 1.0);
-    fragment = vec4(mix(fogColor, color, seen), 1.0);
+    if (seaFog.y > seaFog.x) seen = clamp((seaFog.y - toWater) / (seaFog.y - seaFog.x), 0.0, 1.0);
+    return mix(fogColor, color, seen);
+}
+)";
+
+const char* kBackgroundFragment = R"(
+in vec3 farPoint;
+uniform vec3 eye;
+out vec4 fragment;
+#ifdef UNDER
+uniform sampler2DMS world;    // SAMPLES a pixel, colours premultiplied by their coverage
+uniform sampler2D particles;  // likewise
+uniform ivec2 origin;         // the view's bottom-left corner in the framebuffer
+uniform vec2 viewSize;        // the view's pixels
+#endif
+void main() {
+    vec3 direction = normalize(farPoint - eye);
+#ifdef SEA
+    vec3 color = seaToward(eye, direction);
+#else
+    vec3 color = skyToward(direction);
+    if (direction.y >= 0.0) color += sunColor * smoothstep(0.9990, 0.9996, dot(direction, sun));  // the disc
+#endif
+#ifdef UNDER
+    ivec2 texel = ivec2(gl_FragCoord.xy) - origin;
+    vec4 front = vec4(0.0);
+    for (int i = 0; i < SAMPLES; ++i) front += texelFetch(world, texel, i);
+    front /= float(SAMPLES);
+    color = front.rgb + (1.0 - front.a) * color;
+    vec4 over = texture(particles, (vec2(texel) + 0.5) / viewSize);
+    color = over.rgb + (1.0 - over.a) * color;
+#endif
+    fragment = vec4(color, 1.0);
 }
 )";
 
@@ -346,9 +334,11 @@ uniform vec3 eye;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
 uniform bool additive;
+uniform float seaLevel;  // as the lit program's
 out vec4 vertexColor;
 out vec2 across;
 void main() {
+    gl_ClipDistance[0] = position.y - seaLevel;
     float seen = 1.0;
     if (fogRange.y > fogRange.x) seen = clamp((fogRange.y - distance(position, eye)) / (fogRange.y - fogRange.x), 0.0, 1.0);
     vertexColor = color;
@@ -370,12 +360,23 @@ void main() {
 
 glm::vec3 rgb(engine::Color c) { return {c.r, c.g, c.b}; }
 
-// The sky's program behind a frame's world, or composing a world of `samples` (over 1) under it.
-engine::Result<GlProgram> buildSky(int samples) {
+}  // namespace
+
+// The background's programs, the sky's and the sea's: behind a frame's world, or composing a
+// world of `samples` (over 1) over them.
+engine::Result<SceneRenderer::BackgroundPrograms> SceneRenderer::buildBackground(int samples) {
     const std::string head =
         "#version 330 core\n" + (samples > 1 ? "#define UNDER\n#define SAMPLES " + std::to_string(samples) + "\n" : "");
-    return GlProgram::build((head + kSkyVertex).c_str(), (head + kSkyToward + kSkyFragment).c_str());
+    const std::string common = std::string(kSkyToward) + kSeaToward;
+    auto sky = GlProgram::build((head + kBackgroundVertex).c_str(), (head + common + kBackgroundFragment).c_str());
+    if (!sky) return engine::fail(sky.error());
+    auto sea = GlProgram::build((head + kBackgroundVertex).c_str(),
+                                (head + "#define SEA\n" + common + kBackgroundFragment).c_str());
+    if (!sea) return engine::fail(sea.error());
+    return BackgroundPrograms{std::move(*sky), std::move(*sea)};
 }
+
+namespace {
 
 glm::vec3 towardsSun(const engine::Lighting& lighting) { return -glm::normalize(glm::vec3(lighting.sunDirection)); }
 
@@ -387,35 +388,51 @@ glm::vec2 fogRangeOf(const engine::Lighting& lighting) {
 // Metres of a camera's height above the sea that stretch the haze over it by its own length.
 constexpr double kHazeHeight = 150.0;
 
-// The farthest depth the sea reaches: a few steps of a 24-bit depth buffer short of the far
-// plane's 1, so the sky drawn there after it leaves the sea's far reaches alone.
-constexpr double kBelowSky = 1.0 - 1.0 / 4194304.0;
-
 // The texture unit of the shadow map; pictures use unit 0.
 constexpr int kShadowUnit = 1;
 
 // Metres in front of the camera over which a particle fades out as it comes closer.
 constexpr float kParticleFadeDepth = 2.0f;
 
-// Where the sea's square lies in a frame: centred under the eye at the sea's height, reaching past
-// the fog's end. Seen from high above, the haze over the water thins (`fog`), so the sea still
-// shows below a high road; depth clamping keeps the far plane from cutting the square, so the sea
-// meets the horizon from any height.
-struct SeaSquare {
-    glm::vec3 centre;
-    float reach;      // half its side, metres
-    glm::vec2 fog;    // the fog's start and end over it
-    glm::mat4 model;  // the unit square (-1..1 in X and Z) to it
+// The fog over the sea seen from `height` metres above it: thinner the higher, so the sea still
+// shows below a high road.
+glm::vec2 seaFogOf(const engine::Lighting& lighting, double height) {
+    return fogRangeOf(lighting) * float(1.0 + std::max(height, 0.0) / kHazeHeight);
+}
+
+// The view's rectangle on the far plane, in normalized device coordinates, split along the horizon
+// into the part whose rays meet the sea and the rest, each a fan of triangles.
+struct HorizonSplit {
+    std::vector<glm::vec2> sea, sky;
 };
-SeaSquare seaSquareOf(const engine::Sea& sea, const engine::Camera& camera, const engine::Lighting& lighting) {
-    const glm::dvec3 eye = camera.transform().position();
-    const double level = sea.transform().position().y;
-    const double thinning = 1.0 + std::max(eye.y - level, 0.0) / kHazeHeight;
-    const glm::vec2 fog = fogRangeOf(lighting) * float(thinning);
-    const double reach = std::max(camera.farClip, double(fog.y) * 1.1);
-    const glm::vec3 centre(float(eye.x), float(level), float(eye.z));
-    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre), {float(reach), 1.0f, float(reach)});
-    return {centre, float(reach), fog, model};
+HorizonSplit splitAtHorizon(const glm::mat4& inverseViewProjection, glm::vec3 eye, std::optional<float> seaLevel) {
+    const std::array<glm::vec2, 4> square{{{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}};
+    // How steeply a corner's ray heads for the water, times a positive factor: linear across the
+    // far plane, so the horizon is where it crosses 0 along an edge.
+    const auto towardWater = [&](glm::vec2 corner) {
+        const glm::vec4 far = inverseViewProjection * glm::vec4(corner, 1.0f, 1.0f);
+        const float climb = (far.y - eye.y * far.w) * (far.w < 0.0f ? -1.0f : 1.0f);
+        return *seaLevel < eye.y ? -climb : climb;
+    };
+    const auto fan = [](const std::vector<glm::vec2>& polygon) {
+        std::vector<glm::vec2> triangles;
+        for (std::size_t i = 1; i + 1 < polygon.size(); ++i)
+            triangles.insert(triangles.end(), {polygon[0], polygon[i], polygon[i + 1]});
+        return triangles;
+    };
+    if (!seaLevel) return {{}, fan({square.begin(), square.end()})};
+    std::vector<glm::vec2> sea, sky;
+    for (std::size_t i = 0; i < square.size(); ++i) {
+        const glm::vec2 a = square[i], b = square[(i + 1) % square.size()];
+        const float sa = towardWater(a), sb = towardWater(b);
+        (sa > 0.0f ? sea : sky).push_back(a);
+        if ((sa > 0.0f) != (sb > 0.0f)) {
+            const glm::vec2 crossing = a + (b - a) * (sa / (sa - sb));
+            sea.push_back(crossing);
+            sky.push_back(crossing);
+        }
+    }
+    return {fan(sea), fan(sky)};
 }
 
 glm::mat4 modelOf(const engine::Transform& transform) {
@@ -505,6 +522,7 @@ engine::Result<SceneProgram> SceneProgram::build(SceneFeatures features) {
     p.uvRect_ = p.program_.uniform("uvRect");
     p.texture_ = p.program_.uniform("picture");
     p.lightViewProjection_ = p.program_.uniform("lightViewProjection");
+    p.seaLevel_ = p.program_.uniform("seaLevel");
     p.gloss_ = p.program_.uniform("gloss");
     p.grain_ = p.program_.uniform("grain");
     p.shadowMap_ = p.program_.uniform("shadowMap");
@@ -527,7 +545,10 @@ void SceneProgram::begin(const glm::mat4& viewProjection, engine::Vec3 eye, cons
     glUniform1i(shadowMap_, kShadowUnit);
     uvRect(0, 0, 1, 1);
     shadows(glm::mat4(1.0f), 0, 0);
+    cutBelow(-std::numeric_limits<float>::max());
 }
+
+void SceneProgram::cutBelow(float level) const { glUniform1f(seaLevel_, level); }
 
 void SceneProgram::shadows(const glm::mat4& lightViewProjection, unsigned depthTexture, int size) const {
     glUniformMatrix4fv(lightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
@@ -663,10 +684,8 @@ engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(const Graph
     if (!program) return engine::fail(program.error());
     auto sprites = SceneProgram::build({.picture = true});
     if (!sprites) return engine::fail(sprites.error());
-    auto sky = buildSky(1);
-    if (!sky) return engine::fail(sky.error());
-    auto sea = GlProgram::build(kSeaVertex, kSeaFragment);
-    if (!sea) return engine::fail(sea.error());
+    auto background = buildBackground(1);
+    if (!background) return engine::fail(background.error());
     auto particles = GlProgram::build(kParticleVertex, kParticleFragment);
     if (!particles) return engine::fail(particles.error());
     auto depth = GlProgram::build(kDepthVertex, kDepthFragment);
@@ -675,16 +694,19 @@ engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(const Graph
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
     renderer->programs_[SceneFeatures{}.index()] = std::move(*program);
     renderer->programs_[SceneFeatures{.picture = true}.index()] = std::move(*sprites);
-    renderer->sky_ = std::move(*sky);
-    renderer->sea_ = std::move(*sea);
+    renderer->background_ = std::move(*background);
     renderer->particles_ = std::move(*particles);
     renderer->depth_ = std::move(*depth);
 
     // The unit quad: v runs down the picture, as the sprite's rectangle does.
     engine::Mesh quad = engine::Mesh::quad({1.0, 1.0}, {0.0, 0.0});
     renderer->quad_ = GlMeshes::upload(quad);
-    renderer->seaSquare_ = GlMeshes::upload(engine::Mesh::plane({2.0, 2.0}));
-    glGenVertexArrays(1, &renderer->emptyVertexArray_);
+    glGenVertexArrays(1, &renderer->backgroundArray_);
+    glGenBuffers(1, &renderer->backgroundBuffer_);
+    glBindVertexArray(renderer->backgroundArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer->backgroundBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
     glGenVertexArrays(1, &renderer->particleArray_);
     glGenBuffers(1, &renderer->particleBuffer_);
     glBindVertexArray(renderer->particleArray_);
@@ -710,11 +732,11 @@ engine::Status SceneRenderer::setGraphics(const GraphicsSettings& graphics) {
         if (!shadow) return engine::fail(shadow.error());
         shadow_ = std::move(*shadow);
     }
-    if (graphics.samples > 1 && graphics.samples != skyUnderSamples_) {
-        auto sky = buildSky(graphics.samples);
-        if (!sky) return engine::fail(sky.error());
-        skyUnder_ = std::move(*sky);
-        skyUnderSamples_ = graphics.samples;
+    if (graphics.samples > 1 && graphics.samples != backgroundUnderSamples_) {
+        auto background = buildBackground(graphics.samples);
+        if (!background) return engine::fail(background.error());
+        backgroundUnder_ = std::move(*background);
+        backgroundUnderSamples_ = graphics.samples;
     }
     graphics_ = graphics;
     offscreen_.release();
@@ -734,39 +756,66 @@ const SceneProgram& SceneRenderer::program(SceneFeatures features) {
 
 SceneRenderer::~SceneRenderer() {
     GlMeshes::release(quad_);
-    GlMeshes::release(seaSquare_);
-    glDeleteVertexArrays(1, &emptyVertexArray_);
+    glDeleteVertexArrays(1, &backgroundArray_);
+    glDeleteBuffers(1, &backgroundBuffer_);
     glDeleteVertexArrays(1, &particleArray_);
     glDeleteBuffers(1, &particleBuffer_);
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting,
-                            const Layers* under, glm::ivec4 view) {
+void SceneRenderer::drawBackground(const glm::mat4& viewProjection, const engine::Camera& camera,
+                                   const engine::Lighting& lighting, std::optional<float> seaLevel, const Layers* under,
+                                   glm::ivec4 view) {
     // Last of the opaque things, on the far plane: only the pixels nothing covers are shaded; or,
     // under a multisampled world, every pixel of the view, composed.
+    const glm::vec3 eye(camera.transform().position());
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    const HorizonSplit split = splitAtHorizon(inverse, eye, seaLevel);
+    std::vector<glm::vec2> corners = split.sea;
+    corners.insert(corners.end(), split.sky.begin(), split.sky.end());
+    glBindVertexArray(backgroundArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, backgroundBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(glm::vec2)), corners.data(), GL_STREAM_DRAW);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    const GlProgram& sky = under ? skyUnder_ : sky_;
-    glUseProgram(sky.name());
-    const glm::mat4 inverse = glm::inverse(viewProjection);
-    glUniformMatrix4fv(sky.uniform("inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(sky.uniform("eye"), 1, glm::value_ptr(glm::vec3(eye)));
-    glUniform3fv(sky.uniform("sun"), 1, glm::value_ptr(towardsSun(lighting)));
-    glUniform3fv(sky.uniform("sunColor"), 1, glm::value_ptr(rgb(lighting.sunColor)));
-    glUniform3fv(sky.uniform("zenith"), 1, glm::value_ptr(rgb(lighting.sky)));
-    glUniform3fv(sky.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
     if (under) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, under->world.colorTexture());
-        glUniform1i(sky.uniform("world"), 0);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, under->particles.colorTexture());
-        glUniform1i(sky.uniform("particles"), 1);
-        glUniform2i(sky.uniform("origin"), view.x, view.y);
-        glUniform2f(sky.uniform("viewSize"), float(view.z), float(view.w));
     }
-    glBindVertexArray(emptyVertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    const BackgroundPrograms& programs = under ? backgroundUnder_ : background_;
+    const struct {
+        const GlProgram& program;
+        bool sea;
+        std::size_t first, count;
+    } parts[] = {{programs.sea, true, 0, split.sea.size()}, {programs.sky, false, split.sea.size(), split.sky.size()}};
+    for (const auto& part : parts) {
+        if (part.count == 0) continue;
+        const GlProgram& p = part.program;
+        glUseProgram(p.name());
+        glUniformMatrix4fv(p.uniform("inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3fv(p.uniform("eye"), 1, glm::value_ptr(eye));
+        glUniform3fv(p.uniform("sun"), 1, glm::value_ptr(towardsSun(lighting)));
+        glUniform3fv(p.uniform("sunColor"), 1, glm::value_ptr(rgb(lighting.sunColor)));
+        glUniform3fv(p.uniform("zenith"), 1, glm::value_ptr(rgb(lighting.sky)));
+        glUniform3fv(p.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
+        if (part.sea) {
+            const engine::Sea* sea = engine::findComponent<engine::Sea>();
+            const glm::vec2 fog = seaFogOf(lighting, eye.y - *seaLevel);
+            glUniform1f(p.uniform("seaLevel"), *seaLevel);
+            glUniform3fv(p.uniform("water"), 1, glm::value_ptr(rgb(sea->color)));
+            glUniform3fv(p.uniform("ambient"), 1, glm::value_ptr(rgb(lighting.ambient)));
+            glUniform2f(p.uniform("seaFog"), fog.x, fog.y);
+            glUniform1f(p.uniform("seconds"), float(std::fmod(engine::Time::unscaledTime(), 3600.0)));
+        }
+        if (under) {
+            glUniform1i(p.uniform("world"), 0);
+            glUniform1i(p.uniform("particles"), 1);
+            glUniform2i(p.uniform("origin"), view.x, view.y);
+            glUniform2f(p.uniform("viewSize"), float(view.z), float(view.w));
+        }
+        glDrawArrays(GL_TRIANGLES, GLint(part.first), GLsizei(part.count));
+    }
     glBindVertexArray(0);
     if (under) {
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -775,37 +824,7 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, c
     }
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-}
-
-void SceneRenderer::drawSea(const glm::mat4& viewProjection, const engine::Camera& camera,
-                            const engine::Lighting& lighting) {
-    const engine::Sea* sea = engine::findComponent<engine::Sea>();
-    if (!sea) return;
-    const SeaSquare square = seaSquareOf(*sea, camera, lighting);
-    glUseProgram(sea_.name());
-    glUniformMatrix4fv(sea_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(sea_.uniform("centre"), 1, glm::value_ptr(square.centre));
-    glUniform1f(sea_.uniform("reach"), square.reach);
-    glUniform3fv(sea_.uniform("eye"), 1, glm::value_ptr(glm::vec3(camera.transform().position())));
-    glUniform3fv(sea_.uniform("sun"), 1, glm::value_ptr(towardsSun(lighting)));
-    glUniform3fv(sea_.uniform("sunColor"), 1, glm::value_ptr(rgb(lighting.sunColor)));
-    glUniform3fv(sea_.uniform("ambient"), 1, glm::value_ptr(rgb(lighting.ambient)));
-    glUniform3fv(sea_.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
-    glUniform2f(sea_.uniform("fogRange"), square.fog.x, square.fog.y);
-    glUniform3fv(sea_.uniform("water"), 1, glm::value_ptr(rgb(sea->color)));
-    glUniform3fv(sea_.uniform("zenith"), 1, glm::value_ptr(rgb(lighting.sky)));
-    glUniform1f(sea_.uniform("seconds"), float(std::fmod(engine::Time::unscaledTime(), 3600.0)));
-    glDisable(GL_CULL_FACE);
-    // Clamped past the far plane, the sea's depth stops just short of it, where the sky is drawn.
-    glEnable(GL_DEPTH_CLAMP);
-    glDepthRange(0.0, kBelowSky);
-    glBindVertexArray(seaSquare_.vertexArray);
-    glDrawElements(GL_TRIANGLES, seaSquare_.indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
-    glDepthRange(0.0, 1.0);
-    glDisable(GL_DEPTH_CLAMP);
-    glEnable(GL_CULL_FACE);
-    stats_.seaDrawn = true;
+    stats_.seaDrawn = !split.sea.empty();
 }
 
 float SceneRenderer::buildParticles(const engine::Camera& camera) {
@@ -868,7 +887,8 @@ float SceneRenderer::buildParticles(const engine::Camera& camera) {
     return reach;
 }
 
-void SceneRenderer::drawParticles(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting) {
+void SceneRenderer::drawParticles(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting,
+                                  float cutBelow) {
     if (particleVertices_.empty()) return;
     glDisable(GL_CULL_FACE);  // seen from both sides
     glEnable(GL_BLEND);
@@ -879,6 +899,7 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, engine::Vec3 
     glUniform3fv(particles_.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
     const glm::vec2 fog = fogRangeOf(lighting);
     glUniform2f(particles_.uniform("fogRange"), fog.x, fog.y);
+    glUniform1f(particles_.uniform("seaLevel"), cutBelow);
     glBindVertexArray(particleArray_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices_.size() * sizeof(ParticleVertex)),
@@ -898,7 +919,8 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, engine::Vec3 
 }
 
 void SceneRenderer::drawParticleLayer(const glm::mat4& viewProjection, const engine::Camera& camera,
-                                      const engine::Lighting& lighting, float reach, int width, int height) {
+                                      const engine::Lighting& lighting, float cutBelow, float reach, int width,
+                                      int height) {
     const int layerWidth = (width + 1) / 2, layerHeight = (height + 1) / 2;
     particleLayer_.fit(1, layerWidth, layerHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, particleLayer_.framebuffer());
@@ -906,22 +928,13 @@ void SceneRenderer::drawParticleLayer(const glm::mat4& viewProjection, const eng
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // What may hide a particle stands nearer than the farthest one: the depth of those parts, and
-    // of the sea.
+    // What may hide a particle stands nearer than the farthest one: the depth of those parts.
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glUseProgram(depth_.name());
     glUniformMatrix4fv(depth_.uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    if (const engine::Sea* sea = engine::findComponent<engine::Sea>()) {
-        glUniformMatrix4fv(depth_.uniform("model"), 1, GL_FALSE,
-                           glm::value_ptr(seaSquareOf(*sea, camera, lighting).model));
-        glEnable(GL_DEPTH_CLAMP);
-        glBindVertexArray(seaSquare_.vertexArray);
-        glDrawElements(GL_TRIANGLES, seaSquare_.indexCount, GL_UNSIGNED_INT, nullptr);
-        glDisable(GL_DEPTH_CLAMP);
-    }
     const engine::MeshRenderer* current = nullptr;
     for (const MeshDraw& d : meshDraws_) {
         if (d.nearest > reach) continue;
@@ -935,7 +948,7 @@ void SceneRenderer::drawParticleLayer(const glm::mat4& viewProjection, const eng
     }
     glBindVertexArray(0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    drawParticles(viewProjection, camera.transform().position(), lighting);
+    drawParticles(viewProjection, camera.transform().position(), lighting, cutBelow);
 }
 
 void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int y) {
@@ -988,10 +1001,10 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
     glDepthMask(GL_TRUE);
     const bool multisampled = graphics_.samples > 1;
     if (multisampled) {
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);  // no coverage: the sky is laid under it when composed
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);  // no coverage: the background is laid under it when composed
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills every pixel nothing else covers
+        glClear(GL_DEPTH_BUFFER_BIT);  // the background fills every pixel nothing else covers
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -1000,17 +1013,22 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // front faces run clockwise in our left-handed axes
-    drawMeshes(renderers, viewProjection, frustum, lightViewProjection, eye, lighting);
+    // The sea lies behind everything, with the sky: what stands below its surface is cut off.
+    const engine::Sea* sea = engine::findComponent<engine::Sea>();
+    const std::optional<float> seaLevel = sea ? std::optional(float(sea->transform().position().y)) : std::nullopt;
+    const float cutBelow = seaLevel.value_or(-std::numeric_limits<float>::max());
+    if (seaLevel) glEnable(GL_CLIP_DISTANCE0);
+    drawMeshes(renderers, viewProjection, frustum, lightViewProjection, eye, lighting, cutBelow);
     // Software GL starts rasterizing only what has been flushed: the meshes are drawn on its
     // threads while this one goes on with the rest of the frame.
     glFlush();
-    drawSea(viewProjection, *camera, lighting);
-    if (!multisampled) drawSky(viewProjection, eye, lighting);
+    if (!multisampled) drawBackground(viewProjection, *camera, lighting, seaLevel);
 
     // Sprites: blended after the meshes, seen from both sides, their coverage added to what the
     // picture covers.
     const SceneProgram& sprites = program({.picture = true});
     sprites.begin(viewProjection, eye, lighting);
+    sprites.cutBelow(cutBelow);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1038,19 +1056,20 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
         // Particles gain nothing from multisampling, and blending them into every sample of a
         // pixel, or testing them against a resolved depth, is most of such a frame's cost: they
         // are drawn into a layer of their own at half the size, against the depth of what stands
-        // nearer than the farthest of them. The sky's pass then composes the view: the world
-        // resolved, the sky under it and the particles over it.
-        drawParticleLayer(viewProjection, *camera, lighting, particleReach, width, height);
+        // nearer than the farthest of them. The background's pass then composes the view: the
+        // world resolved, the background under it and the particles over it.
+        drawParticleLayer(viewProjection, *camera, lighting, cutBelow, particleReach, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         glViewport(x, y, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         const Layers layers{offscreen_, particleLayer_};
-        drawSky(viewProjection, eye, lighting, &layers, {x, y, width, height});
+        drawBackground(viewProjection, *camera, lighting, seaLevel, &layers, {x, y, width, height});
     } else {
-        drawParticles(viewProjection, eye, lighting);
+        drawParticles(viewProjection, eye, lighting, cutBelow);
         if (drawn.offscreen) offscreen_.resolveInto(GLuint(target), x, y, width, height);
     }
+    glDisable(GL_CLIP_DISTANCE0);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -1059,7 +1078,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
 
 void SceneRenderer::drawMeshes(const std::vector<engine::MeshRenderer*>& renderers, const glm::mat4& viewProjection,
                                const Frustum& frustum, const glm::mat4& lightViewProjection, engine::Vec3 eye,
-                               const engine::Lighting& lighting) {
+                               const engine::Lighting& lighting, float cutBelow) {
     // Every part in view, nearest first within each program, so the depth test turns away what
     // hides behind nearer surfaces before it is shaded.
     std::vector<MeshDraw>& draws = meshDraws_;
@@ -1106,6 +1125,7 @@ void SceneRenderer::drawMeshes(const std::vector<engine::MeshRenderer*>& rendere
             active = &program(d.features);
             active->begin(viewProjection, eye, lighting);
             active->shadows(lightViewProjection, shadow_.depthTexture(), shadow_.size());
+            active->cutBelow(cutBelow);
             bound = d.features.index();
             current = nullptr;
         }

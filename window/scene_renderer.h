@@ -3,15 +3,16 @@
 // meet it short of the fog's end, so a long level costs what is on screen), nearest first, lit by
 // the scene's Lighting (one sun with a highlight on glossy meshes, ambient, distance fog into the
 // sky's colour) and shadowed from the sun: a shadow map of what stands within the preset's reach
-// of the view's focus (the car and the track around it). The first Sea reaches the horizon; a sky
-// fading from the haze at the horizon to its colour overhead, with the sun, fills what is left;
-// sprite renderers are drawn as textured quads, unlit, and particles as soft sprites or ground
-// marks, both blended over the rest. Without a main camera only the sky's overhead colour is
-// drawn. With a render scale under 1 (the preset's) the world is drawn into an offscreen
-// framebuffer and stretched into the bound one. A multisampled world is drawn offscreen over no
-// coverage, its particles into a layer of half its size, and the sky's pass composes the view of
-// the two: on software GL, blending particles into every sample or resolving the world's depth
-// for them would cost most of the frame.
+// of the view's focus (the car and the track around it). Behind everything lies the background,
+// reached along each pixel's ray: below the horizon the first Sea, a plane to the horizon (what
+// stands below its surface is cut off), above it a sky fading from the haze at the horizon to its
+// colour overhead, with the sun. Sprite renderers are drawn as textured quads, unlit, and
+// particles as soft sprites or ground marks, both blended over the rest. Without a main camera
+// only the sky's overhead colour is drawn. With a render scale under 1 (the preset's) the world
+// is drawn into an offscreen framebuffer and stretched into the bound one. A multisampled world
+// is drawn offscreen over no coverage, its particles into a layer of half its size, and the
+// background's pass composes the view of the two: on software GL, blending particles into every
+// sample or resolving the world's depth for them would cost most of the frame.
 //
 // The view follows the engine's axes (left-handed: X right, Y up, Z forward) with the camera's
 // vertical field of view and clip planes at the window's aspect.
@@ -82,6 +83,9 @@ public:
     // Sets one object's matrix, tint, texture (a program with a picture), gloss and grain.
     void object(const glm::mat4& model, const float tint[4], unsigned texture = 0, float gloss = 0.0f,
                 float grain = 0.0f) const;
+    // Cuts off what lies below `level` (the sea's surface), while GL_CLIP_DISTANCE0 is enabled;
+    // begin() cuts off nothing.
+    void cutBelow(float level) const;
     // Sets the sprite rectangle (unit quad to the sprite's texture rectangle); meshes use the identity.
     void uvRect(float u0, float v0, float u1, float v1) const;
 
@@ -89,7 +93,7 @@ private:
     GlProgram program_;
     int viewProjection_ = -1, model_ = -1, normalMatrix_ = -1, eye_ = -1, sun_ = -1, sunColor_ = -1, ambient_ = -1,
         fogColor_ = -1, zenith_ = -1, fogRange_ = -1, tint_ = -1, uvRect_ = -1, texture_ = -1,
-        lightViewProjection_ = -1, gloss_ = -1, grain_ = -1, shadowMap_ = -1, shadowTexel_ = -1;
+        lightViewProjection_ = -1, gloss_ = -1, grain_ = -1, shadowMap_ = -1, shadowTexel_ = -1, seaLevel_ = -1;
 };
 
 // The camera's view and projection for a screen of `aspect` (width / height).
@@ -168,26 +172,26 @@ private:
     const SceneProgram& program(SceneFeatures features);
     void drawMeshes(const std::vector<engine::MeshRenderer*>& renderers, const glm::mat4& viewProjection,
                     const Frustum& frustum, const glm::mat4& lightViewProjection, engine::Vec3 eye,
-                    const engine::Lighting& lighting);
-    // A multisampled frame's pictures, composed by the sky's pass.
+                    const engine::Lighting& lighting, float cutBelow);
+    // A multisampled frame's pictures, composed by the background's pass.
     struct Layers {
         const SceneTarget& world;      // multisampled, drawn over no coverage
         const SceneTarget& particles;  // over no coverage too, smaller
     };
-    // The sky behind what the bound framebuffer holds; or, `under` given, the view (x, y, width,
-    // height in the bound framebuffer) of its world resolved, the sky under it and its particles
-    // over it.
-    void drawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting,
-                 const Layers* under = nullptr, glm::ivec4 view = {});
-    void drawSea(const glm::mat4& viewProjection, const engine::Camera& camera, const engine::Lighting& lighting);
+    // The background, sky and (at `seaLevel`) sea, behind what the bound framebuffer holds; or,
+    // `under` given, the view (x, y, width, height in the bound framebuffer) of its world
+    // resolved, the background under it and its particles over it.
+    void drawBackground(const glm::mat4& viewProjection, const engine::Camera& camera, const engine::Lighting& lighting,
+                        std::optional<float> seaLevel, const Layers* under = nullptr, glm::ivec4 view = {});
     // The frame's particles as quads, ready to draw; returns how far the farthest reaches from the eye.
     float buildParticles(const engine::Camera& camera);
     // Draws them into the bound framebuffer, depth-tested against it.
-    void drawParticles(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting);
+    void drawParticles(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Lighting& lighting,
+                       float cutBelow);
     // Draws them into particleLayer_, at half the view's `width` x `height`, over no coverage and
-    // against the depth of the sea and of the frame's mesh parts nearer than `reach`.
+    // against the depth of the frame's mesh parts nearer than `reach`; both cut off below `cutBelow`.
     void drawParticleLayer(const glm::mat4& viewProjection, const engine::Camera& camera,
-                           const engine::Lighting& lighting, float reach, int width, int height);
+                           const engine::Lighting& lighting, float cutBelow, float reach, int width, int height);
 
     // One mesh part of a frame's view, in the order it is drawn.
     struct MeshDraw {
@@ -211,15 +215,20 @@ private:
     std::vector<MeshDraw> meshDraws_;
     std::vector<ParticleVertex> particleVertices_;
     std::vector<ParticlePool> particlePools_;
-    GlProgram sky_, sea_, particles_;
-    GlProgram skyUnder_;  // the sky composing a multisampled frame, built for its samples
-    int skyUnderSamples_ = 0;
+    // The background's programs: above the horizon the sky's, below it the sea's.
+    struct BackgroundPrograms {
+        GlProgram sky, sea;
+    };
+    static engine::Result<BackgroundPrograms> buildBackground(int samples);
+    BackgroundPrograms background_;
+    BackgroundPrograms backgroundUnder_;  // composing a multisampled frame, built for its samples
+    int backgroundUnderSamples_ = 0;
+    GlProgram particles_;
     GlProgram depth_;  // depth alone through a view-projection and a model
     ShadowPass shadow_;
     GlMeshes meshes_;
-    GlMesh quad_;                    // the unit quad of sprites: (0, 0) to (1, 1) in XY, facing -Z
-    GlMesh seaSquare_;               // -1..1 in X and Z
-    unsigned emptyVertexArray_ = 0;  // the sky's triangle needs no vertices
+    GlMesh quad_;  // the unit quad of sprites: (0, 0) to (1, 1) in XY, facing -Z
+    unsigned backgroundArray_ = 0, backgroundBuffer_ = 0;  // a frame's background polygons
     unsigned particleArray_ = 0, particleBuffer_ = 0;
     SceneTarget offscreen_;      // the world, when it is not drawn straight into the view
     SceneTarget particleLayer_;  // a multisampled frame's particles, at half its size
