@@ -125,19 +125,17 @@ float sunlight(float facing) {
 #endif
 
 #ifdef GRAIN
-// Value noise of a point, 0..1, smooth between whole-number lattice points, from a hash of a few
-// multiplies (a sine's range reduction costs software GL far more).
-float hash(vec3 p) {
-    p = fract(p * vec3(0.1031, 0.1030, 0.0973));
-    p += dot(p, p.yxz + 33.33);
-    return fract((p.x + p.y) * p.z);
+// Value noise of a point of a plane, 0..1, smooth between whole-number lattice points, from a hash
+// of a few multiplies (a sine's range reduction costs software GL far more).
+float hash(vec2 p) {
+    vec3 q = fract(p.xyx * vec3(0.1031, 0.1030, 0.0973));
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
 }
-float noise(vec3 p) {
-    vec3 i = floor(p), f = fract(p);
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
-               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
-               f.z);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
 }
 #endif
 
@@ -188,9 +186,14 @@ void main() {
     base.rgb = patterned(base.rgb, fwidth(surfaceCoord));
 #endif
 #ifdef GRAIN
-    // Asphalt and concrete: a speckle that fades out with distance so it does not shimmer.
+    // Asphalt and concrete: a speckle that fades out with distance so it does not shimmer, laid on
+    // the axis plane the surface faces most (half the cost of a noise in space).
     float fade = clamp(1.0 - distanceToEye / 90.0, 0.0, 1.0);
-    base.rgb *= 1.0 + grain * (noise(worldPosition * 6.0) - 0.5) * 0.24 * fade;
+    vec3 facingAxes = abs(worldNormal);
+    vec2 onPlane = facingAxes.y > max(facingAxes.x, facingAxes.z) ? worldPosition.xz
+                   : facingAxes.x > facingAxes.z                 ? worldPosition.zy
+                                                                  : worldPosition.xy;
+    base.rgb *= 1.0 + grain * (noise(onPlane * 6.0) - 0.5) * 0.24 * fade;
 #endif
     vec3 n = normalize(worldNormal);
     float facing = max(dot(n, sun), 0.0);
