@@ -766,12 +766,13 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::drawBackground(const glm::mat4& viewProjection, const engine::Camera& camera,
-                                   const engine::Lighting& lighting, std::optional<float> seaLevel, const Layers* under,
+                                   const engine::Lighting& lighting, const engine::Sea* sea, const Layers* under,
                                    glm::ivec4 view) {
     // Last of the opaque things, on the far plane: only the pixels nothing covers are shaded; or,
     // under a multisampled world, every pixel of the view, composed.
     const glm::vec3 eye(camera.transform().position());
     const glm::mat4 inverse = glm::inverse(viewProjection);
+    const std::optional<float> seaLevel = sea ? std::optional(float(sea->transform().position().y)) : std::nullopt;
     const HorizonSplit split = splitAtHorizon(inverse, eye, seaLevel);
     std::vector<glm::vec2> corners = split.sea;
     corners.insert(corners.end(), split.sky.begin(), split.sky.end());
@@ -803,7 +804,6 @@ void SceneRenderer::drawBackground(const glm::mat4& viewProjection, const engine
         glUniform3fv(p.uniform("zenith"), 1, glm::value_ptr(rgb(lighting.sky)));
         glUniform3fv(p.uniform("fogColor"), 1, glm::value_ptr(rgb(lighting.fogColor)));
         if (part.sea) {
-            const engine::Sea* sea = engine::findComponent<engine::Sea>();
             const glm::vec2 fog = seaFogOf(lighting, eye.y - *seaLevel);
             glUniform1f(p.uniform("seaLevel"), *seaLevel);
             glUniform3fv(p.uniform("water"), 1, glm::value_ptr(rgb(sea->color)));
@@ -1018,14 +1018,13 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
     glFrontFace(GL_CW);  // front faces run clockwise in our left-handed axes
     // The sea lies behind everything, with the sky: what stands below its surface is cut off.
     const engine::Sea* sea = engine::findComponent<engine::Sea>();
-    const std::optional<float> seaLevel = sea ? std::optional(float(sea->transform().position().y)) : std::nullopt;
-    const float cutBelow = seaLevel.value_or(-std::numeric_limits<float>::max());
-    if (seaLevel) glEnable(GL_CLIP_DISTANCE0);
+    const float cutBelow = sea ? float(sea->transform().position().y) : -std::numeric_limits<float>::max();
+    if (sea) glEnable(GL_CLIP_DISTANCE0);
     drawMeshes(renderers, viewProjection, frustum, lightViewProjection, eye, lighting, cutBelow);
     // Software GL starts rasterizing only what has been flushed: the meshes are drawn on its
     // threads while this one goes on with the rest of the frame.
     glFlush();
-    if (!multisampled) drawBackground(viewProjection, *camera, lighting, seaLevel);
+    if (!multisampled) drawBackground(viewProjection, *camera, lighting, sea);
 
     // Sprites: blended after the meshes, seen from both sides, their coverage added to what the
     // picture covers.
@@ -1067,7 +1066,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         const Layers layers{offscreen_, particleLayer_};
-        drawBackground(viewProjection, *camera, lighting, seaLevel, &layers, {x, y, width, height});
+        drawBackground(viewProjection, *camera, lighting, sea, &layers, {x, y, width, height});
     } else {
         drawParticles(viewProjection, eye, lighting, cutBelow);
         if (drawn.offscreen) offscreen_.resolveInto(GLuint(target), x, y, width, height);

@@ -35,6 +35,7 @@
 namespace engine {
 class Camera;
 class MeshRenderer;
+class Sea;
 struct Bounds;
 }  // namespace engine
 
@@ -178,11 +179,11 @@ private:
         const SceneTarget& world;      // multisampled, drawn over no coverage
         const SceneTarget& particles;  // over no coverage too, smaller
     };
-    // The background, sky and (at `seaLevel`) sea, behind what the bound framebuffer holds; or,
+    // The background, sky and (given) sea, behind what the bound framebuffer holds; or,
     // `under` given, the view (x, y, width, height in the bound framebuffer) of its world
     // resolved, the background under it and its particles over it.
     void drawBackground(const glm::mat4& viewProjection, const engine::Camera& camera, const engine::Lighting& lighting,
-                        std::optional<float> seaLevel, const Layers* under = nullptr, glm::ivec4 view = {});
+                        const engine::Sea* sea, const Layers* under = nullptr, glm::ivec4 view = {});
     // The frame's particles as quads, ready to draw; returns how far the farthest reaches from the eye.
     float buildParticles(const engine::Camera& camera);
     // Draws them into the bound framebuffer, depth-tested against it.
