@@ -394,6 +394,18 @@ constexpr double kHazeHeight = 150.0;
 // The texture unit of the shadow map; pictures use unit 0.
 constexpr int kShadowUnit = 1;
 
+// The sea level of a frame without a sea: nothing is cut off.
+constexpr float kNoCut = -std::numeric_limits<float>::max();
+
+// Switches the cut at the sea's surface on (`cutBelow` above kNoCut) or off, for the programs that
+// write gl_ClipDistance: GL leaves a clip distance enabled but not written undefined.
+void cutAt(float cutBelow) {
+    if (cutBelow > kNoCut)
+        glEnable(GL_CLIP_DISTANCE0);
+    else
+        glDisable(GL_CLIP_DISTANCE0);
+}
+
 // Metres in front of the camera over which a particle fades out as it comes closer.
 constexpr float kParticleFadeDepth = 2.0f;
 
@@ -548,7 +560,7 @@ void SceneProgram::begin(const glm::mat4& viewProjection, engine::Vec3 eye, cons
     glUniform1i(shadowMap_, kShadowUnit);
     uvRect(0, 0, 1, 1);
     shadows(glm::mat4(1.0f), 0, 0);
-    cutBelow(-std::numeric_limits<float>::max());
+    cutBelow(kNoCut);
 }
 
 void SceneProgram::cutBelow(float level) const { glUniform1f(seaLevel_, level); }
@@ -903,6 +915,7 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, engine::Vec3 
     const glm::vec2 fog = fogRangeOf(lighting);
     glUniform2f(particles_.uniform("fogRange"), fog.x, fog.y);
     glUniform1f(particles_.uniform("seaLevel"), cutBelow);
+    cutAt(cutBelow);
     glBindVertexArray(particleArray_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices_.size() * sizeof(ParticleVertex)),
@@ -919,6 +932,7 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProjection, engine::Vec3 
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(0);
+    cutAt(kNoCut);
 }
 
 void SceneRenderer::drawParticleLayer(const glm::mat4& viewProjection, const engine::Camera& camera,
@@ -1018,8 +1032,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
     glFrontFace(GL_CW);  // front faces run clockwise in our left-handed axes
     // The sea lies behind everything, with the sky: what stands below its surface is cut off.
     const engine::Sea* sea = engine::findComponent<engine::Sea>();
-    const float cutBelow = sea ? float(sea->transform().position().y) : -std::numeric_limits<float>::max();
-    if (sea) glEnable(GL_CLIP_DISTANCE0);
+    const float cutBelow = sea ? float(sea->transform().position().y) : kNoCut;
     drawMeshes(renderers, viewProjection, frustum, lightViewProjection, eye, lighting, cutBelow);
     // Software GL starts rasterizing only what has been flushed: the meshes are drawn on its
     // threads while this one goes on with the rest of the frame.
@@ -1031,6 +1044,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
     const SceneProgram& sprites = program({.picture = true});
     sprites.begin(viewProjection, eye, lighting);
     sprites.cutBelow(cutBelow);
+    cutAt(cutBelow);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1053,6 +1067,7 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
         glDrawElements(GL_TRIANGLES, quad_.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+    cutAt(kNoCut);
     const float particleReach = buildParticles(*camera);
     if (multisampled) {
         // Particles gain nothing from multisampling, and blending them into every sample of a
@@ -1071,7 +1086,6 @@ void SceneRenderer::draw(int width, int height, GlTextures& textures, int x, int
         drawParticles(viewProjection, eye, lighting, cutBelow);
         if (drawn.offscreen) offscreen_.resolveInto(GLuint(target), x, y, width, height);
     }
-    glDisable(GL_CLIP_DISTANCE0);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -1119,6 +1133,7 @@ void SceneRenderer::drawMeshes(const std::vector<engine::MeshRenderer*>& rendere
         if (a.features.index() != b.features.index()) return a.features.index() > b.features.index();
         return a.distance < b.distance;
     });
+    cutAt(cutBelow);
     int bound = -1;
     const engine::MeshRenderer* current = nullptr;
     const SceneProgram* active = nullptr;
@@ -1143,6 +1158,7 @@ void SceneRenderer::drawMeshes(const std::vector<engine::MeshRenderer*>& rendere
         stats_.trianglesDrawn += std::size_t(d.part->indexCount / 3);
     }
     glBindVertexArray(0);
+    cutAt(kNoCut);
 }
 
 }  // namespace window
