@@ -216,17 +216,10 @@ void bareLoop(benchmark::State& state) {
 
 // Arguments: the preset (0 low, 1 medium, 2 high); each preset's view against its bare loop.
 const bool kCompared = bench::compare("gameplayView", "bareLoop");
-BENCHMARK(bareLoop)
-    ->DenseRange(0, 2)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
-BENCHMARK(gameplayView)
-    ->DenseRange(0, 2)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+void eachPreset(benchmark::internal::Benchmark* b) {
+    b->DenseRange(0, 2)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+}
+BENCHMARK(bareLoop)->Apply(eachPreset);
+BENCHMARK(gameplayView)->Apply(eachPreset);
 
 }  // namespace

@@ -39,7 +39,7 @@ void BareFrame::add(const engine::Mesh& mesh, const glm::mat4& model, engine::Co
     Drawn d{GlMeshes::upload(mesh), model, {tint.r, tint.g, tint.b, tint.a}, {}};
     for (const GlMeshPart& part : d.mesh.parts)
         if (!only ||
-            (inView(only->frustum, model, part.bounds) && !beyond(only->reach, only->eye, model, part.bounds))) {
+            (inView(only->frustum, model, part.bounds) && nearestOf(only->eye, model, part.bounds) <= only->reach)) {
             d.parts.push_back(part);
             triangles_ += std::size_t(part.indexCount / 3);
         }

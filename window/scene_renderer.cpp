@@ -363,24 +363,6 @@ void main() {
 
 glm::vec3 rgb(engine::Color c) { return {c.r, c.g, c.b}; }
 
-}  // namespace
-
-// The background's programs, the sky's and the sea's: behind a frame's world, or composing a
-// world of `samples` (over 1) over them.
-engine::Result<SceneRenderer::BackgroundPrograms> SceneRenderer::buildBackground(int samples) {
-    const std::string head =
-        "#version 330 core\n" + (samples > 1 ? "#define UNDER\n#define SAMPLES " + std::to_string(samples) + "\n" : "");
-    const std::string common = std::string(kSkyToward) + kSeaToward;
-    auto sky = GlProgram::build((head + kBackgroundVertex).c_str(), (head + common + kBackgroundFragment).c_str());
-    if (!sky) return engine::fail(sky.error());
-    auto sea = GlProgram::build((head + kBackgroundVertex).c_str(),
-                                (head + "#define SEA\n" + common + kBackgroundFragment).c_str());
-    if (!sea) return engine::fail(sea.error());
-    return BackgroundPrograms{std::move(*sky), std::move(*sea)};
-}
-
-namespace {
-
 glm::vec3 towardsSun(const engine::Lighting& lighting) { return -glm::normalize(glm::vec3(lighting.sunDirection)); }
 
 // Start and end of the fog; both 0 without fog.
@@ -416,9 +398,10 @@ glm::vec2 seaFogOf(const engine::Lighting& lighting, double height) {
 }
 
 // The view's rectangle on the far plane, in normalized device coordinates, split along the horizon
-// into the part whose rays meet the sea and the rest, each a fan of triangles.
+// into the part whose rays meet the sea and the rest, each a fan of triangles: the sea's first.
 struct HorizonSplit {
-    std::vector<glm::vec2> sea, sky;
+    std::vector<glm::vec2> corners;
+    std::size_t seaCorners = 0;
 };
 HorizonSplit splitAtHorizon(const glm::mat4& inverseViewProjection, glm::vec3 eye, std::optional<float> seaLevel) {
     const std::array<glm::vec2, 4> square{{{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}};
@@ -429,13 +412,15 @@ HorizonSplit splitAtHorizon(const glm::mat4& inverseViewProjection, glm::vec3 ey
         const float climb = (far.y - eye.y * far.w) * (far.w < 0.0f ? -1.0f : 1.0f);
         return *seaLevel < eye.y ? -climb : climb;
     };
-    const auto fan = [](const std::vector<glm::vec2>& polygon) {
-        std::vector<glm::vec2> triangles;
+    HorizonSplit split;
+    const auto fan = [&](const std::vector<glm::vec2>& polygon) {
         for (std::size_t i = 1; i + 1 < polygon.size(); ++i)
-            triangles.insert(triangles.end(), {polygon[0], polygon[i], polygon[i + 1]});
-        return triangles;
+            split.corners.insert(split.corners.end(), {polygon[0], polygon[i], polygon[i + 1]});
     };
-    if (!seaLevel) return {{}, fan({square.begin(), square.end()})};
+    if (!seaLevel) {
+        fan({square.begin(), square.end()});
+        return split;
+    }
     std::vector<glm::vec2> sea, sky;
     for (std::size_t i = 0; i < square.size(); ++i) {
         const glm::vec2 a = square[i], b = square[(i + 1) % square.size()];
@@ -447,7 +432,10 @@ HorizonSplit splitAtHorizon(const glm::mat4& inverseViewProjection, glm::vec3 ey
             sky.push_back(crossing);
         }
     }
-    return {fan(sea), fan(sky)};
+    fan(sea);
+    split.seaCorners = split.corners.size();
+    fan(sky);
+    return split;
 }
 
 glm::mat4 modelOf(const engine::Transform& transform) {
@@ -489,13 +477,13 @@ float reachOf(const engine::Lighting& lighting) {
     return lighting.fog ? float(lighting.fogEnd) : std::numeric_limits<float>::infinity();
 }
 
-bool beyond(float reach, glm::vec3 eye, const glm::mat4& model, const engine::Bounds& bounds) {
+float nearestOf(glm::vec3 eye, const glm::mat4& model, const engine::Bounds& bounds) {
     const glm::vec3 centre = glm::vec3(model * glm::vec4(glm::vec3(bounds.center()), 1.0f));
     const glm::vec3 half = glm::vec3(bounds.size()) * 0.5f;
     const glm::mat3 axes(model);
     const float radius =
         glm::length(glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z);
-    return glm::distance(centre, eye) - radius > reach;
+    return glm::distance(centre, eye) - radius;
 }
 
 bool inView(const Frustum& frustum, const glm::mat4& model, const engine::Bounds& bounds) {
@@ -692,6 +680,20 @@ glm::mat4 viewProjectionOf(const engine::Camera& camera, double aspect) {
     return glm::mat4(projection * view);
 }
 
+// The background's programs, the sky's and the sea's: behind a frame's world, or composing a
+// world of `samples` (over 1) over them.
+engine::Result<SceneRenderer::BackgroundPrograms> SceneRenderer::buildBackground(int samples) {
+    const std::string head =
+        "#version 330 core\n" + (samples > 1 ? "#define UNDER\n#define SAMPLES " + std::to_string(samples) + "\n" : "");
+    const std::string common = std::string(kSkyToward) + kSeaToward;
+    auto sky = GlProgram::build((head + kBackgroundVertex).c_str(), (head + common + kBackgroundFragment).c_str());
+    if (!sky) return engine::fail(sky.error());
+    auto sea = GlProgram::build((head + kBackgroundVertex).c_str(),
+                                (head + "#define SEA\n" + common + kBackgroundFragment).c_str());
+    if (!sea) return engine::fail(sea.error());
+    return BackgroundPrograms{std::move(*sky), std::move(*sea)};
+}
+
 engine::Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(const GraphicsSettings& graphics) {
     // The plain and the sprites' programs now, so a driver that cannot build them fails here; the
     // other variants when a frame first needs them.
@@ -786,11 +788,10 @@ void SceneRenderer::drawBackground(const glm::mat4& viewProjection, const engine
     const glm::mat4 inverse = glm::inverse(viewProjection);
     const std::optional<float> seaLevel = sea ? std::optional(float(sea->transform().position().y)) : std::nullopt;
     const HorizonSplit split = splitAtHorizon(inverse, eye, seaLevel);
-    std::vector<glm::vec2> corners = split.sea;
-    corners.insert(corners.end(), split.sky.begin(), split.sky.end());
     glBindVertexArray(backgroundArray_);
     glBindBuffer(GL_ARRAY_BUFFER, backgroundBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(glm::vec2)), corners.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(split.corners.size() * sizeof(glm::vec2)), split.corners.data(),
+                 GL_STREAM_DRAW);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     if (under) {
@@ -804,7 +805,8 @@ void SceneRenderer::drawBackground(const glm::mat4& viewProjection, const engine
         const GlProgram& program;
         bool sea;
         std::size_t first, count;
-    } parts[] = {{programs.sea, true, 0, split.sea.size()}, {programs.sky, false, split.sea.size(), split.sky.size()}};
+    } parts[] = {{programs.sea, true, 0, split.seaCorners},
+                 {programs.sky, false, split.seaCorners, split.corners.size() - split.seaCorners}};
     for (const auto& part : parts) {
         if (part.count == 0) continue;
         const GlProgram& p = part.program;
@@ -839,7 +841,7 @@ void SceneRenderer::drawBackground(const glm::mat4& viewProjection, const engine
     }
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    stats_.seaDrawn = !split.sea.empty();
+    stats_.seaDrawn = split.seaCorners > 0;
 }
 
 float SceneRenderer::buildParticles(const engine::Camera& camera) {
@@ -1115,17 +1117,13 @@ void SceneRenderer::drawMeshes(const std::vector<engine::MeshRenderer*>& rendere
                                      .gloss = renderer->gloss > 0.0f,
                                      .patterns = mesh->patterned};
         for (const GlMeshPart& part : mesh->parts) {
-            if ((mesh->parts.size() > 1 && !inView(frustum, model, part.bounds)) ||
-                beyond(reach, from, model, part.bounds)) {
+            const float nearest = nearestOf(from, model, part.bounds);
+            if ((mesh->parts.size() > 1 && !inView(frustum, model, part.bounds)) || nearest > reach) {
                 ++stats_.partsCulled;
                 continue;
             }
             const glm::vec3 centre(model * glm::vec4(glm::vec3(part.bounds.center()), 1.0f));
-            const float scale = std::max(
-                {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-            const float distance = glm::distance(centre, from);
-            const float radius = float(glm::length(part.bounds.size())) * 0.5f * scale;  // of a sphere round it
-            draws.push_back({features, distance, distance - radius, renderer, mesh, &part, model});
+            draws.push_back({features, glm::distance(centre, from), nearest, renderer, mesh, &part, model});
         }
     }
     // Glossy cars first (they stand nearest), then each program's parts nearest first.

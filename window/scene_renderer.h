@@ -120,8 +120,9 @@ engine::Lighting lightingOf(const GraphicsSettings& graphics);
 // How far a view reaches: to the fog's end, past which everything has the sky's own colour and is
 // not drawn (without fog, no limit).
 float reachOf(const engine::Lighting& lighting);
-// Whether `bounds`, placed by `model`, lies wholly farther than `reach` from `eye`.
-bool beyond(float reach, glm::vec3 eye, const glm::mat4& model, const engine::Bounds& bounds);
+// How near `eye` the box `bounds`, placed by `model`, may come: its centre's distance less the
+// radius of a sphere round it. Past a view's reach, it is not drawn.
+float nearestOf(glm::vec3 eye, const glm::mat4& model, const engine::Bounds& bounds);
 
 // The sun's shadow pass: the depth of what lies within `reach` metres of `focus`, seen from the
 // sun, into a depth texture of `size` texels a side.
